@@ -18,3 +18,31 @@ function(lorvendale_add_test name)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()
 endfunction()
+
+# Adds every direct subfolder that has a CMakeLists.txt, in name order, so that folders of
+# their own join the build without edits elsewhere. Names in FIRST come first.
+function(lorvendale_add_child_directories)
+  cmake_parse_arguments(ARG "" "" "FIRST" ${ARGN})
+  file(GLOB children LIST_DIRECTORIES true CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  list(REMOVE_ITEM children ${ARG_FIRST})
+  foreach(child IN LISTS ARG_FIRST children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# lorvendale_add_subsystem(<folder> <library> [LIBS <targets...>])
+# A static library of every source below the folder; nothing when the folder has none yet.
+function(lorvendale_add_subsystem folder library)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h)
+  if(NOT sources)
+    return()
+  endif()
+  add_library(${library} STATIC ${sources})
+  target_include_directories(${library} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${library} PUBLIC LorvendaleCore KestroCore LorvendalePlatform ${ARG_LIBS})
+endfunction()
