@@ -1,37 +1,13 @@
 #include "SoundPlayer.h"
 
 #include "platform/appkit/Sound.h"
+#include "platform/foundation/ApplicationObject.h"
 
-#include <QCoreApplication>
-#include <QMutex>
-#include <QPointer>
 #include <QThread>
-
-namespace {
-
-QMutex sharedPlayerMutex;
-QPointer<SoundPlayer> sharedPlayer;
-
-void releaseSharedPlayer()
-{
-    const QMutexLocker locker(&sharedPlayerMutex);
-    delete sharedPlayer.data();
-}
-
-} // namespace
 
 SoundPlayer& SoundPlayer::defaultPlayer()
 {
-    const QMutexLocker locker(&sharedPlayerMutex);
-    if (!sharedPlayer) {
-        sharedPlayer = new SoundPlayer();
-        if (const QCoreApplication* application = QCoreApplication::instance()) {
-            sharedPlayer->moveToThread(application->thread());
-            // Sounds must go before the application's audio does.
-            qAddPostRoutine(releaseSharedPlayer);
-        }
-    }
-    return *sharedPlayer;
+    return foundation::applicationObject<SoundPlayer>();
 }
 
 SoundPlayer::SoundPlayer() = default;
