@@ -44,14 +44,24 @@ struct TopLevelWindow {
     Window id = 0;
     QRect frame;
     int depth = 0;
+    Visual* visual = nullptr;
     bool leftOut = false;
 };
+
+// Whether pixels of the visual are 32-bit words that Qt reads as they are.
+bool isPlainTrueColour(const XImage& image, const Visual* visual)
+{
+    const bool nativeOrder = (image.byte_order == LSBFirst) == (QSysInfo::ByteOrder == QSysInfo::LittleEndian);
+    return image.bits_per_pixel == 32 && nativeOrder && visual && visual->red_mask == 0xff0000
+        && visual->green_mask == 0xff00 && visual->blue_mask == 0xff;
+}
 
 } // namespace
 
 struct X11ScreenGrabber::Connection {
     Display* display = nullptr;
     Window root = 0;
+    Visual* rootVisual = nullptr;
     QRect rootBounds;
     bool hasComposite = false;
     bool redirected = false;
@@ -152,13 +162,14 @@ struct X11ScreenGrabber::Connection {
             const int border = attributes.border_width;
             windows.append({child,
                 QRect(attributes.x, attributes.y, attributes.width + 2 * border, attributes.height + 2 * border),
-                attributes.depth, isLeftOut(child, owners)});
+                attributes.depth, attributes.visual, isLeftOut(child, owners)});
         }
         return windows;
     }
 
-    // The pixels of part of a window, pixmap or the root, in drawable coordinates.
-    QImage pixels(Drawable drawable, const QRect& area, bool withAlpha)
+    // The pixels of part of a window, pixmap or the root, in drawable coordinates. Pixmaps have
+    // no visual of their own: the visual is that of the window they show.
+    QImage pixels(Drawable drawable, const QRect& area, const Visual* visual, bool withAlpha)
     {
         XImage* image = nullptr;
         succeeds([&]() {
@@ -167,8 +178,7 @@ struct X11ScreenGrabber::Connection {
         if (!image)
             return {};
         QImage copy;
-        const bool nativeOrder = (image->byte_order == LSBFirst) == (QSysInfo::ByteOrder == QSysInfo::LittleEndian);
-        if (image->bits_per_pixel == 32 && nativeOrder && image->red_mask == 0xff0000 && image->green_mask == 0xff00 && image->blue_mask == 0xff) {
+        if (isPlainTrueColour(*image, visual)) {
             copy = QImage(reinterpret_cast<const uchar*>(image->data), area.width(), area.height(), image->bytes_per_line,
                 withAlpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32).copy();
         }
@@ -181,7 +191,7 @@ struct X11ScreenGrabber::Connection {
         Pixmap pixmap = 0;
         if (!succeeds([&]() { pixmap = XCompositeNameWindowPixmap(display, window.id); }) || !pixmap)
             return {};
-        QImage contents = pixels(pixmap, area.translated(-window.frame.topLeft()), window.depth == 32);
+        QImage contents = pixels(pixmap, area.translated(-window.frame.topLeft()), window.visual, window.depth == 32);
         XFreePixmap(display, pixmap);
         return contents;
     }
@@ -190,7 +200,7 @@ struct X11ScreenGrabber::Connection {
     void paintBackground(QPainter& painter, const QRect& area)
     {
         const auto pixmap = cardinalProperty(root, rootPixmap);
-        const QImage picture = pixmap ? pixels(Drawable(*pixmap), area, false) : QImage();
+        const QImage picture = pixmap ? pixels(Drawable(*pixmap), area, rootVisual, false) : QImage();
         if (picture.isNull())
             painter.fillRect(area, Qt::black);
         else
@@ -231,6 +241,7 @@ std::shared_ptr<X11ScreenGrabber> X11ScreenGrabber::open(QString* failure)
     XSetErrorHandler(recordError);
     connection->root = DefaultRootWindow(connection->display);
     const int screen = DefaultScreen(connection->display);
+    connection->rootVisual = DefaultVisual(connection->display, screen);
     connection->rootBounds = QRect(0, 0, DisplayWidth(connection->display, screen), DisplayHeight(connection->display, screen));
     int eventBase = 0;
     int errorBase = 0;
@@ -290,7 +301,7 @@ QImage X11ScreenGrabber::grab(const QRect& rect, const WindowOwners& leftOut, fo
     }
 
     // What the screen shows is right wherever no left-out window lies.
-    QImage picture = m_x->pixels(m_x->root, area, false);
+    QImage picture = m_x->pixels(m_x->root, area, m_x->rootVisual, false);
     if (picture.isNull())
         return fail(CaptureFailed, QStringLiteral("The X server gave no picture of the screen."));
     if (hidden.isEmpty())
