@@ -2,21 +2,14 @@
 
 #include "X11ScreenGrabber.h"
 
+#include "platform/foundation/ReplaceableInstance.h"
+
 #include <QGuiApplication>
-#include <QMutex>
 
 #include <limits>
 
 namespace appkit {
 namespace {
-
-QMutex sharedMutex;
-
-std::shared_ptr<ScreenGrabber>& installedGrabber()
-{
-    static std::shared_ptr<ScreenGrabber> grabber;
-    return grabber;
-}
 
 bool isWaylandSession()
 {
@@ -37,6 +30,12 @@ std::shared_ptr<ScreenGrabber> makeMachineGrabber()
     return std::make_shared<UnavailableScreenGrabber>(failure);
 }
 
+foundation::ReplaceableInstance<ScreenGrabber>& installedGrabber()
+{
+    static foundation::ReplaceableInstance<ScreenGrabber> grabber(makeMachineGrabber);
+    return grabber;
+}
+
 } // namespace
 
 ScreenGrabber::~ScreenGrabber() = default;
@@ -49,16 +48,12 @@ QRect ScreenGrabber::everything()
 
 std::shared_ptr<ScreenGrabber> ScreenGrabber::shared()
 {
-    const QMutexLocker locker(&sharedMutex);
-    if (!installedGrabber())
-        installedGrabber() = makeMachineGrabber();
-    return installedGrabber();
+    return installedGrabber().get();
 }
 
 void ScreenGrabber::setShared(std::shared_ptr<ScreenGrabber> grabber)
 {
-    const QMutexLocker locker(&sharedMutex);
-    installedGrabber() = std::move(grabber);
+    installedGrabber().replace(std::move(grabber));
 }
 
 QImage UnavailableScreenGrabber::grab(const QRect&, const WindowOwners&, foundation::Error* error)

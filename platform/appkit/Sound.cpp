@@ -2,9 +2,10 @@
 
 #include "SoundBackends.h"
 
+#include "platform/foundation/ReplaceableInstance.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QMutex>
 #include <QStandardPaths>
 
 namespace appkit {
@@ -17,11 +18,9 @@ SoundBackend::~SoundBackend() = default;
 
 namespace {
 
-QMutex backendMutex;
-
-std::shared_ptr<SoundBackend>& installedBackend()
+foundation::ReplaceableInstance<SoundBackend>& installedBackend()
 {
-    static std::shared_ptr<SoundBackend> backend;
+    static foundation::ReplaceableInstance<SoundBackend> backend(makeMachineSoundBackend);
     return backend;
 }
 
@@ -82,16 +81,12 @@ std::unique_ptr<Sound> SoundLibrary::soundNamed(const QString& name)
 
 std::shared_ptr<SoundBackend> SoundLibrary::backend()
 {
-    const QMutexLocker locker(&backendMutex);
-    if (!installedBackend())
-        installedBackend() = makeMachineSoundBackend();
-    return installedBackend();
+    return installedBackend().get();
 }
 
 void SoundLibrary::setBackend(std::shared_ptr<SoundBackend> backend)
 {
-    const QMutexLocker locker(&backendMutex);
-    installedBackend() = std::move(backend);
+    installedBackend().replace(std::move(backend));
 }
 
 } // namespace appkit

@@ -70,20 +70,21 @@ void WindowSwitchableView::viewDidMoveToWindowOnMainThread(QWidget* window)
         if (m_shown)
             return;
         m_shown = true;
-        try {
-            showOnWindow();
-        } catch (const std::exception& exception) {
-            error(QStringLiteral("error calling 'showOnWindow': %@"), describeException(exception));
-        }
+        callLoggingFailure(QStringLiteral("showOnWindow"), [this]() { showOnWindow(); });
         return;
     }
     if (!m_shown)
         return;
     m_shown = false;
+    callLoggingFailure(QStringLiteral("hideFromWindow"), [this]() { hideFromWindow(); });
+}
+
+void WindowSwitchableView::callLoggingFailure(const QString& operation, const std::function<void()>& call)
+{
     try {
-        hideFromWindow();
+        call();
     } catch (const std::exception& exception) {
-        error(QStringLiteral("error calling 'hideFromWindow': %@"), describeException(exception));
+        error(QStringLiteral("error calling '%@': %@"), operation, describeException(exception));
     }
 }
 

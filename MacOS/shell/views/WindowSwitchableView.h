@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 // The base of views that must work only while they are really on screen, such as live
 // previews. It calls showOnWindow once when the view arrives in a window (a window, a dialog
 // or a menu), and hideFromWindow once when that window closes. Both calls come on a later turn
@@ -34,6 +36,8 @@ private:
     void scheduleMoveToWindow(QWidget* window);
     void viewDidMoveToWindowOnMainThread(QWidget* window);
     void stopObservingWindow();
+    // A subclass's failure is logged, never passed on into the event loop.
+    void callLoggingFailure(const QString& operation, const std::function<void()>& call);
 
     bool m_shown = false;
     QPointer<QWidget> m_observingWindow;
