@@ -12,12 +12,16 @@
 
 namespace {
 
-// Records what one observer receives.
+// Records what one observer receives. Other suites post on the same bus, so an observer of
+// every name keeps only what this process posted.
 class Recorder : public QObject {
 public:
     Recorder(sys::DistributedNotificationCenter& center, const QString& name)
     {
-        center.addObserver(this, name, [this](const sys::DistributedNotification& notification) { received.append(notification); });
+        center.addObserver(this, name, [this, name](const sys::DistributedNotification& notification) {
+            if (!name.isNull() || notification.senderPid == QCoreApplication::applicationPid())
+                received.append(notification);
+        });
     }
 
     QList<sys::DistributedNotification> received;
