@@ -42,6 +42,31 @@ function(lorvendale_add_child_directories)
   endforeach()
 endfunction()
 
+# The automatic moc step reruns only when a file it read last time changes, so a header that a
+# folder adds later would never be moc'ed in an existing build folder. At the end of each
+# configure, a target whose list of sources has changed loses its moc time stamp, which makes
+# the step run again.
+function(lorvendale_moc_follows_sources target)
+  # Deferred arguments are read when the call runs, so the name goes in as text now.
+  cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL _lorvendale_refresh_moc [[${target}]])")
+endfunction()
+
+function(_lorvendale_refresh_moc target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  list(SORT sources)
+  string(JOIN "\n" listing ${sources})
+  set(list_file ${binary_dir}/${target}_sources.txt)
+  set(previous "")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} previous)
+  endif()
+  if(NOT previous STREQUAL listing)
+    file(WRITE ${list_file} "${listing}")
+    file(REMOVE ${binary_dir}/${target}_autogen/timestamp)
+  endif()
+endfunction()
+
 # lorvendale_add_subsystem(<folder> <library> [LIBS <targets...>])
 # A static library of every source below the folder; nothing when the folder has none yet.
 function(lorvendale_add_subsystem folder library)
@@ -52,6 +77,7 @@ function(lorvendale_add_subsystem folder library)
     return()
   endif()
   add_library(${library} STATIC ${sources})
+  lorvendale_moc_follows_sources(${library})
   target_include_directories(${library} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${library} PUBLIC LorvendaleCore KestroCore LorvendalePlatform ${ARG_LIBS})
 endfunction()
