@@ -25,7 +25,7 @@ public:
     bool playSoundNamed(const QString& name);
 
     // Stops every sound still playing.
-    void dispose();
+    Q_INVOKABLE void dispose();
 
     qsizetype playingSoundCount() const { return m_sounds.size(); }
 

@@ -23,7 +23,7 @@ public:
     virtual void hideFromWindow();
 
     // Ends the observation of the window.
-    virtual void dispose();
+    Q_INVOKABLE virtual void dispose();
 
     // showOnWindow has been called and hideFromWindow not yet.
     bool isShown() const { return m_shown; }
