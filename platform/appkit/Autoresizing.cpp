@@ -5,7 +5,7 @@
 #include <QVariant>
 #include <QWidget>
 
-#include <array>
+#include <cmath>
 
 namespace appkit {
 namespace {
@@ -13,35 +13,19 @@ namespace {
 const char* const maskProperty = "appkit_autoresizingMask";
 const char* const driverName = "appkit_AutoresizingDriver";
 
-// One axis: leading margin, size, trailing margin. The change is shared by the flexible parts
-// in proportion to their current lengths, equally when they are all empty.
+// One axis: leading margin, size, trailing margin. The change is split evenly among the
+// flexible parts.
 void resizeAxis(int& origin, int& length, int oldContainer, int newContainer, bool flexibleLeading, bool flexibleSize, bool flexibleTrailing)
 {
     const int delta = newContainer - oldContainer;
-    if (delta == 0)
+    const int count = int(flexibleLeading) + int(flexibleSize) + int(flexibleTrailing);
+    if (delta == 0 || count == 0)
         return;
-    const int trailing = oldContainer - origin - length;
-    const std::array<bool, 3> flexible{flexibleLeading, flexibleSize, flexibleTrailing};
-    const std::array<int, 3> parts{origin, length, trailing};
-    double total = 0;
-    int count = 0;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        if (flexible[i]) {
-            total += std::max(0, parts[i]);
-            ++count;
-        }
-    }
-    if (count == 0)
-        return;
-    const auto share = [&](size_t i) {
-        if (!flexible[i])
-            return 0.0;
-        return total > 0 ? delta * std::max(0, parts[i]) / total : double(delta) / count;
-    };
-    const double leadingShare = share(0);
-    const double sizeShare = share(1);
-    origin = int(std::lround(origin + leadingShare));
-    length = std::max(0, int(std::lround(length + sizeShare)));
+    const double share = double(delta) / count;
+    if (flexibleLeading)
+        origin = int(std::lround(origin + share));
+    if (flexibleSize)
+        length = std::max(0, int(std::lround(length + share)));
 }
 
 class AutoresizingDriver : public QObject {
