@@ -81,8 +81,9 @@ void AutoHeightTextField::updateHeight()
     float newHeight = float(heightForWidth(width()));
     if (m_initialHeightIsMinimumHeight)
         newHeight = std::max(newHeight, m_initialHeight);
-    QRect frame = geometry();
     const int height = int(std::lround(newHeight));
+    newHeight = float(height);
+    QRect frame = geometry();
     // A field pinned to the top of its superview keeps its top edge, any other its bottom edge.
     if (!appkit::autoresizingMask(this).testFlag(appkit::Autoresizing::FlexibleBottomMargin))
         frame.moveTop(frame.y() - (height - frame.height()));

@@ -99,9 +99,9 @@ void AutoWidthButton::updateWidth()
     float bound = m_minWidth;
     if (m_initialWidthIsMinimumWidth)
         bound = std::max(bound, m_initialWidth);
-    const float newWidth = std::max(titleWidth() + 2 * m_padding, bound);
+    const int width = int(std::lround(std::max(titleWidth() + 2 * m_padding, bound)));
+    const float newWidth = float(width);
     QRect frame = geometry();
-    const int width = int(std::lround(newWidth));
     if (width != frame.width()) {
         // A button pinned to the right keeps its right edge.
         if (appkit::autoresizingMask(this).testFlag(appkit::Autoresizing::FlexibleLeftMargin))

@@ -75,8 +75,9 @@ void AutoWidthTextField::updateWidth()
     float newWidth = float(sizeHint().width()) + 1.0f;
     if (m_initialWidthIsMinimumWidth)
         newWidth = std::max(newWidth, m_initialWidth);
-    QRect frame = geometry();
     const int width = int(std::lround(newWidth));
+    newWidth = float(width);
+    QRect frame = geometry();
     // A right-aligned text keeps its right edge.
     if (alignment().testFlag(Qt::AlignRight))
         frame.moveLeft(frame.x() + frame.width() - width);
