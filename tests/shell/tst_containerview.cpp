@@ -4,6 +4,7 @@
 #include "MacOS/shell/dispose/DisposeCenter.h"
 #include "MacOS/shell/views/ContainerView.h"
 #include "MacOS/shell/views/KSViewController.h"
+#include "MacOS/shell/views/ManagedObjectViewDescriptor.h"
 #include "MacOS/shell/views/ViewDescriptor.h"
 
 #include "platform/appkit/Autoresizing.h"
@@ -137,6 +138,25 @@ private Q_SLOTS:
         descriptor->setStateValue(QStringLiteral("Date"), QDate(2024, 3, 1));
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("Date"));
+    }
+
+    void aManagedObjectDescriptorNamesItsObject()
+    {
+        const QUrl day(QStringLiteral("x-store://store-1/Day/p42"));
+        const ManagedObjectViewDescriptor::Pointer descriptor
+            = ManagedObjectViewDescriptor::make({{QStringLiteral("Date"), QDate(2024, 3, 1)}}, QStringLiteral("DescribedController"), day);
+        QCOMPARE(descriptor->objectURI(), day);
+        QCOMPARE(descriptor->database(), nullptr);
+        QVERIFY(descriptor->description().contains(QStringLiteral("object=x-store://store-1/Day/p42")));
+
+        // The controller gets the very descriptor, with its object.
+        ContainerView container(nullptr, QRect(0, 0, 300, 200));
+        container.setDescriptor(descriptor);
+        auto* controller = qobject_cast<DescribedController*>(container.currentViewController());
+        QVERIFY(controller);
+        auto managed = std::dynamic_pointer_cast<ManagedObjectViewDescriptor>(controller->m_descriptor);
+        QVERIFY(managed);
+        QCOMPARE(managed->objectURI(), day);
     }
 
     void aDescriptorsControllerIsBuiltAndShown()
