@@ -73,28 +73,24 @@ void UndoManager::endUndoGrouping()
 
 void UndoManager::undo()
 {
-    closeAutomaticGroup();
-    if (!m_openGroups.isEmpty()) {
-        qCWarning(foundation::lcPlatform, "undo with %d open groups is ignored", int(m_openGroups.size()));
-        return;
-    }
     run(m_undoStack, m_undoing);
 }
 
 void UndoManager::redo()
 {
-    closeAutomaticGroup();
-    if (!m_openGroups.isEmpty()) {
-        qCWarning(foundation::lcPlatform, "redo with %d open groups is ignored", int(m_openGroups.size()));
-        return;
-    }
     run(m_redoStack, m_redoing);
 }
 
 // Runs the last group of the stack backwards, recording what its actions register into a
-// group of their own, which keeps the name of the group it reverses.
+// group of their own, which keeps the name of the group it reverses. The group of the current
+// event closes first; groups opened by hand must be closed by their owner.
 void UndoManager::run(QList<Group>& from, bool& flag)
 {
+    closeAutomaticGroup();
+    if (!m_openGroups.isEmpty()) {
+        qCWarning(foundation::lcPlatform, "undo or redo with %d open groups is ignored", int(m_openGroups.size()));
+        return;
+    }
     if (from.isEmpty())
         return;
     const Group group = from.takeLast();

@@ -151,24 +151,27 @@ private Q_SLOTS:
         }
     }
 
+    void returnAndEscapePressTheirButtons_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("pressed");
+        QTest::newRow("Return") << int(Qt::Key_Return) << QStringLiteral("save");
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << QStringLiteral("save");
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << QStringLiteral("discard");
+    }
+
     void returnAndEscapePressTheirButtons()
     {
+        QFETCH(int, key);
+        QFETCH(QString, pressed);
         auto* alert = new AlertSheet;
         QString ran;
         alert->addButton(QStringLiteral("Save"), [&](AlertSheet&) { ran = QStringLiteral("save"); });
         alert->addButton(QStringLiteral("Discard"), [&](AlertSheet&) { ran = QStringLiteral("discard"); });
         alert->beginSheetModalForWindow(m_document.get());
         activate(alert);
-        QTest::keyClick(alert->view()->window(), Qt::Key_Return);
-        QCOMPARE(ran, QStringLiteral("save"));
-
-        auto* second = new AlertSheet;
-        second->addButton(QStringLiteral("Save"), [&](AlertSheet&) { ran = QStringLiteral("save again"); });
-        second->addButton(QStringLiteral("Discard"), [&](AlertSheet&) { ran = QStringLiteral("discard"); });
-        second->beginSheetModalForWindow(m_document.get());
-        activate(second);
-        QTest::keyClick(second->view()->window(), Qt::Key_Escape);
-        QCOMPARE(ran, QStringLiteral("discard"));
+        QTest::keyClick(alert->view()->window(), Qt::Key(key));
+        QCOMPARE(ran, pressed);
     }
 
     void aCodeThatNamesNoButtonIsLoggedAndRunsNothing()

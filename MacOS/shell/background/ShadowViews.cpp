@@ -12,46 +12,45 @@ QImage resourceImage(const char* name)
 
 } // namespace
 
-LeftShadowView::LeftShadowView(QWidget* parent, const QRect& frame)
+EdgeShadowView::EdgeShadowView(QWidget* parent, const QRect& frame, const char* imageName, Qt::Orientation along)
     : QWidget(parent)
-    , m_image(resourceImage("BackgroundShadowLeft"))
+    , m_image(resourceImage(imageName))
     , m_cornerImage(resourceImage("BackgroundShadowTopLeft"))
+    , m_along(along)
 {
-    setFixedWidth(m_image.width());
+    if (along == Qt::Vertical)
+        setFixedWidth(m_image.width());
+    else
+        setFixedHeight(m_image.height());
     setGeometry(frame);
 }
 
-void LeftShadowView::paintEvent(QPaintEvent* event)
+// The corner covers the start of the edge; the rest of what is dirty gets the stretched image.
+void EdgeShadowView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     QRect dirty = event->rect();
-    const int cornerHeight = m_cornerImage.height();
-    if (dirty.top() < cornerHeight) {
+    const bool vertical = m_along == Qt::Vertical;
+    const int cornerLength = vertical ? m_cornerImage.height() : m_cornerImage.width();
+    if ((vertical ? dirty.top() : dirty.left()) < cornerLength) {
         painter.drawImage(QPoint(0, 0), m_cornerImage);
-        dirty.setTop(cornerHeight);
+        if (vertical)
+            dirty.setTop(cornerLength);
+        else
+            dirty.setLeft(cornerLength);
     }
-    if (dirty.height() > 0)
-        painter.drawImage(QRect(0, dirty.top(), width(), dirty.height()), m_image);
+    if (dirty.isEmpty())
+        return;
+    const QRect stretched = vertical ? QRect(0, dirty.top(), width(), dirty.height()) : QRect(dirty.left(), 0, dirty.width(), height());
+    painter.drawImage(stretched, m_image);
+}
+
+LeftShadowView::LeftShadowView(QWidget* parent, const QRect& frame)
+    : EdgeShadowView(parent, frame, "BackgroundShadowLeft", Qt::Vertical)
+{
 }
 
 TopShadowView::TopShadowView(QWidget* parent, const QRect& frame)
-    : QWidget(parent)
-    , m_image(resourceImage("BackgroundShadowTop"))
-    , m_cornerImage(resourceImage("BackgroundShadowTopLeft"))
+    : EdgeShadowView(parent, frame, "BackgroundShadowTop", Qt::Horizontal)
 {
-    setFixedHeight(m_image.height());
-    setGeometry(frame);
-}
-
-void TopShadowView::paintEvent(QPaintEvent* event)
-{
-    QPainter painter(this);
-    QRect dirty = event->rect();
-    const int cornerWidth = m_cornerImage.width();
-    if (dirty.left() < cornerWidth) {
-        painter.drawImage(QPoint(0, 0), m_cornerImage);
-        dirty.setLeft(cornerWidth);
-    }
-    if (dirty.width() > 0)
-        painter.drawImage(QRect(dirty.left(), 0, dirty.width(), height()), m_image);
 }

@@ -45,21 +45,15 @@ public:
         variable->clear();
         dispose(object);
     }
-    // The variable owned the object: it is disposed, then destroyed.
-    template <class T>
-    void disposeRef(std::unique_ptr<T>* variable)
+    // A variable that owned the object (a unique or shared pointer): the object is disposed,
+    // then let go.
+    template <class Owning>
+        requires requires(Owning owning) { owning.get(); owning.reset(); }
+    void disposeRef(Owning* variable)
     {
         if (!variable || !*variable)
             return;
-        std::unique_ptr<T> object = std::move(*variable);
-        dispose(object.get());
-    }
-    template <class T>
-    void disposeRef(std::shared_ptr<T>* variable)
-    {
-        if (!variable || !*variable)
-            return;
-        std::shared_ptr<T> object = std::move(*variable);
+        Owning object = std::move(*variable);
         dispose(object.get());
     }
 
