@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -214,6 +215,39 @@ private Q_SLOTS:
         manager.sheetWindowDidEnd(nullptr, 0);
         QCOMPARE(manager.openSheetCount(), 1);
         m_refusedItems = 1;
+    }
+
+    void eachThreadHasItsOwnManager()
+    {
+        SheetManager* main = &SheetManager::currentSheetManager();
+        QCOMPARE(&SheetManager::currentSheetManager(), main);
+        SheetManager* other = nullptr;
+        std::unique_ptr<QThread> thread(QThread::create([&] { other = &SheetManager::currentSheetManager(); }));
+        thread->start();
+        QVERIFY(thread->wait(5000));
+        QVERIFY(other);
+        QVERIFY(other != main);
+    }
+
+    void theIconIsScaledDownToFitTheTitle_data()
+    {
+        QTest::addColumn<QSizeF>("image");
+        QTest::addColumn<QSizeF>("shown");
+        // The title view is 32 high: icons fit a square of 32 / 1.3.
+        const double side = 32 / 1.3;
+        QTest::newRow("small icons keep their size") << QSizeF(16, 16) << QSizeF(16, 16);
+        QTest::newRow("large square") << QSizeF(128, 128) << QSizeF(side, side);
+        QTest::newRow("wide") << QSizeF(100, 50) << QSizeF(side, side / 2);
+        QTest::newRow("tall") << QSizeF(20, 40) << QSizeF(side / 2, side);
+    }
+
+    void theIconIsScaledDownToFitTheTitle()
+    {
+        QFETCH(QSizeF, image);
+        QFETCH(QSizeF, shown);
+        const QSizeF size = SheetTitleView::iconSize(image, SheetTitleView::height);
+        QCOMPARE(size.width(), shown.width());
+        QCOMPARE(size.height(), shown.height());
     }
 
     void anExceptionInTheCallBackIsLoggedAndTheFrameStillGoes()
