@@ -3,6 +3,7 @@
 #include "CaptureFakes.h"
 
 #include "MacOS/collectors/capture/ScreenCapturePreviewView.h"
+#include "MacOS/shell/dispose/DisposeCenter.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -165,6 +166,20 @@ private Q_SLOTS:
         window.show();
         QTRY_VERIFY(view->isStarted());
         QTRY_COMPARE(m_grabber->grabs.load(), 2);
+    }
+
+    void disposingStopsThePreviewAndItsWindowWatch()
+    {
+        QWidget window;
+        auto* view = new ScreenCapturePreviewView(&window);
+        window.show();
+        QTRY_VERIFY(view->isStarted());
+        DisposeCenter::sharedCenter().dispose(view);
+        QVERIFY(!view->isStarted());
+        window.close();
+        window.show();
+        QTest::qWait(50);
+        QVERIFY(!view->isStarted());
     }
 
     void destroyingARunningPreviewStopsIt()

@@ -3,46 +3,16 @@
 #include "ScreenCaptureHelper.h"
 
 #include "Core/threads/RunLoopThread.h"
+#include "MacOS/shell/progress/ProgressIndicator.h"
 
 #include <QPainter>
 #include <QPainterPath>
-
-#include <cmath>
-#include <numbers>
 
 namespace {
 
 constexpr qreal cornerRadius = 10.0;
 constexpr qreal spinnerSide = 40.0;
 constexpr float spinnerStep = 0.1f;
-
-// Twelve spokes, the opaque one pointing up at phase 0 and moving one spoke clockwise per twelfth
-// of the value, the others fading behind it.
-void drawSpinner(QPainter& painter, bool spinning, double value, const QRectF& frame, float grey)
-{
-    const long phase = std::lround(value / (1.0 / 12.0));
-    const float size = float(std::min(frame.width(), frame.height()));
-    const QPointF centre(frame.x() + size / 2.0f, frame.y() + frame.height() / 2.0);
-    const bool large = size >= 32.0f;
-    const double inner = (large ? 0.23 : 0.27) * size;
-    const double outer = (large ? 0.38 : 0.48) * size;
-    const double degree = std::numbers::pi / 180.0;
-    double angle = (spinning ? 270.0 + 30.0 * double(phase) : 270.0) * degree;
-
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    for (int spoke = 0; spoke < 12; ++spoke) {
-        QColor colour = QColor::fromRgbF(grey, grey, grey);
-        colour.setAlphaF(float(1.0 - 0.25 * std::sqrt(double(spoke))));
-        QPen pen(colour, 0.08 * size);
-        pen.setCapStyle(Qt::RoundCap);
-        painter.setPen(pen);
-        const QPointF direction(std::cos(angle), std::sin(angle));
-        painter.drawLine(centre + inner * direction, centre + outer * direction);
-        angle -= 30.0 * degree;
-    }
-    painter.restore();
-}
 
 } // namespace
 
@@ -182,7 +152,7 @@ void ScreenCapturePreviewView::paintEvent(QPaintEvent*)
         painter.drawImage(target, m_image);
     } else {
         const QRectF spinnerFrame(bounds.center() - QPointF(spinnerSide / 2.0, spinnerSide / 2.0), QSizeF(spinnerSide, spinnerSide));
-        drawSpinner(painter, true, double(m_progress), spinnerFrame, 1.0f);
+        ProgressIndicator::drawWithSpinning(painter, true, double(m_progress), spinnerFrame, 1.0f);
     }
     painter.restore();
 

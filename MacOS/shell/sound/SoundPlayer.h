@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/Disposable.h"
+
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -10,7 +12,7 @@ class Sound;
 
 // Plays the program's short named sounds and keeps each one alive until it has finished, so
 // that callers can fire a sound and forget it.
-class SoundPlayer : public QObject {
+class SoundPlayer : public QObject, public foundation::Disposable {
     Q_OBJECT
 public:
     // The shared player, made on first use; it lives on the application's thread.
@@ -25,7 +27,7 @@ public:
     bool playSoundNamed(const QString& name);
 
     // Stops every sound still playing.
-    Q_INVOKABLE void dispose();
+    void dispose() override;
 
     qsizetype playingSoundCount() const { return m_sounds.size(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/logging/LoggingAdditions.h"
+#include "platform/foundation/Disposable.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -11,7 +12,7 @@
 // previews. It calls showOnWindow once when the view arrives in a window (a window, a dialog
 // or a menu), and hideFromWindow once when that window closes. Both calls come on a later turn
 // of the event loop, after the change of the window has completed.
-class WindowSwitchableView : public QWidget, public LoggingAdditions {
+class WindowSwitchableView : public QWidget, public LoggingAdditions, public foundation::Disposable {
     Q_OBJECT
 public:
     explicit WindowSwitchableView(QWidget* parent = nullptr);
@@ -23,7 +24,7 @@ public:
     virtual void hideFromWindow();
 
     // Ends the observation of the window.
-    Q_INVOKABLE virtual void dispose();
+    void dispose() override;
 
     // showOnWindow has been called and hideFromWindow not yet.
     bool isShown() const { return m_shown; }
