@@ -1,0 +1,12 @@
+#include "AgentUsage.h"
+
+namespace AgentUsage {
+
+QString fromValue(const QVariant& value)
+{
+    if (value.metaType().id() != QMetaType::QString)
+        return always;
+    return value.toString();
+}
+
+} // namespace AgentUsage
