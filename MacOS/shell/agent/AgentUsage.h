@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 // The setting "AgentUsage" of the node "General": when the agent runs.
 namespace AgentUsage {
@@ -31,4 +32,22 @@ public:
     virtual void setChangeHandler(std::function<void()> handler) = 0;
     // Stops observing and lets go of the setting.
     virtual void dispose() = 0;
+};
+
+class ConfigurationNode;
+
+// "AgentUsage" in the configuration node "General", shared with the preference window and
+// the agent.
+class GeneralConfigurationAgentUsage : public AgentUsageSetting {
+public:
+    GeneralConfigurationAgentUsage();
+    ~GeneralConfigurationAgentUsage() override;
+
+    QVariant value() const override;
+    void setChangeHandler(std::function<void()> handler) override;
+    void dispose() override;
+
+private:
+    std::unique_ptr<ConfigurationNode> m_node;
+    std::function<void()> m_handler;
 };

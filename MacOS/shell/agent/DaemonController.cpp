@@ -5,6 +5,11 @@
 #include "platform/system/PollingWait.h"
 #include "platform/system/ProcessList.h"
 
+DaemonController::DaemonController(DaemonControllerDelegate* delegate, QObject* parent)
+    : DaemonController(delegate, std::make_unique<GeneralConfigurationAgentUsage>(), makeSystemAgentEnvironment(), parent)
+{
+}
+
 DaemonController::DaemonController(DaemonControllerDelegate* delegate, std::unique_ptr<AgentUsageSetting> generalConfiguration,
                                    std::unique_ptr<AgentEnvironment> environment, QObject* parent)
     : QObject(parent)

@@ -28,6 +28,8 @@ class DaemonController : public QObject, public LoggingAdditions {
 public:
     static constexpr std::chrono::milliseconds disconnectTimeout{30000};
 
+    // Reads "AgentUsage" from the node "General" and works on the running system.
+    explicit DaemonController(DaemonControllerDelegate* delegate, QObject* parent = nullptr);
     DaemonController(DaemonControllerDelegate* delegate, std::unique_ptr<AgentUsageSetting> generalConfiguration,
                      std::unique_ptr<AgentEnvironment> environment, QObject* parent = nullptr);
     ~DaemonController() override;
