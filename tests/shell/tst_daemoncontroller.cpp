@@ -1,6 +1,7 @@
 #include "FakeAgentEnvironment.h"
 #include "support/TestEnvironment.h"
 
+#include "Core/configuration/ConfigurationNode.h"
 #include "MacOS/shell/agent/DaemonController.h"
 #include "platform/system/LoginItems.h"
 #include "platform/system/StandardLocations.h"
@@ -266,6 +267,32 @@ private Q_SLOTS:
         rig.usage->change(AgentUsage::always);
         QVERIFY(rig.environment->events.isEmpty());
         QCOMPARE(loginItemPaths(), QStringList{FakeAgentEnvironment::agentPath});
+    }
+
+    void followsTheSettingWrittenByAnotherNode()
+    {
+        ConfigurationNode general(AgentUsage::nodeKey);
+        general.setValue(AgentUsage::onlyWhenLorvendaleIsRunning, AgentUsage::key);
+        CountingDelegate delegate;
+        auto environment = std::make_unique<FakeAgentEnvironment>();
+        FakeAgentEnvironment* env = environment.get();
+        DaemonController controller(&delegate, std::make_unique<GeneralConfigurationAgentUsage>(), std::move(environment));
+        QVERIFY(loginItemPaths().isEmpty());
+        controller.startDaemonIfRequiredAndConnectToDatabase(false);
+        QCOMPARE(env->events, QStringList{"launch disconnect"});
+
+        // The preference window writes through a node of its own.
+        general.setValue(AgentUsage::always, AgentUsage::key);
+        QTRY_COMPARE(loginItemPaths(), QStringList{FakeAgentEnvironment::agentPath});
+        general.setValue(AgentUsage::never, AgentUsage::key);
+        QTRY_VERIFY(loginItemPaths().isEmpty());
+        QTRY_VERIFY(env->agents.isEmpty());
+
+        controller.dispose();
+        general.setValue(AgentUsage::always, AgentUsage::key);
+        QTest::qWait(100);
+        QVERIFY(loginItemPaths().isEmpty());
+        general.dispose();
     }
 
     void disposeEndsObservingAndWaiting()

@@ -17,7 +17,12 @@ DiaryApplication* DiaryApplication::shared()
 
 int DiaryApplication::run()
 {
-    m_componentCheck = &KSComponentCheck::sharedInstance();
+    return run(KSComponentCheck::sharedInstance());
+}
+
+int DiaryApplication::run(KSComponentCheck& componentCheck)
+{
+    m_componentCheck = &componentCheck;
     if (!m_componentCheck->checkComponentCompatibility()) {
         m_componentCheck = nullptr;
         ClassLogger(QStringLiteral("DiaryApplication")).log(QStringLiteral("exit due to failed component compatibility check"));
@@ -31,7 +36,8 @@ void DiaryApplication::terminate(QObject* sender)
     Q_UNUSED(sender);
     if (m_componentCheck)
         m_componentCheck->updateComponentCompatibility();
-    quit();
+    // Leaves every event loop, modal ones included: termination is never cancelled.
+    exit(0);
 }
 
 void DiaryApplication::setStarted(bool started)

@@ -17,7 +17,8 @@ public:
 
     // Runs the component check, then the event loop; the exit status.
     int run();
-    // Lets the component check record the end of the run, then quits.
+    int run(KSComponentCheck& componentCheck);
+    // Lets the component check record the end of the run, then ends the event loop.
     void terminate(QObject* sender = nullptr);
 
     // Yes from the end of launching until termination begins.
