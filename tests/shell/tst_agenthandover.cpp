@@ -163,7 +163,7 @@ private Q_SLOTS:
         auto controller = makeController(AgentUsage::always);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("there is more than one daemon running$")));
         controller->terminateIncompatibleDaemons();
-        QVERIFY(runningAgents().isEmpty());
+        QVERIFY2(runningAgents().isEmpty(), qPrintable(m_agents->records().join(QStringLiteral(" | "))));
         QVERIFY(m_agents->hasRecord(first, QStringLiteral("terminate")));
         QVERIFY(m_agents->hasRecord(second, QStringLiteral("signal 15")));
     }
