@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MacOS/shell/agent/AgentEnvironment.h"
+#include "MacOS/shell/agent/DaemonController.h"
 #include "MacOS/shell/agent/AgentUsage.h"
 
 #include <QList>
@@ -71,4 +72,10 @@ public:
     QVariant value() const override { return current; }
     void setChangeHandler(std::function<void()> h) override { handler = std::move(h); }
     void dispose() override { disposed = true; }
+};
+
+// Counts how often the agent control says that the store is free.
+struct CountingDelegate : DaemonControllerDelegate {
+    int told = 0;
+    void daemonControllerFinishedDisconnectingDaemonFromDatabase(DaemonController*) override { ++told; }
 };

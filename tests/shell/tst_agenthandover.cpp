@@ -10,15 +10,6 @@
 #include <QRegularExpression>
 #include <QTest>
 
-namespace {
-
-struct CountingDelegate : DaemonControllerDelegate {
-    int told = 0;
-    void daemonControllerFinishedDisconnectingDaemonFromDatabase(DaemonController*) override { ++told; }
-};
-
-} // namespace
-
 // The hand-over of the store with real agent processes on the session bus.
 class AgentHandOverTest : public QObject {
     Q_OBJECT

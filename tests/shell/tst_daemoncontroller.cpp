@@ -13,11 +13,6 @@
 
 namespace {
 
-struct CountingDelegate : DaemonControllerDelegate {
-    int told = 0;
-    void daemonControllerFinishedDisconnectingDaemonFromDatabase(DaemonController*) override { ++told; }
-};
-
 enum class AgentState { None, Answering, Mute };
 
 QStringList loginItemPaths()
