@@ -41,6 +41,7 @@ public:
     QString ownAgentPath() const override { return agentPath; }
     QStringList runningProgramPaths(const QString& suffix) override;
     QList<qint64> ownAgentProcessIds() override;
+    bool isProcessRunning(qint64 pid) override { return hasAgent(pid); }
     bool killProcess(qint64 pid) override;
     bool launchAgent(bool connectToDatabase, QString* why) override;
     std::unique_ptr<AgentLink> connectToAgent(QString* why) override;

@@ -35,6 +35,9 @@ public:
     virtual QStringList runningProgramPaths(const QString& suffix) = 0;
     // Numbers of our user's processes that run this installation's agent.
     virtual QList<qint64> ownAgentProcessIds() = 0;
+    // Whether the process exists at all: an ending process stops showing its executable some
+    // time before it is gone.
+    virtual bool isProcessRunning(qint64 pid) = 0;
     // Starts "/bin/kill" for the process and waits for it; false when that failed.
     virtual bool killProcess(qint64 pid) = 0;
     virtual bool launchAgent(bool connectToDatabase, QString* why) = 0;

@@ -4,6 +4,7 @@
 #include "platform/system/PollingWait.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 void DaemonController::updateAutoLaunchManager()
 {
@@ -46,9 +47,15 @@ AgentLink* DaemonController::communicationProtocol()
 
 bool DaemonController::waitForTerminationOfDaemon(int seconds)
 {
-    return sys::PollingWait::pollUntil(
-        seconds * 10, [this] { return !isDaemonRunning(); }, sys::PollingWait::checkInterval,
-        [this](std::chrono::milliseconds duration) { m_environment->sleep(duration); });
+    // Every agent seen during the wait must be gone entirely, not merely on its way out.
+    QSet<qint64> awaited;
+    const auto gone = [this, &awaited] {
+        for (const qint64 pid : m_environment->ownAgentProcessIds())
+            awaited.insert(pid);
+        return std::none_of(awaited.cbegin(), awaited.cend(), [this](qint64 pid) { return m_environment->isProcessRunning(pid); });
+    };
+    return sys::PollingWait::pollUntil(seconds * 10, gone, sys::PollingWait::checkInterval,
+                                       [this](std::chrono::milliseconds duration) { m_environment->sleep(duration); });
 }
 
 bool DaemonController::launchAndConnectToDatabase(bool connect)

@@ -40,6 +40,8 @@ public:
         return own;
     }
 
+    bool isProcessRunning(qint64 pid) override { return sys::ProcessList::isProcessRunningWithId(pid); }
+
     bool killProcess(qint64 pid) override { return sys::ProcessList::killProcessWithID(pid); }
 
     bool launchAgent(bool connectToDatabase, QString* why) override { return sys::ProgramLauncher::launchAgent(connectToDatabase, nullptr, why); }
