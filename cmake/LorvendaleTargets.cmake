@@ -1,10 +1,13 @@
 # Shared helpers for the build of libraries, tests and benchmarks.
 
-# lorvendale_add_test(<name> SOURCES <files...> [LIBS <targets...>] [RESOURCES <qrc files...>] [LABELS <labels...>] [TIMEOUT <s>] [XVFB])
-# One QtTest executable per suite, registered with CTest under its own name. XVFB runs the suite
-# on a private X server (xvfb-run) with the X11 platform instead of the offscreen one.
+# lorvendale_add_test(<name> SOURCES <files...> [LIBS <targets...>] [RESOURCES <qrc files...>] [LABELS <labels...>] [TIMEOUT <s>]
+#                     [RESOURCE_LOCK <names...>] [XVFB])
+# One QtTest executable per suite, registered with CTest under its own name. Suites that share
+# something of the machine (the agent's bus name, for one) name it as a lock and never run at once.
+# XVFB runs the suite on a private X server (xvfb-run) with the X11 platform instead of the
+# offscreen one.
 function(lorvendale_add_test name)
-  cmake_parse_arguments(ARG "XVFB" "TIMEOUT" "SOURCES;LIBS;RESOURCES;LABELS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "XVFB" "TIMEOUT" "SOURCES;LIBS;RESOURCES;LABELS;ENVIRONMENT;RESOURCE_LOCK" ${ARGN})
   add_executable(${name} ${ARG_SOURCES} ${ARG_RESOURCES})
   target_link_libraries(${name} PRIVATE LorvendaleTestSupport Qt6::Test ${ARG_LIBS})
   if(ARG_XVFB)
@@ -12,7 +15,7 @@ function(lorvendale_add_test name)
     add_test(NAME ${name} COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:${name}>)
     list(APPEND ARG_ENVIRONMENT QT_QPA_PLATFORM=xcb)
     # xvfb-run -a can pick the same display twice when started at the same moment.
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK xvfb)
+    list(APPEND ARG_RESOURCE_LOCK xvfb)
   else()
     add_test(NAME ${name} COMMAND ${name})
   endif()
@@ -25,6 +28,9 @@ function(lorvendale_add_test name)
   endif()
   if(ARG_ENVIRONMENT)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
+  if(ARG_RESOURCE_LOCK)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
   endif()
 endfunction()
 
