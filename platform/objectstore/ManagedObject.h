@@ -16,6 +16,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace store {
@@ -232,21 +233,50 @@ private:
 
 Q_DECLARE_METATYPE(store::ManagedObject*)
 
-// Typed accessors for entity classes: one line per property.
+// Typed accessors for entity classes: one line per property. The relationship accessors are
+// templates only so that a header may name the related classes without including them.
 #define STORE_ATTRIBUTE(Type, getter, setter)                                                  \
     Type getter() const { return attributeValue<Type>(QStringLiteral(#getter)); }              \
     void setter(const Type& value) { setAttributeValue<Type>(QStringLiteral(#getter), value); }
 
 #define STORE_TO_ONE(Type, getter, setter)                                                     \
-    Type* getter() const { return relatedObject<Type>(QStringLiteral(#getter)); }             \
-    void setter(Type* object) { setToOne(QStringLiteral(#getter), object); }
+    template <class Target = Type>                                                             \
+    Target* getter() const                                                                     \
+    {                                                                                          \
+        return relatedObject<Target>(QStringLiteral(#getter));                                 \
+    }                                                                                          \
+    template <class Target = Type>                                                             \
+    void setter(std::type_identity_t<Target>* object)                                          \
+    {                                                                                          \
+        setToOne(QStringLiteral(#getter), object);                                             \
+    }
 
 #define STORE_TO_MANY(Type, getter, Suffix)                                                    \
-    QList<Type*> getter() const { return relatedObjects<Type>(QStringLiteral(#getter)); }     \
-    void add##Suffix##Object(Type* object) { addToMany(QStringLiteral(#getter), object); }    \
-    void remove##Suffix##Object(Type* object) { removeToMany(QStringLiteral(#getter), object); } \
-    void add##Suffix(const QList<Type*>& objects) { addToMany(QStringLiteral(#getter), untyped(objects)); } \
-    void remove##Suffix(const QList<Type*>& objects) { removeToMany(QStringLiteral(#getter), untyped(objects)); }
+    template <class Target = Type>                                                             \
+    QList<Target*> getter() const                                                              \
+    {                                                                                          \
+        return relatedObjects<Target>(QStringLiteral(#getter));                                \
+    }                                                                                          \
+    template <class Target = Type>                                                             \
+    void add##Suffix##Object(std::type_identity_t<Target>* object)                             \
+    {                                                                                          \
+        addToMany(QStringLiteral(#getter), object);                                            \
+    }                                                                                          \
+    template <class Target = Type>                                                             \
+    void remove##Suffix##Object(std::type_identity_t<Target>* object)                          \
+    {                                                                                          \
+        removeToMany(QStringLiteral(#getter), object);                                         \
+    }                                                                                          \
+    template <class Target = Type>                                                             \
+    void add##Suffix(const QList<std::type_identity_t<Target>*>& objects)                      \
+    {                                                                                          \
+        addToMany(QStringLiteral(#getter), untyped(objects));                                  \
+    }                                                                                          \
+    template <class Target = Type>                                                             \
+    void remove##Suffix(const QList<std::type_identity_t<Target>*>& objects)                   \
+    {                                                                                          \
+        removeToMany(QStringLiteral(#getter), untyped(objects));                               \
+    }
 
 // In the class: the entity class, its entity in a context and the constructor that inserts.
 #define STORE_ENTITY(Class)                                                                     \

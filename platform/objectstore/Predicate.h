@@ -126,8 +126,11 @@ public:
             return {};
         } else if constexpr (std::is_pointer_v<V> && std::is_base_of_v<ManagedObject, std::remove_cv_t<std::remove_pointer_t<V>>>) {
             return objectArgument(value);
-        } else if constexpr (requires { typename V::value_type; value.begin(); value.end(); }
-                             && std::is_pointer_v<typename V::value_type>) {
+        } else if constexpr (requires {
+                                 value.begin();
+                                 value.end();
+                                 requires std::is_pointer_v<typename V::value_type>;
+                             }) {
             QVariantList list;
             for (const auto* object : value)
                 list.append(objectArgument(object));
