@@ -73,6 +73,7 @@ ManagedObject* Context::insertNewObject(const QString& entityName)
 
 ManagedObject* Context::insertNewObject(const Entity& entity)
 {
+    Q_ASSERT_X(QThread::currentThread() == thread(), "Context", "used on a thread other than its own");
     if (entity.isAbstract())
         throw foundation::Exception(QStringLiteral("NSInternalInconsistencyException"),
                                     QStringLiteral("cannot insert an object of the abstract entity '%1'").arg(entity.name()));

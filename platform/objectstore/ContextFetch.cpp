@@ -3,6 +3,8 @@
 
 #include "platform/foundation/PlatformLog.h"
 
+#include <QThread>
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -209,6 +211,7 @@ std::optional<QList<ManagedObject*>> Context::fetch(const FetchRequest& request,
 
 std::optional<QList<ManagedObject*>> Context::execute(const FetchRequest& request, foundation::Error* error)
 {
+    Q_ASSERT_X(QThread::currentThread() == thread(), "Context", "used on a thread other than its own");
     processPendingChanges();
     return fetch(request, error);
 }

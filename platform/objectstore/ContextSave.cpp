@@ -1,5 +1,7 @@
 #include "Context.h"
 
+#include <QThread>
+
 namespace store {
 namespace {
 
@@ -138,6 +140,7 @@ bool Context::writeChanges(SqliteStore& store, QHash<ManagedObject*, qint64>& ne
 
 bool Context::save(foundation::Error* error)
 {
+    Q_ASSERT_X(QThread::currentThread() == thread(), "Context", "used on a thread other than its own");
     processPendingChanges();
     if (!hasChanges())
         return true;

@@ -89,6 +89,25 @@ QString placeholders(qsizetype count)
     return marks.join(QStringLiteral(", "));
 }
 
+// True when the comparison is false for a NULL column, whatever the constant.
+bool rejectsNull(ComparisonOperator op, const QVariant& value)
+{
+    switch (op) {
+    case ComparisonOperator::EqualTo:
+        return !predicates::isNil(value);
+    case ComparisonOperator::NotEqualTo:
+        return false;
+    case ComparisonOperator::In: {
+        if (categoryOf(value) != Category::List)
+            return true;
+        const QVariantList elements = value.toList();
+        return std::none_of(elements.cbegin(), elements.cend(), [](const QVariant& e) { return predicates::isNil(e); });
+    }
+    default:
+        return true;
+    }
+}
+
 } // namespace
 
 SqlTranslator::SqlTranslator(const Entity& entity)
@@ -96,12 +115,20 @@ SqlTranslator::SqlTranslator(const Entity& entity)
 {
 }
 
-Result SqlTranslator::translate(const Predicate& predicate)
+QString SqlTranslator::joins() const
 {
-    return translateNode(predicate, 0);
+    QStringList clauses;
+    for (const Join& join : m_joins)
+        clauses.append((join.inner ? QStringLiteral("JOIN ") : QStringLiteral("LEFT JOIN ")) + join.sql);
+    return clauses.join(QLatin1Char(' '));
 }
 
-Result SqlTranslator::translateNode(const Predicate& predicate, int negationDepth)
+Result SqlTranslator::translate(const Predicate& predicate)
+{
+    return translateNode(predicate, 0, true);
+}
+
+Result SqlTranslator::translateNode(const Predicate& predicate, int negationDepth, bool required)
 {
     switch (predicate.kind()) {
     case Predicate::Kind::None:
@@ -112,7 +139,7 @@ Result SqlTranslator::translateNode(const Predicate& predicate, int negationDept
     case Predicate::Kind::Custom:
         return untranslatable();
     case Predicate::Kind::Comparison:
-        return translateComparison(predicate, negationDepth);
+        return translateComparison(predicate, negationDepth, required);
     case Predicate::Kind::Compound:
         break;
     }
@@ -120,7 +147,7 @@ Result SqlTranslator::translateNode(const Predicate& predicate, int negationDept
     if (predicate.compoundType() == CompoundType::Not) {
         if (subs.isEmpty())
             return translated(QStringLiteral("0"));
-        Result inner = translateNode(subs.first(), negationDepth + 1);
+        Result inner = translateNode(subs.first(), negationDepth + 1, false);
         if (inner.status == Status::Translated)
             inner.sql = QStringLiteral("NOT (%1)").arg(inner.sql);
         return inner;
@@ -132,7 +159,7 @@ Result SqlTranslator::translateNode(const Predicate& predicate, int negationDept
     QVariantList bindings;
     bool complete = true;
     for (const Predicate& sub : subs) {
-        const Result part = translateNode(sub, negationDepth);
+        const Result part = translateNode(sub, negationDepth, required && conjunction);
         if (part.status == Status::Invalid)
             return part;
         if (part.status == Status::Untranslatable) {
@@ -147,7 +174,7 @@ Result SqlTranslator::translateNode(const Predicate& predicate, int negationDept
     return translated(parts.join(conjunction ? QStringLiteral(" AND ") : QStringLiteral(" OR ")), bindings);
 }
 
-Result SqlTranslator::translateComparison(const Predicate& predicate, int negationDepth)
+Result SqlTranslator::translateComparison(const Predicate& predicate, int negationDepth, bool required)
 {
     if (predicate.comparisonModifier() != ComparisonModifier::Direct)
         return untranslatable();
@@ -176,6 +203,12 @@ Result SqlTranslator::translateComparison(const Predicate& predicate, int negati
         if (resolved.status != Status::Translated)
             return resolved;
     }
+    // A conjunct that no row with a NULL there can satisfy lets the joins drop such rows early,
+    // which lets SQLite start from the joined tables' indexes.
+    if (required && rejectsNull(op, right.constantValue())) {
+        for (const QString& prefix : std::as_const(column.joins))
+            m_joins[m_joinByPrefix.value(prefix)].inner = true;
+    }
     if (column.kind == Column::Kind::Attribute)
         return attributeComparison(column, op, predicate.options(), right.constantValue(), negationDepth);
     Result result = objectComparison(column, op, right.constantValue());
@@ -186,14 +219,16 @@ Result SqlTranslator::translateComparison(const Predicate& predicate, int negati
 
 QString SqlTranslator::joinAlias(const QString& prefix, const QString& fromAlias, const Relationship& relationship)
 {
-    const auto existing = m_aliases.constFind(prefix);
-    if (existing != m_aliases.cend())
-        return *existing;
-    const QString alias = QStringLiteral("j%1").arg(m_aliases.size() + 1);
-    m_aliases.insert(prefix, alias);
-    m_joins.append(QStringLiteral("LEFT JOIN %1 %2 ON %2.Z_PK = %3.%4")
-                       .arg(sqlite::quotedIdentifier(relationship.destination->table().name), alias, fromAlias,
-                            sqlite::quotedIdentifier(relationship.column)));
+    const auto existing = m_joinByPrefix.constFind(prefix);
+    if (existing != m_joinByPrefix.cend())
+        return m_joins.at(*existing).alias;
+    const QString alias = QStringLiteral("j%1").arg(m_joins.size() + 1);
+    m_joinByPrefix.insert(prefix, m_joins.size());
+    m_joins.append(Join{alias,
+                        QStringLiteral("%1 %2 ON %2.Z_PK = %3.%4")
+                            .arg(sqlite::quotedIdentifier(relationship.destination->table().name), alias, fromAlias,
+                                 sqlite::quotedIdentifier(relationship.column)),
+                        false});
     return alias;
 }
 
@@ -229,6 +264,7 @@ Result SqlTranslator::resolve(const QString& keyPath, Column& column)
         }
         prefix += component + QLatin1Char('.');
         alias = joinAlias(prefix, alias, *relationship);
+        column.joins.append(prefix);
         entity = relationship->destination;
     }
     return invalid(QStringLiteral("keypath %1 not found in entity %2").arg(keyPath, m_entity.name()));

@@ -29,8 +29,8 @@ public:
     Result translate(const Predicate& predicate);
     // ORDER BY terms (without the keyword), ending with the primary key.
     Result translateSort(const QList<SortDescriptor>& sortDescriptors);
-    // The LEFT JOINs that the translations so far need.
-    QString joins() const { return m_joins.join(QLatin1Char(' ')); }
+    // The joins that the translations so far need.
+    QString joins() const;
 
 private:
     struct Column {
@@ -39,18 +39,25 @@ private:
         QString sql;
         const Attribute* attribute = nullptr;
         const Entity* target = nullptr; // the entity a to-one or self points at
+        QStringList joins;              // the key path prefixes joined on the way
+    };
+    struct Join {
+        QString alias;
+        QString sql; // "<table> <alias> ON ..."
+        bool inner = false;
     };
 
-    Result translateNode(const Predicate& predicate, int negationDepth);
-    Result translateComparison(const Predicate& predicate, int negationDepth);
+    // `required`: the comparison is a conjunct of the whole predicate (not below OR or NOT).
+    Result translateNode(const Predicate& predicate, int negationDepth, bool required);
+    Result translateComparison(const Predicate& predicate, int negationDepth, bool required);
     Result resolve(const QString& keyPath, Column& column);
     QString joinAlias(const QString& prefix, const QString& fromAlias, const Relationship& relationship);
     Result objectComparison(const Column& column, ComparisonOperator op, const QVariant& value);
     Result attributeComparison(const Column& column, ComparisonOperator op, int options, const QVariant& value, int negationDepth);
 
     const Entity& m_entity;
-    QStringList m_joins;
-    QHash<QString, QString> m_aliases;
+    QList<Join> m_joins;
+    QHash<QString, qsizetype> m_joinByPrefix;
 };
 
 } // namespace store

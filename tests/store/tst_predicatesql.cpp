@@ -190,6 +190,8 @@ private Q_SLOTS:
         row("joined keys", "Book", "shelf.name BEGINSWITH[c] 'n' AND author.name != 'Ann'");
         row("joined number", "Book", "shelf.position > 0");
         row("one to one", "Book", "jacket.colour == 'red'");
+        row("join below OR keeps rows without partner", "Book", "author.name == 'Ann' OR shelf == nil");
+        row("join in a conjunct beside an alternative", "Book", "author.name != 'Bob' AND (shelf.position > 0 OR shelf == nil)");
         row("self", "Book", "SELF == %@", FirstBook);
         row("not self", "Book", "SELF != %@", FirstBook);
         row("self in", "Book", "SELF IN %@", BookList);
