@@ -271,13 +271,7 @@ void Context::rollback()
             reverted.append(object);
         }
     }
-    m_inserted.clear();
-    m_updated.clear();
-    m_deleted.clear();
-    m_unprocessedInserted.clear();
-    m_unprocessedUpdated.clear();
-    m_unprocessedDeleted.clear();
-    m_joinChanges.clear();
+    forgetChanges();
     for (ManagedObject* object : std::as_const(reverted)) {
         QStringList keys;
         for (const Attribute* attribute : object->entity().attributes()) {
@@ -301,10 +295,8 @@ void Context::rollback()
         Q_EMIT objectsDidChange(changes);
 }
 
-void Context::reset()
+void Context::forgetChanges()
 {
-    m_processingScheduled = false;
-    m_registered.clear();
     m_inserted.clear();
     m_updated.clear();
     m_deleted.clear();
@@ -312,6 +304,13 @@ void Context::reset()
     m_unprocessedUpdated.clear();
     m_unprocessedDeleted.clear();
     m_joinChanges.clear();
+}
+
+void Context::reset()
+{
+    m_processingScheduled = false;
+    m_registered.clear();
+    forgetChanges();
     m_observers = std::make_shared<ObserverTable>();
     m_owned.clear();
 }

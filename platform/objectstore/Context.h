@@ -139,6 +139,7 @@ private:
     void propagateDeletions();
     void applyDeleteRules(ManagedObject* object);
     ChangeSet takeUnprocessedChanges();
+    void forgetChanges();
     ObserverTable& observers() { return *m_observers; }
 
     // Reading (ContextFetch.cpp).

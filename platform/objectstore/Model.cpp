@@ -309,6 +309,15 @@ private:
         return nullptr;
     }
 
+    Relationship* mutableRelationship(const Relationship& relationship) const
+    {
+        for (const auto& owned : mutableEntity(relationship.declaringEntity->m_name)->m_ownRelationships) {
+            if (owned.get() == &relationship)
+                return owned.get();
+        }
+        return nullptr;
+    }
+
     void inheritProperties(Entity* entity, QSet<const Entity*>& done)
     {
         if (done.contains(entity))
@@ -365,7 +374,7 @@ private:
                 table->name = QStringLiteral("Z_%1_%2").arg(entity->m_name.toUpper(), relationship->name.toUpper());
                 table->sourceSide = relationship.get();
                 relationship->joinTable = table.get();
-                const_cast<Relationship*>(relationship->inverse)->joinTable = table.get();
+                mutableRelationship(*relationship->inverse)->joinTable = table.get();
                 m_model->m_joinTables.push_back(std::move(table));
             }
         }

@@ -60,18 +60,6 @@ QVariant Expression::evaluate(const KeyValueSource& source) const
 
 namespace {
 
-const QSet<QString>& reservedWords()
-{
-    static const QSet<QString> words{
-        QStringLiteral("AND"), QStringLiteral("OR"), QStringLiteral("NOT"), QStringLiteral("IN"), QStringLiteral("CONTAINS"),
-        QStringLiteral("BEGINSWITH"), QStringLiteral("ENDSWITH"), QStringLiteral("LIKE"), QStringLiteral("MATCHES"),
-        QStringLiteral("BETWEEN"), QStringLiteral("ANY"), QStringLiteral("ALL"), QStringLiteral("SOME"), QStringLiteral("NONE"),
-        QStringLiteral("NULL"), QStringLiteral("NIL"), QStringLiteral("SELF"), QStringLiteral("TRUE"), QStringLiteral("FALSE"),
-        QStringLiteral("YES"), QStringLiteral("NO"), QStringLiteral("TRUEPREDICATE"), QStringLiteral("FALSEPREDICATE"),
-        QStringLiteral("CAST")};
-    return words;
-}
-
 QString quoted(const QString& text)
 {
     QString result = QStringLiteral("\"");
@@ -139,7 +127,7 @@ QString Expression::description() const
     case Kind::KeyPath: {
         QStringList components = m_keyPath.split(QLatin1Char('.'));
         for (QString& component : components) {
-            if (reservedWords().contains(component.toUpper()))
+            if (predicates::isReservedWord(component.toUpper()))
                 component.prepend(QLatin1Char('#'));
         }
         return components.join(QLatin1Char('.'));
@@ -148,28 +136,6 @@ QString Expression::description() const
     return {};
 }
 
-namespace {
-
-bool constantsEqual(const QVariant& a, const QVariant& b)
-{
-    const bool aList = a.metaType() == QMetaType::fromType<QVariantList>();
-    const bool bList = b.metaType() == QMetaType::fromType<QVariantList>();
-    if (aList != bList)
-        return false;
-    if (!aList)
-        return predicates::valuesEqual(a, b);
-    const QVariantList left = a.toList();
-    const QVariantList right = b.toList();
-    if (left.size() != right.size())
-        return false;
-    for (qsizetype i = 0; i < left.size(); ++i) {
-        if (!constantsEqual(left.at(i), right.at(i)))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 bool operator==(const Expression& a, const Expression& b)
 {
@@ -178,7 +144,7 @@ bool operator==(const Expression& a, const Expression& b)
     switch (a.m_kind) {
     case Expression::Kind::Self: return true;
     case Expression::Kind::KeyPath: return a.m_keyPath == b.m_keyPath;
-    case Expression::Kind::Constant: return constantsEqual(a.m_constant, b.m_constant);
+    case Expression::Kind::Constant: return predicates::valuesEqual(a.m_constant, b.m_constant);
     }
     return false;
 }
@@ -488,6 +454,18 @@ bool Predicate::evaluate(const KeyValueSource& source) const
     }
     }
     return false;
+}
+
+bool predicates::isReservedWord(const QString& upperCaseWord)
+{
+    static const QSet<QString> words{
+        QStringLiteral("AND"), QStringLiteral("OR"), QStringLiteral("NOT"), QStringLiteral("IN"), QStringLiteral("CONTAINS"),
+        QStringLiteral("BEGINSWITH"), QStringLiteral("ENDSWITH"), QStringLiteral("LIKE"), QStringLiteral("MATCHES"),
+        QStringLiteral("BETWEEN"), QStringLiteral("ANY"), QStringLiteral("ALL"), QStringLiteral("SOME"), QStringLiteral("NONE"),
+        QStringLiteral("NULL"), QStringLiteral("NIL"), QStringLiteral("SELF"), QStringLiteral("TRUE"), QStringLiteral("FALSE"),
+        QStringLiteral("YES"), QStringLiteral("NO"), QStringLiteral("TRUEPREDICATE"), QStringLiteral("FALSEPREDICATE"),
+        QStringLiteral("CAST")};
+    return words.contains(upperCaseWord);
 }
 
 bool operator==(const Predicate& a, const Predicate& b)

@@ -187,6 +187,8 @@ std::optional<int> compareValues(const QVariant& a, const QVariant& b);
 bool stringOperatorMatches(ComparisonOperator op, const QString& left, const QString& right, int options);
 // Case and diacritic folding as [c] and [d] ask for.
 QString fold(const QString& text, int options);
+// The words of the syntax; a key path component that is one of them is written with "#".
+bool isReservedWord(const QString& upperCaseWord);
 // Seconds since 2001-01-01T00:00:00Z, the epoch of dates in predicate texts.
 inline constexpr qint64 referenceDateMsecsSinceEpoch = 978307200000LL;
 // Numbers of any width, flags included.

@@ -82,14 +82,7 @@ private:
         } else if (isIdentifierStart(c)) {
             const QString word = readIdentifier();
             const QString upper = word.toUpper();
-            static const QStringList keywords{
-                QStringLiteral("AND"), QStringLiteral("OR"), QStringLiteral("NOT"), QStringLiteral("IN"), QStringLiteral("CONTAINS"),
-                QStringLiteral("BEGINSWITH"), QStringLiteral("ENDSWITH"), QStringLiteral("LIKE"), QStringLiteral("MATCHES"),
-                QStringLiteral("BETWEEN"), QStringLiteral("ANY"), QStringLiteral("ALL"), QStringLiteral("SOME"), QStringLiteral("NONE"),
-                QStringLiteral("NULL"), QStringLiteral("NIL"), QStringLiteral("SELF"), QStringLiteral("TRUE"), QStringLiteral("FALSE"),
-                QStringLiteral("YES"), QStringLiteral("NO"), QStringLiteral("TRUEPREDICATE"), QStringLiteral("FALSEPREDICATE"),
-                QStringLiteral("CAST")};
-            token.type = keywords.contains(upper) ? Token::Type::Keyword : Token::Type::Identifier;
+            token.type = predicates::isReservedWord(upper) ? Token::Type::Keyword : Token::Type::Identifier;
             token.text = token.type == Token::Type::Keyword ? upper : word;
         } else {
             token.type = Token::Type::Symbol;
