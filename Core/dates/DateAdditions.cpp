@@ -1,0 +1,145 @@
+#include "DateAdditions.h"
+
+#include <QtMath>
+
+#include <optional>
+
+namespace DateAdditions {
+namespace {
+
+std::optional<QTimeZone>& threadSystemTimeZone()
+{
+    thread_local std::optional<QTimeZone> zone;
+    return zone;
+}
+
+QDateTime utc(QDate date, QTime time = QTime(0, 0))
+{
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time, Qt::UTC);
+}
+
+QDate dayOf(const QDateTime& date)
+{
+    return date.isValid() ? date.toUTC().date() : QDate();
+}
+
+int currentOffsetSeconds()
+{
+    return systemTimeZone().offsetFromUtc(QDateTime::currentDateTimeUtc());
+}
+
+} // namespace
+
+QTimeZone systemTimeZone()
+{
+    std::optional<QTimeZone>& zone = threadSystemTimeZone();
+    if (!zone)
+        return updateSystemTimeZone();
+    return *zone;
+}
+
+QTimeZone updateSystemTimeZone()
+{
+    QTimeZone zone = QTimeZone::systemTimeZone();
+    if (!zone.isValid())
+        zone = QTimeZone::utc();
+    threadSystemTimeZone() = zone;
+    return zone;
+}
+
+QDateTime currentDiaryDate()
+{
+    return diaryDate(QDateTime::currentDateTimeUtc());
+}
+
+QDateTime currentDiaryDateWithZeroTime()
+{
+    return dateWithZeroTime(currentDiaryDate());
+}
+
+QDateTime currentDiaryDateWithHour(int hour, int minute, int second)
+{
+    return utc(dayOf(currentDiaryDate()), QTime(hour, minute, second));
+}
+
+QDateTime dateWithYear(int year, int month, int day)
+{
+    return utc(QDate(year, month, day));
+}
+
+QDateTime diaryDate(const QDateTime& moment)
+{
+    if (!moment.isValid())
+        return {};
+    return moment.toUTC().addSecs(currentOffsetSeconds());
+}
+
+QDateTime systemDate(const QDateTime& diaryDate)
+{
+    if (!diaryDate.isValid())
+        return {};
+    return diaryDate.toUTC().addSecs(-currentOffsetSeconds());
+}
+
+int dayOfMonth(const QDateTime& date)
+{
+    return dayOf(date).day();
+}
+
+int monthOfYear(const QDateTime& date)
+{
+    return dayOf(date).month();
+}
+
+int yearOfCommonEra(const QDateTime& date)
+{
+    // Years before the common era count up from 1 as well (there is no year 0).
+    return qAbs(dayOf(date).year());
+}
+
+int dayOfWeek(const QDateTime& date)
+{
+    const QDate day = dayOf(date);
+    if (!day.isValid())
+        return 0;
+    return day.dayOfWeek() % 7 + 1;
+}
+
+int dayOfYear(const QDateTime& date)
+{
+    const QDate day = dayOf(date);
+    return day.isValid() ? day.dayOfYear() - 1 : 0;
+}
+
+QDateTime dateWithZeroTime(const QDateTime& date)
+{
+    return utc(dayOf(date));
+}
+
+QDateTime dateByAddingTimeInterval(const QDateTime& date, double seconds)
+{
+    if (!date.isValid() || !qIsFinite(seconds))
+        return {};
+    return date.toUTC().addMSecs(qRound64(seconds * 1000.0));
+}
+
+QDateTime dateByAddingHours(const QDateTime& date, qint64 hours)
+{
+    if (!date.isValid())
+        return {};
+    return date.toUTC().addSecs(hours * 60 * 60);
+}
+
+QDateTime dateByAddingYears(const QDateTime& date, int years, int months, int days)
+{
+    if (!date.isValid())
+        return {};
+    const QDateTime inUtc = date.toUTC();
+    // Years and months together, so that the day is clipped to the month only once.
+    const QDate moved = inUtc.date().addMonths(years * 12 + months).addDays(days);
+    return utc(moved, inUtc.time());
+}
+
+} // namespace DateAdditions
