@@ -155,6 +155,7 @@ private Q_SLOTS:
                                                 convertingReport(4), QStringLiteral("progress 0.5"), QStringLiteral("progress 0.8")}));
         QVERIFY(database.migrated());
         QCOMPARE(temporaryFiles(), temporaryBefore);
+        QCOMPARE(QDir(directory).entryList(QDir::Files), (QStringList{QStringLiteral("Store.data")}));
         const QVariantMap metadata = database.store()->metadata();
         QCOMPARE(metadata.value(QStringLiteral("ModelVersionName")).toString(), QStringLiteral("23"));
         QCOMPARE(metadata.value(QStringLiteral("PasswordHash")).toString(), QStringLiteral("$argon2id$verifier"));
@@ -373,6 +374,24 @@ private Q_SLOTS:
         QFile log(UsageTracking::sharedTracker().path());
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY(log.readAll().contains("journal already exists\n"));
+    }
+
+    void aJournalWithNothingToUndoIsReportedAndLeft()
+    {
+        const QString directory = newDirectory();
+        writeStore(directory, QStringLiteral("23"), [](store::Context& context) { context.insertNewObject(QStringLiteral("Diary")); });
+        const QString journal = CoreDatabase::storeURLForDirectoryPath(directory) + QStringLiteral("-journal");
+        QFile stale(journal);
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write(QByteArray(512, '\0'));
+        stale.close();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("CoreDatabase: journal file still exists$")));
+        CoreDatabase database(DatabaseModelInfo::diary(), directory);
+        QVERIFY(database.open());
+        QCOMPARE(all(*database.context(), QStringLiteral("Diary")).size(), 1);
+        QFile log(UsageTracking::sharedTracker().path());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("journal already exists\njournal file still exists\n"));
     }
 
     void closingFollowsTheForcedFlag()

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -93,6 +94,10 @@ private Q_SLOTS:
     {
         QCOMPARE(UsageTracking::sharedTracker().path(), ApplicationSupportDirectory::path() + QStringLiteral("/usage.log"));
         QCOMPARE(&UsageTracking::sharedTracker(), &UsageTracking::sharedTracker());
+        QCOMPARE(ApplicationSupportDirectory::path(), sys::StandardLocations::applicationSupportDirectory() + QStringLiteral("/Lorvendale"));
+        const QString textures = ApplicationSupportDirectory::pathForFolderNamed(QStringLiteral("BackgroundTextures"));
+        QCOMPARE(textures, ApplicationSupportDirectory::path() + QStringLiteral("/BackgroundTextures"));
+        QVERIFY(QFileInfo(textures).isDir());
     }
 
     void entriesAreAppendedInCallOrder()
