@@ -4,6 +4,7 @@
 
 #include "platform/foundation/PropertyListFile.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/WebAddress.h"
 #include "platform/system/StandardLocations.h"
 
 #include <QDir>
@@ -25,7 +26,7 @@ constexpr int uploadTimeoutMilliseconds = 30000;
 QUrl uploadAddress(const QString& sessionId)
 {
     QUrl url(foundation::UserDefaults::standard().string(UsageTracking::serviceAddressKey));
-    if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")) || url.host().isEmpty())
+    if (!foundation::isWebAddress(url))
         return {};
     url.setPath(QStringLiteral("/data"));
     QUrlQuery query;

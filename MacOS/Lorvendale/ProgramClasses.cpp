@@ -1,12 +1,28 @@
 #include "ProgramClasses.h"
 
 #include "MacOS/shell/agent/DaemonController.h"
+#include "MacOS/shell/application/DiaryAppDelegate.h"
+#include "MacOS/shell/database/DiaryDatabaseController.h"
 #include "MacOS/shell/entry/DiaryApplication.h"
+#include "MacOS/shell/mainwindow/MainWindow.h"
+#include "MacOS/shell/mainwindow/MainWindowController.h"
+#include "MacOS/shell/password/AddPasswordSheetController.h"
+#include "MacOS/shell/password/ChangePasswordSheetController.h"
+#include "MacOS/shell/password/DiaryDatabasePasswordWindowController.h"
+#include "MacOS/shell/password/RemovePasswordSheetController.h"
 #include "platform/foundation/ClassRegistry.h"
 
 void registerProgramClasses()
 {
     foundation::ClassRegistry& registry = foundation::ClassRegistry::shared();
     registry.registerClass<DiaryApplication>();
+    registry.registerClass<DiaryAppDelegate>();
     registry.registerClass<DaemonController>();
+    registry.registerClass<DiaryDatabaseController>();
+    registry.registerClass<MainWindowController>();
+    registry.registerClass<MainWindow>();
+    registry.registerClass<DiaryDatabasePasswordWindowController>();
+    registry.registerClass<AddPasswordSheetController>();
+    registry.registerClass<ChangePasswordSheetController>();
+    registry.registerClass<RemovePasswordSheetController>();
 }

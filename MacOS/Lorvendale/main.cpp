@@ -1,5 +1,6 @@
 #include "ProgramClasses.h"
 
+#include "MacOS/shell/application/DiaryAppDelegate.h"
 #include "MacOS/shell/entry/DiaryApplication.h"
 #include "MacOS/shell/entry/OptionKeyExit.h"
 #include "MacOS/shell/entry/ProcessPreparation.h"
@@ -11,6 +12,7 @@
 int main(int argc, char** argv)
 {
     QCoreApplication::setApplicationName(sys::InstallLayout::mainProgramName);
+    QCoreApplication::setApplicationVersion(QStringLiteral(LORVENDALE_VERSION));
     DiaryApplication application(argc, argv);
     // Ending the program by a signal still ends the run cleanly.
     sys::TerminationSignals terminationSignals([&application](int) { application.terminate(); });
@@ -21,5 +23,10 @@ int main(int argc, char** argv)
 
     registerProgramClasses();
     ProcessPreparation::prepare(foundation::UserDefaults::standard(), alerts);
-    return application.run();
+
+    DiaryAppDelegate delegate;
+    application.setDelegate(&delegate);
+    const int status = application.run();
+    application.setDelegate(nullptr);
+    return status;
 }

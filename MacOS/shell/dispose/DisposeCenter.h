@@ -57,6 +57,17 @@ public:
         dispose(object.get());
     }
 
+    // Disposes what the variable holds, empties it and deletes the object at the next turn of
+    // the event loop, since its own code may still be running.
+    template <class T>
+    void disposeLater(QPointer<T>* variable)
+    {
+        T* object = variable ? variable->data() : nullptr;
+        disposeRef(variable);
+        if (object)
+            object->deleteLater();
+    }
+
     // Disposes each object of the list in order and then empties the list.
     template <class T>
     void disposeAll(QList<T*>& list)

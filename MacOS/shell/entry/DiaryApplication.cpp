@@ -1,11 +1,17 @@
 #include "DiaryApplication.h"
 
 #include "Core/logging/LoggingAdditions.h"
+#include "MacOS/shell/progress/ProgressIndicator.h"
+#include "platform/appkit/ErrorPresentation.h"
 #include "platform/kestromac/KSComponentCheck.h"
+
+#include <QTimer>
 
 DiaryApplication::DiaryApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+    // Closing a window does not end the program; its delegate decides.
+    setQuitOnLastWindowClosed(false);
 }
 
 DiaryApplication::~DiaryApplication() = default;
@@ -28,16 +34,36 @@ int DiaryApplication::run(KSComponentCheck& componentCheck)
         ClassLogger(QStringLiteral("DiaryApplication")).log(QStringLiteral("exit due to failed component compatibility check"));
         return 1;
     }
+    if (m_delegate) {
+        QTimer::singleShot(0, this, [this] {
+            if (m_delegate)
+                m_delegate->applicationDidFinishLaunching();
+        });
+    }
     return exec();
 }
 
 void DiaryApplication::terminate(QObject* sender)
 {
     Q_UNUSED(sender);
+    if (m_delegate && !m_delegateTerminated) {
+        m_delegateTerminated = true;
+        m_delegate->applicationShouldTerminate();
+    }
     if (m_componentCheck)
         m_componentCheck->updateComponentCompatibility();
     // Leaves every event loop, modal ones included: termination is never cancelled.
     exit(0);
+}
+
+bool DiaryApplication::presentError(const foundation::Error& error)
+{
+    ProgressIndicator& indicator = ProgressIndicator::sharedIndicator();
+    const bool allowVisible = indicator.allowVisible();
+    indicator.setAllowVisible(false);
+    const bool recovered = appkit::presentError(error);
+    indicator.setAllowVisible(allowVisible);
+    return recovered;
 }
 
 void DiaryApplication::setStarted(bool started)

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "MainMenu.h"
+#include "ModalAlerts.h"
+
+#include "Core/logging/LoggingAdditions.h"
+#include "MacOS/shell/agent/DaemonController.h"
+#include "MacOS/shell/entry/DiaryApplication.h"
+#include "MacOS/shell/mainwindow/MainWindowController.h"
+#include "MacOS/shell/neighbours/RunningCollectors.h"
+#include "MacOS/shell/password/DiaryDatabasePasswordWindowController.h"
+#include "MacOS/shell/progress/ProgressIndicator.h"
+#include "platform/appkit/WindowController.h"
+#include "platform/foundation/Error.h"
+#include "platform/kestromac/KSNewsletterSubscription.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class ConfigurationNode;
+class DiaryDatabaseController;
+class KSAutoUpdate;
+class ProgressWindowController;
+
+
+// The main program's application delegate: it launches the program (takes the store from the
+// agent, asks for the password of a protected store, loads the diary with its services and
+// collectors, opens the main window), carries out the program's menu items, deletes the diary
+// on request, and at quit saves, unloads and hands the store back to the agent. It owns the
+// database controller, the main window controller, the collector manager and the agent control.
+class DiaryAppDelegate : public QObject,
+                         public LoggingAdditions,
+                         public DiaryApplicationDelegate,
+                         public DaemonControllerDelegate,
+                         public DiaryDatabasePasswordWindowControllerDelegate,
+                         public ProgressIndicatorDelegate,
+                         public MainMenu::Target,
+                         public KSNewsletterSubscriptionDelegate {
+    Q_OBJECT
+public:
+    static inline const QString deleteDatabaseNotificationName = QStringLiteral("DiaryNotificationName_DeleteDatabase");
+    static inline const QString openPreferencesNotificationName = QStringLiteral("Lorvendale_OpenPreferences");
+    static inline const QString applicationConfigurationKey = QStringLiteral("App");
+    static inline const QString showWelcomeScreenKey = QStringLiteral("ShowWelcomeScreen");
+    static inline const QString allowSendingDebugInfoKey = QStringLiteral("AllowSendingDebugInfo");
+    static inline const QString useDaemonKey = QStringLiteral("UseDaemon");
+    static inline const QString askedUserToUseDaemonKey = QStringLiteral("AskedUserToUseDaemon");
+    static inline const QString openPreferencesOption = QStringLiteral("openpreferences");
+    static inline const QString oldDaemonFolderName = QStringLiteral("Daemon.noindex");
+
+    // What the delegate works with; tests give their own.
+    struct Dependencies {
+        std::function<std::unique_ptr<DaemonController>(DaemonControllerDelegate*)> makeDaemonController;
+        std::shared_ptr<ModalAlerts> alerts;
+        // Ends the program the ordinary way.
+        std::function<void()> terminate;
+    };
+
+    explicit DiaryAppDelegate(QObject* parent = nullptr);
+    explicit DiaryAppDelegate(Dependencies dependencies, QObject* parent = nullptr);
+    ~DiaryAppDelegate() override;
+
+    // Launching (DiaryAppDelegate.cpp).
+    void applicationDidFinishLaunching() override;
+    void daemonControllerFinishedDisconnectingDaemonFromDatabase(DaemonController* controller) override;
+    bool passwordWindowControllerTryPassword(DiaryDatabasePasswordWindowController* controller, const QString& password) override;
+    void passwordWindowControllerCanceled(DiaryDatabasePasswordWindowController* controller) override;
+    void continueLoadingAfterPasswordCheck();
+    void killOtherRunningApps();
+    void showProgressIndicator(ProgressIndicator& indicator, float progress, const QString& title) override;
+    void hideProgressIndicator(ProgressIndicator& indicator) override;
+
+    // The settings steps of launching, each on a node made for it.
+    static void migrateOldAgentSettings();
+    void askForUsageDataConsent();
+
+    // The data-bound objects (DiaryAppDelegateDataBoundObjects.cpp).
+    bool createDataBoundObjects(foundation::Error* error = nullptr);
+    void disposeDataBoundObjects();
+    void openPreferencesNotification();
+
+    // Termination.
+    void applicationShouldTerminate() override;
+
+    // Deleting the diary (DiaryAppDelegateDatabaseDeletion.cpp).
+    void registerForDatabaseDeletionNotifications();
+    void unregisteForDatabaseDeletionNotifications();
+    void deleteDatabaseNotification();
+    void deleteDatabaseWithoutAsking();
+
+    // Around an update install (DiaryAppDelegateAutoUpdate.cpp).
+    void prepareForUpdateInstall();
+    void updateInstallFailed();
+
+    // Menu items (DiaryAppDelegateMenuActions.cpp).
+    void performMenuItem(MainMenu::Item item) override;
+    bool validateMenuItem(MainMenu::Item item) const override;
+    void showMainWindow(bool fromMenuItem);
+    void openQuickStartGuide();
+    void showPreferenceWindow();
+    void close();
+    void showUsedDays();
+    void checkForUpdate();
+    void openNewsletterSubscriptionWindow();
+    void contactSupport();
+    void showAboutDialog();
+    void newsletterSubscriptionDidEnd(KSNewsletterSubscription& subscription, bool subscribed) override;
+    static QString quickStartGuideNameForLocale(const QString& localeName);
+    static QString creditsText();
+
+    // The welcome screen (DiaryAppDelegateWelcomeScreen.cpp).
+    void showWelcomeWindowIfRequired();
+    void hideWelcomeWindow();
+    bool isWelcomeWindowVisible() const { return m_welcomeWindowController != nullptr; }
+
+    DiaryDatabaseController* databaseController() const { return m_databaseController.get(); }
+    MainWindowController* mainWindowController() const { return m_mainWindowController; }
+    DaemonController* daemonController() const { return m_daemonController.get(); }
+    DiaryDatabasePasswordWindowController* passwordWindow() const { return m_passwordWindow; }
+    appkit::WindowController* preferenceWindowController() const { return m_preferenceWindowController; }
+    QObject* collector() const { return m_collectors.manager(); }
+    ProgressWindowController* progressWindowController() const { return m_progressWindowController.get(); }
+    MainMenu* mainMenu() const { return m_mainMenu.get(); }
+    KSAutoUpdate* autoUpdate() const { return m_autoUpdate.get(); }
+    bool isTerminating() const { return m_terminating; }
+
+private:
+    void terminateApplication();
+    void failLaunch(const foundation::Error& error);
+    void createDefaultContent();
+    void disposePasswordWindow();
+    bool showMainWindowOrTerminate();
+    QWidget* mainWindowWidget() const;
+
+    Dependencies m_dependencies;
+    std::unique_ptr<DiaryDatabaseController> m_databaseController;
+    std::unique_ptr<ProgressWindowController> m_progressWindowController;
+    std::unique_ptr<MainMenu> m_mainMenu;
+    std::unique_ptr<KSAutoUpdate> m_autoUpdate;
+    std::unique_ptr<ConfigurationNode> m_applicationConfiguration;
+    std::unique_ptr<DaemonController> m_daemonController;
+    QPointer<DiaryDatabasePasswordWindowController> m_passwordWindow;
+    QPointer<MainWindowController> m_mainWindowController;
+    QPointer<appkit::WindowController> m_preferenceWindowController;
+    QPointer<appkit::WindowController> m_welcomeWindowController;
+    RunningCollectors m_collectors;
+    QPointer<KSNewsletterSubscription> m_newsletter;
+    bool m_terminating = false;
+};

@@ -1,0 +1,195 @@
+#include "DiaryAppDelegate.h"
+
+#include "MakerAddresses.h"
+
+#include "Core/logging/LocalizationAdditions.h"
+#include "Core/model/Day.h"
+#include "MacOS/shell/database/DiaryDatabaseController.h"
+#include "MacOS/shell/mainwindow/MainWindowController.h"
+#include "MacOS/shell/neighbours/Neighbours.h"
+#include "MacOS/shell/neighbours/ProgramClass.h"
+#include "MacOS/shell/sheets/AlertSheet.h"
+#include "platform/appkit/Beep.h"
+#include "platform/appkit/Window.h"
+#include "platform/appkit/WindowController.h"
+#include "platform/kestromac/KSAutoUpdate.h"
+#include "platform/objectstore/Context.h"
+#include "platform/system/InstallLayout.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QUrl>
+
+void DiaryAppDelegate::performMenuItem(MainMenu::Item item)
+{
+    switch (item) {
+    case MainMenu::Item::About:
+        showAboutDialog();
+        break;
+    case MainMenu::Item::Preferences:
+        showPreferenceWindow();
+        break;
+    case MainMenu::Item::CheckForUpdate:
+        checkForUpdate();
+        break;
+    case MainMenu::Item::CloseWindow:
+        close();
+        break;
+    case MainMenu::Item::Quit:
+        terminateApplication();
+        break;
+    case MainMenu::Item::QuickStartGuide:
+        openQuickStartGuide();
+        break;
+    case MainMenu::Item::ContactSupport:
+        contactSupport();
+        break;
+    case MainMenu::Item::Newsletter:
+        openNewsletterSubscriptionWindow();
+        break;
+    case MainMenu::Item::ShowUsedDays:
+        showUsedDays();
+        break;
+    }
+}
+
+bool DiaryAppDelegate::validateMenuItem(MainMenu::Item item) const
+{
+    if (item == MainMenu::Item::Newsletter)
+        return !KSNewsletterSubscription::hasAlreadySubscribedToNewsletter();
+    return true;
+}
+
+QWidget* DiaryAppDelegate::mainWindowWidget() const
+{
+    return m_mainWindowController && m_mainWindowController->isWindowLoaded() ? m_mainWindowController->window() : nullptr;
+}
+
+void DiaryAppDelegate::showMainWindow(bool fromMenuItem)
+{
+    if (!m_mainWindowController)
+        return;
+    appkit::Window* window = m_mainWindowController->window();
+    if (!window)
+        return;
+    if (window->isMinimized())
+        window->showNormal();
+    else if (!window->isVisible())
+        m_mainWindowController->showWindow();
+    else if (fromMenuItem)
+        window->raise();
+}
+
+QString DiaryAppDelegate::quickStartGuideNameForLocale(const QString& localeName)
+{
+    return localeName.toLower().contains(QLatin1String("de")) ? QStringLiteral("QuickStart-DE.pdf") : QStringLiteral("QuickStart.pdf");
+}
+
+void DiaryAppDelegate::openQuickStartGuide()
+{
+    const QString path = QDir(sys::InstallLayout::programDirectory()).filePath(quickStartGuideNameForLocale(QLocale().name()));
+    if (!QFileInfo::exists(path))
+        return;
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+        error(QStringLiteral("error opening quick start at path '%@'"), path);
+        AlertSheet::beginSheetWithMessage(LocalizationAdditions::localizedStringForKey(this, QStringLiteral("UnableToOpenQuickStartGuide")),
+                                          mainWindowWidget());
+    }
+}
+
+void DiaryAppDelegate::showPreferenceWindow()
+{
+    if (!m_preferenceWindowController) {
+        QObject* object = nullptr;
+        auto* initializable = ProgramClass::newInstanceOf<DatabaseControllerInitializable>(NeighbourClass::preferenceWindowController, &object);
+        auto* controller = qobject_cast<appkit::WindowController*>(object);
+        if (!controller || !initializable->initWithDatabase(m_databaseController.get())) {
+            delete object;
+            return;
+        }
+        controller->setParent(this);
+        m_preferenceWindowController = controller;
+    }
+    m_preferenceWindowController->showWindow();
+}
+
+void DiaryAppDelegate::close()
+{
+    if (QWidget* key = QApplication::activeWindow())
+        key->close();
+    else
+        appkit::beep();
+}
+
+void DiaryAppDelegate::showUsedDays()
+{
+    store::Context* context = m_databaseController->context();
+    if (!context)
+        return;
+    for (store::ManagedObject* object : context->registeredObjects()) {
+        if (auto* day = dynamic_cast<Day*>(object); day && day->useCount() > 0)
+            log(QStringLiteral("day %@ is currently used %d times"), day->date(), day->useCount());
+    }
+}
+
+void DiaryAppDelegate::checkForUpdate()
+{
+    try {
+        m_autoUpdate->setWindow(mainWindowWidget());
+        m_autoUpdate->checkForUpdateWithDialog(true);
+    } catch (const foundation::Exception& exception) {
+        error(QStringLiteral("error check for updates: %@"), exception.description());
+    }
+}
+
+void DiaryAppDelegate::openNewsletterSubscriptionWindow()
+{
+    if (m_newsletter)
+        return;
+    m_newsletter = new KSNewsletterSubscription(this);
+    m_newsletter->setDelegate(this);
+    m_newsletter->openAsSheet(mainWindowWidget());
+}
+
+void DiaryAppDelegate::newsletterSubscriptionDidEnd(KSNewsletterSubscription& subscription, bool)
+{
+    subscription.setDelegate(nullptr);
+    subscription.deleteLater();
+}
+
+void DiaryAppDelegate::contactSupport()
+{
+    const QUrl page = MakerAddresses::supportPage(QLocale().name().section(QLatin1Char('_'), 0, 0));
+    if (!page.isEmpty())
+        QDesktopServices::openUrl(page);
+}
+
+QString DiaryAppDelegate::creditsText()
+{
+    auto text = [](const char* key) { return LocalizationAdditions::localizedStringForKey<DiaryAppDelegate>(QString::fromLatin1(key)).toHtmlEscaped(); };
+    QString credits = QStringLiteral("<div align=\"center\"><br><b>") + text("credits_programming") + QStringLiteral("</b><br><br>")
+        + text("credits_programming_kestro") + QStringLiteral("<br>");
+    const QUrl site = MakerAddresses::webSite();
+    if (!site.isEmpty()) {
+        const QString address = site.toString().toHtmlEscaped();
+        credits += QStringLiteral("<a href=\"%1\">%1</a>").arg(address);
+    }
+    credits += QStringLiteral("<br><br><b>") + text("credits_translators") + QStringLiteral("</b><br><br>");
+    for (const char* key : {"credits_translators_portuguese", "credits_translators_russian", "credits_translators_czech", "credits_translators_french",
+                            "credits_translators_spanish", "credits_translators_italian", "credits_translators_dutch"})
+        credits += text(key) + QStringLiteral("<br>");
+    return credits + QStringLiteral("</div>");
+}
+
+void DiaryAppDelegate::showAboutDialog()
+{
+    auto* about = new QMessageBox(QMessageBox::NoIcon, QCoreApplication::applicationName(), creditsText(), QMessageBox::Ok, mainWindowWidget());
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->setTextFormat(Qt::RichText);
+    about->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    about->open();
+}

@@ -1,0 +1,299 @@
+#include "MainWindowController.h"
+
+#include "MainWindow.h"
+
+#include "Core/configuration/ConfigurationNode.h"
+#include "Core/dates/DateAdditions.h"
+#include "Core/logging/ErrorAdditions.h"
+#include "MacOS/shell/background/WoodView.h"
+#include "MacOS/shell/database/DiaryDatabaseController.h"
+#include "MacOS/shell/dispose/DisposeCenter.h"
+#include "MacOS/shell/neighbours/Neighbours.h"
+#include "MacOS/shell/neighbours/ProgramClass.h"
+#include "MacOS/shell/undo/UndoController.h"
+#include "MacOS/shell/views/ContainerView.h"
+#include "platform/appkit/ErrorPresentation.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/system/DistributedNotificationCenter.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QToolBar>
+
+#include <limits>
+
+namespace {
+
+const QString enterTextForCurrentDayKey = QStringLiteral("entertextforcurrentday");
+const QString dateKey = QStringLiteral("Date");
+const QString displayModeKey = QStringLiteral("DisplayMode");
+const QString visibleKey = QStringLiteral("Visible");
+
+// A neighbour made by class name that the controller owns; none when the program lacks it.
+template <class Interface>
+Interface* makeNeighbour(const QString& className, std::unique_ptr<QObject>& owner)
+{
+    QObject* object = nullptr;
+    Interface* made = ProgramClass::newInstanceOf<Interface>(className, &object);
+    owner.reset(object);
+    return made;
+}
+
+} // namespace
+
+MainWindowController::MainWindowController(DiaryDatabaseController* database, QObject* parent)
+    : appkit::WindowController(parent)
+    , m_configuration(std::make_unique<ConfigurationNode>(configurationKey))
+    , m_databaseController(database)
+{
+}
+
+MainWindowController::~MainWindowController()
+{
+    dispose();
+}
+
+MainWindow* MainWindowController::mainWindow()
+{
+    window();
+    return m_window;
+}
+
+float MainWindowController::leftViewWidthForValue(const QVariant& value)
+{
+    bool isNumber = false;
+    const float width = value.toFloat(&isNumber);
+    const bool numeric = value.typeId() != QMetaType::QString && value.typeId() != QMetaType::QByteArray;
+    return isNumber && numeric && width > 0 ? width : defaultLeftViewWidth;
+}
+
+double MainWindowController::constrainMinCoordinate(double proposedMinimum, int dividerIndex)
+{
+    Q_UNUSED(proposedMinimum);
+    return dividerIndex == 0 ? minimumLeftViewWidth : std::numeric_limits<float>::max();
+}
+
+double MainWindowController::constrainMaxCoordinate(double proposedMaximum, int dividerIndex)
+{
+    Q_UNUSED(proposedMaximum);
+    return dividerIndex == 0 ? maximumLeftViewWidth : std::numeric_limits<float>::max();
+}
+
+void MainWindowController::setLeftViewWidth(double width)
+{
+    if (!m_splitView)
+        return;
+    const int total = m_splitView->width();
+    const int left = int(std::clamp(width, constrainMinCoordinate(width, 0), constrainMaxCoordinate(width, 0)));
+    m_splitView->setSizes({left, std::max(0, total - left - m_splitView->handleWidth())});
+}
+
+appkit::Window* MainWindowController::loadWindow()
+{
+    auto* window = new MainWindow(this);
+    m_window = window;
+    connect(window, &MainWindow::closedByUser, this, &MainWindowController::windowClosedByUser);
+
+    m_splitView = new QSplitter(Qt::Horizontal, window->bodyView());
+    window->bodyView()->layout()->addWidget(m_splitView);
+    m_splitView->setChildrenCollapsible(false);
+    m_leftView = new QWidget(m_splitView);
+    // The sidebar keeps its width when the window is resized; the content takes the change.
+    m_leftView->setMinimumWidth(int(constrainMinCoordinate(0, 0)));
+    m_leftView->setMaximumWidth(int(constrainMaxCoordinate(0, 0)));
+    m_containerView = new ContainerView(m_splitView);
+    m_splitView->addWidget(m_leftView);
+    m_splitView->addWidget(m_containerView);
+    m_splitView->setStretchFactor(0, 0);
+    m_splitView->setStretchFactor(1, 1);
+    m_searchField = new QLineEdit;
+    m_searchField->setObjectName(QStringLiteral("searchField"));
+    m_searchField->setPlaceholderText(tr("Search"));
+    m_searchField->setClearButtonEnabled(true);
+    // The field waits for the search part of the program.
+    m_searchField->setEnabled(false);
+    m_searchField->setMaximumWidth(220);
+    window->toolbar()->addWidget(m_searchField);
+    window->resize(900, 640);
+    awakeFromNib();
+    return window;
+}
+
+void MainWindowController::awakeFromNib()
+{
+    setLeftViewWidth(leftViewWidthForValue(m_configuration->value(leftViewWidthKey)));
+
+    foundation::NotificationCenter::defaultCenter().addObserver(this, selectDateNotificationName, m_databaseController ? m_databaseController->diary() : nullptr,
+                                                                [this](const foundation::Notification& notification) {
+                                                                    selectSpecificDate(notification.userInfo.value(dateKey).toDateTime());
+                                                                });
+    sys::DistributedNotificationCenter::defaultCenter().addObserver(this, showCurrentPageNotificationName,
+                                                                    [this](const sys::DistributedNotification&) { showCurrentPageAndStartEditingTextNotification(); });
+
+    const QVariant toolbar = m_configuration->value(toolbarConfigurationKey);
+    if (toolbar.typeId() == QMetaType::QVariantMap)
+        applyToolbarConfiguration(toolbar.toMap());
+
+    Diary* diary = m_databaseController ? m_databaseController->diary() : nullptr;
+    m_printController = makeNeighbour<ContentPrinting>(NeighbourClass::printingController, m_printControllerObject);
+    m_quickNavigationController = makeNeighbour<QuickNavigation>(NeighbourClass::quickNavigationController, m_quickNavigationObject);
+    m_macJournalImporter = makeNeighbour<DocumentImporting>(NeighbourClass::macJournalImporter, m_macJournalImporterObject);
+    if (auto* initializable = dynamic_cast<DiaryInitializable*>(m_macJournalImporterObject.get()); initializable && !initializable->initWithDiary(diary)) {
+        m_macJournalImporterObject.reset();
+        m_macJournalImporter = nullptr;
+    }
+    m_awaked = true;
+}
+
+void MainWindowController::windowDidLoad()
+{
+    m_loaded = true;
+    window()->setWindowTitle(QCoreApplication::applicationName());
+    buildSidebar();
+    if (foundation::UserDefaults::standard().boolValue(enterTextForCurrentDayKey) && m_quickNavigationController)
+        m_quickNavigationController->selectTextElement();
+}
+
+void MainWindowController::buildSidebar()
+{
+    QObject* object = nullptr;
+    SelectionSidebar* sidebar = ProgramClass::newInstanceOf<SelectionSidebar>(NeighbourClass::selectionViewController, &object);
+    auto* controller = qobject_cast<appkit::ViewController*>(object);
+    auto* initializable = dynamic_cast<DatabaseControllerInitializable*>(object);
+    if (sidebar && (!controller || !initializable || !initializable->initWithDatabase(m_databaseController))) {
+        error(QStringLiteral("unable to set up the sidebar"));
+        delete object;
+        sidebar = nullptr;
+    }
+    if (sidebar) {
+        controller->setParent(this);
+        m_selectionViewController = controller;
+        m_selectionSidebar = sidebar;
+        QWidget* view = controller->view();
+        view->setParent(m_leftView);
+        view->setGeometry(m_leftView->rect());
+        view->show();
+        sidebar->setSelectedViewDescriptorHandler([this] { selectionChanged(); });
+    }
+    // The current selection is shown at once, also when there is no sidebar to select anything.
+    selectionChanged();
+}
+
+void MainWindowController::selectionChanged()
+{
+    if (m_currentlySettingUpSearchView)
+        return;
+    const ViewDescriptor::Pointer descriptor = m_selectionSidebar ? m_selectionSidebar->selectedViewDescriptor() : nullptr;
+    if (descriptor && m_searchField)
+        m_searchField->clear();
+    setViewDescriptor(descriptor);
+}
+
+void MainWindowController::showNoSelection()
+{
+    auto* view = new MainWindowNoSelectionView;
+    m_noSelectionView = view;
+    m_containerView->setContentView(view);
+}
+
+void MainWindowController::setViewDescriptor(const ViewDescriptor::Pointer& descriptor)
+{
+    if (!m_containerView)
+        return;
+    try {
+        if (descriptor)
+            m_containerView->setDescriptor(descriptor);
+        else
+            showNoSelection();
+        appkit::ViewController* current = m_containerView->currentViewController();
+        if (m_printController)
+            m_printController->setCurrentController(current);
+        if (m_quickNavigationController)
+            m_quickNavigationController->setCurrentController(current);
+    } catch (const foundation::Exception& exception) {
+        const foundation::Error failure = ErrorAdditions::errorWithDescription(
+            QStringLiteral("Error showing window contents."), 0, {{ErrorAdditions::underlyingExceptionKey, QVariant::fromValue(exception)}});
+        error(QStringLiteral("%@"), ErrorAdditions::recursiveDescription(failure, true, false));
+        appkit::presentErrorSheet(failure, window());
+    }
+}
+
+void MainWindowController::selectSpecificDate(const QDateTime& date)
+{
+    if (m_selectionSidebar && date.isValid())
+        m_selectionSidebar->selectDay(date);
+}
+
+void MainWindowController::showCurrentPageAndStartEditingTextNotification()
+{
+    showWindow();
+    if (m_window) {
+        m_window->raise();
+        m_window->activateWindow();
+    }
+    if (m_selectionSidebar)
+        m_selectionSidebar->selectDay(DateAdditions::currentDiaryDateWithZeroTime());
+    if (m_quickNavigationController)
+        m_quickNavigationController->selectTextElement();
+}
+
+appkit::UndoManager* MainWindowController::windowWillReturnUndoManager() const
+{
+    UndoController* undo = m_databaseController ? m_databaseController->undoController() : nullptr;
+    return undo ? undo->undoManager() : nullptr;
+}
+
+void MainWindowController::showWindow()
+{
+    m_showWindowWasCalled = true;
+    appkit::WindowController::showWindow();
+}
+
+QVariantMap MainWindowController::toolbarConfiguration() const
+{
+    if (!m_window)
+        return {};
+    QToolBar* toolbar = m_window->toolbar();
+    return {{displayModeKey, int(toolbar->toolButtonStyle())}, {visibleKey, !toolbar->isHidden()}};
+}
+
+void MainWindowController::applyToolbarConfiguration(const QVariantMap& configuration)
+{
+    QToolBar* toolbar = m_window->toolbar();
+    const int mode = configuration.value(displayModeKey, int(toolbar->toolButtonStyle())).toInt();
+    if (mode >= Qt::ToolButtonIconOnly && mode <= Qt::ToolButtonFollowStyle)
+        toolbar->setToolButtonStyle(Qt::ToolButtonStyle(mode));
+    toolbar->setVisible(configuration.value(visibleKey, true).toBool());
+}
+
+void MainWindowController::dispose()
+{
+    if (m_disposed)
+        return;
+    m_disposed = true;
+    DisposeCenter& center = DisposeCenter::sharedCenter();
+    if (m_awaked) {
+        m_configuration->setValue(toolbarConfiguration(), toolbarConfigurationKey);
+        center.disposeRef(&m_printControllerObject);
+        m_printController = nullptr;
+        center.disposeRef(&m_quickNavigationObject);
+        m_quickNavigationController = nullptr;
+        // A window never shown has no width of its own to keep.
+        if (m_leftView && m_showWindowWasCalled)
+            m_configuration->setValue(float(m_leftView->width()), leftViewWidthKey);
+        foundation::NotificationCenter::defaultCenter().removeObserver(this, selectDateNotificationName);
+        sys::DistributedNotificationCenter::defaultCenter().removeObserver(this, showCurrentPageNotificationName);
+    }
+    if (m_loaded && m_selectionSidebar)
+        m_selectionSidebar->setSelectedViewDescriptorHandler({});
+    m_selectionSidebar = nullptr;
+    center.disposeRef(&m_selectionViewController);
+    center.disposeRef(&m_containerView);
+    center.disposeRef(&m_macJournalImporterObject);
+    m_macJournalImporter = nullptr;
+    center.disposeRef(&m_configuration);
+    appkit::WindowController::dispose();
+}

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "MacOS/shell/views/ViewDescriptor.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class Diary;
+class DiaryDatabaseController;
+class QWidget;
+
+namespace appkit {
+class ViewController;
+}
+namespace store {
+class Context;
+}
+
+// What the shell calls of classes that other parts of the program provide: the sidebar, the
+// printing and navigation controllers, the sheets and importers of the main window, the
+// collector manager, the preference and welcome windows, the diagram creators. Each is made by
+// its class name (ProgramClass) with its default constructor and then set up through one of
+// the initializable interfaces; a program that lacks the class goes without it.
+
+// Set up with the loaded store's controller (the sidebar, the preference window).
+class DatabaseControllerInitializable {
+public:
+    virtual ~DatabaseControllerInitializable() = default;
+    virtual bool initWithDatabase(DiaryDatabaseController* database) = 0;
+};
+
+// Set up with the diary (the sheets and importers of the main window, the collector manager).
+class DiaryInitializable {
+public:
+    virtual ~DiaryInitializable() = default;
+    virtual bool initWithDiary(Diary* diary) = 0;
+};
+
+// The sidebar of the main window ("SelectionViewController", a view controller): what is
+// selected, as a view descriptor (none when nothing is), and the day it is told to select.
+class SelectionSidebar {
+public:
+    virtual ~SelectionSidebar() = default;
+    virtual ViewDescriptor::Pointer selectedViewDescriptor() const = 0;
+    // Called after each change of the selected descriptor.
+    virtual void setSelectedViewDescriptorHandler(std::function<void()> handler) = 0;
+    virtual void selectDay(const QDateTime& date) = 0;
+};
+
+// The page of one day ("DayViewController"): the day it shows, at midnight of the diary clock.
+class DayPage {
+public:
+    virtual ~DayPage() = default;
+    virtual QDateTime calendarDay() const = 0;
+};
+
+// Prints what the main window shows ("PrintingController").
+class ContentPrinting {
+public:
+    virtual ~ContentPrinting() = default;
+    virtual void setCurrentController(appkit::ViewController* controller) = 0;
+    virtual bool isPrintingAllowed() const = 0;
+    virtual void print() = 0;
+};
+
+// Moves between the days of what the main window shows ("MainWindowQuickNavigationController").
+class QuickNavigation {
+public:
+    virtual ~QuickNavigation() = default;
+    virtual void setCurrentController(appkit::ViewController* controller) = 0;
+    // The day the current page shows; none when it shows no day.
+    virtual std::optional<QDateTime> currentDate() const = 0;
+    virtual bool navigationPossible() const = 0;
+    virtual void selectTextElement() = 0;
+};
+
+// Imports a document of another diary program into the diary ("MacJournalImporter").
+class DocumentImporting {
+public:
+    virtual ~DocumentImporting() = default;
+    // Asks for the document on the window, then imports it.
+    virtual void import(QWidget* window) = 0;
+};
+
+// The full-text indexes and saved searches of the loaded store ("SearchEngine"), set up with the
+// store directory and the store's context; both programs keep them.
+class StoreSearchEngine {
+public:
+    virtual ~StoreSearchEngine() = default;
+    virtual bool initWithPath(const QString& storeDirectory, store::Context* context) = 0;
+};
+
+// The collectors of the process that holds the store ("DaemonDataCollectorManager").
+class CollectorManagement {
+public:
+    virtual ~CollectorManagement() = default;
+    virtual void start() = 0;
+    virtual void stop() = 0;
+};
+
+// Inserts the default diagrams of one element kind into a new diary (the kind's diagram creator).
+class DefaultDiagramCreating {
+public:
+    virtual ~DefaultDiagramCreating() = default;
+    virtual void createDefaultDiagramsInDiary(Diary* diary) = 0;
+};
+
+// The class names the shell asks for.
+namespace NeighbourClass {
+inline const QString searchEngine = QStringLiteral("SearchEngine");
+inline const QString selectionViewController = QStringLiteral("SelectionViewController");
+inline const QString printingController = QStringLiteral("PrintingController");
+inline const QString quickNavigationController = QStringLiteral("MainWindowQuickNavigationController");
+inline const QString macJournalImporter = QStringLiteral("MacJournalImporter");
+inline const QString exportSheetController = QStringLiteral("ExportSheetController");
+inline const QString plainTextExportSheetController = QStringLiteral("PlainTextExportSheetController");
+inline const QString enterDateSheetController = QStringLiteral("EnterDateSheetController");
+inline const QString collectorManager = QStringLiteral("DaemonDataCollectorManager");
+inline const QString preferenceWindowController = QStringLiteral("PreferenceWindowController");
+inline const QString welcomeWindowController = QStringLiteral("WelcomeWindowController");
+inline const QString dayViewController = QStringLiteral("DayViewController");
+} // namespace NeighbourClass

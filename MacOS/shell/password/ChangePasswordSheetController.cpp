@@ -1,0 +1,6 @@
+#include "ChangePasswordSheetController.h"
+
+ChangePasswordSheetController::ChangePasswordSheetController(PasswordTest currentPasswordTest, QObject* parent)
+    : PasswordEntrySheetController(std::move(currentPasswordTest), parent)
+{
+}

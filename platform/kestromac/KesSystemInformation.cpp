@@ -1,0 +1,6 @@
+#include "KesSystemInformation.h"
+
+bool KesSystemInformation::RunningOnLionOrLater()
+{
+    return true;
+}
