@@ -3,13 +3,13 @@
 #include "DatabaseLeakedObjectCollector.h"
 #include "DatabaseTrashDetector.h"
 #include "DiaryDatabaseAutosaver.h"
-#include "DiarySelector.h"
 #include "FileDeletionTracker.h"
 
 #include "Core/configuration/ConfigurationNode.h"
 #include "Core/dates/DateAdditions.h"
 #include "Core/logging/ErrorAdditions.h"
 #include "Core/model/Diary.h"
+#include "Core/model/DiarySelector.h"
 #include "Core/store/ApplicationSupportDirectory.h"
 #include "Core/store/CoreDatabase.h"
 #include "Core/store/DatabaseModelInfo.h"
@@ -122,7 +122,7 @@ bool DiaryDatabaseController::load(bool* created, foundation::Error* error)
     ProgressIndicator::sharedIndicator().step();
 
     m_trashDetector = std::make_unique<DatabaseTrashDetector>(path);
-    m_diary = DiarySelector::selectDiaryInContext(*m_database->context());
+    m_diary = DiarySelector::selectDiaryInContext(m_database->context());
     if (m_diary)
         m_diary->setDataPath(m_database->dataPathForObject(m_diary));
     if (!m_diary || m_diary->dataPath().isEmpty())

@@ -1,6 +1,7 @@
 #include "FileDeletionTracker.h"
 
 #include "Core/model/Diary.h"
+#include "Core/model/ElementFileRemoval.h"
 #include "Core/model/File.h"
 #include "Core/store/ContextAdditions.h"
 #include "platform/objectstore/Context.h"
@@ -34,24 +35,8 @@ void FileDeletionTracker::dispose()
 
 void FileDeletionTracker::contextDidSave(const store::ChangeSet& changes)
 {
-    if (!m_diary)
-        return;
-    for (store::ManagedObject* object : changes.deleted) {
-        auto* file = dynamic_cast<File*>(object);
-        // A file object that never got a number never had a file on disk.
-        if (!file || !file->internalID())
-            continue;
-        try {
-            const QString path = file->fullPathInDiary(m_diary);
-            if (path.isEmpty())
-                continue;
-            QFile disk(path);
-            if (!disk.remove())
-                error(QStringLiteral("unable to delete file at path '%@': %@"), path, disk.errorString());
-        } catch (const foundation::Exception&) {
-            error(QStringLiteral("error deleting file"));
-        }
-    }
+    if (m_diary)
+        ElementFileRemoval::removeFiles(ElementFileRemoval::pathsOfDeletedFiles(changes, m_diary));
 }
 
 qint64 FileDeletionTracker::internalIDOfEntryName(const QString& name)

@@ -51,8 +51,8 @@ MainWindow::MainWindow(MainWindowController* controller)
     m_navigationSegmentedControl->setLabel(text("Today"), Today);
     m_navigationSegmentedControl->setLabel(QStringLiteral("▶"), NextDay);
     // The item is exactly as wide as its segments.
-    m_navigationSegmentedControl->adjustSize();
-    m_navigationSegmentedControl->setFixedWidth(m_navigationSegmentedControl->sizeHint().width());
+    m_navigationSegmentedControl->setFixedSize(
+        m_navigationSegmentedControl->childrenRect().right() + 1 + appkit::SegmentedControl::borderWidth, 24);
     connect(m_navigationSegmentedControl, &appkit::SegmentedControl::segmentClicked, this, [this] { navigationAction(); });
     m_toolbar->addWidget(m_navigationSegmentedControl);
     m_toolbar->addSeparator();

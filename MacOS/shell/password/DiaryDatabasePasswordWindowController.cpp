@@ -19,7 +19,7 @@ constexpr int descriptionHeight = 34;
 constexpr int fieldHeight = 22;
 constexpr int buttonHeight = 28;
 
-// Closing the window by its title bar gives up, like the cancel button.
+// Closing the window while it still asks gives up, like the cancel button.
 class PasswordWindow : public appkit::Window {
 public:
     explicit PasswordWindow(DiaryDatabasePasswordWindowController* controller) : m_controller(controller) {}
@@ -27,7 +27,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override
     {
-        if (m_controller && event->spontaneous()) {
+        if (m_controller && !m_controller->isDisposed()) {
             event->ignore();
             m_controller->cancel();
             return;

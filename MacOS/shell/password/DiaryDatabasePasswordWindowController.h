@@ -32,6 +32,7 @@ public:
     void ok();
     void cancel();
     void dispose() override;
+    bool isDisposed() const { return m_disposed; }
 
     QLineEdit* textField() const { return m_textField; }
     QProgressBar* progressIndicator() const { return m_progressIndicator; }

@@ -7,6 +7,8 @@
 #include "platform/appkit/Autoresizing.h"
 #include "platform/appkit/KeyEquivalent.h"
 
+#include <QSignalBlocker>
+
 namespace PasswordSheetParts {
 
 QLineEdit* makeSecureField(QWidget* parent, const QRect& frame)
@@ -16,6 +18,13 @@ QLineEdit* makeSecureField(QWidget* parent, const QRect& frame)
     field->setEchoMode(QLineEdit::Password);
     field->setContextMenuPolicy(Qt::NoContextMenu);
     field->setAttribute(Qt::WA_InputMethodEnabled, false);
+    // Every edit starts a new history, so that undo can never bring typed text back.
+    QObject::connect(field, &QLineEdit::textEdited, field, [field] {
+        const int cursor = field->cursorPosition();
+        const QSignalBlocker blocker(field);
+        field->setText(field->text());
+        field->setCursorPosition(cursor);
+    });
     return field;
 }
 
