@@ -258,6 +258,6 @@ void MainWindow::printContentView()
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     appkit::Window::closeEvent(event);
-    if (event->isAccepted() && event->spontaneous())
+    if (event->isAccepted() && m_controller && m_controller->isClosedByUser())
         Q_EMIT closedByUser();
 }

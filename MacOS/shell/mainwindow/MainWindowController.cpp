@@ -246,6 +246,13 @@ appkit::UndoManager* MainWindowController::windowWillReturnUndoManager() const
     return undo ? undo->undoManager() : nullptr;
 }
 
+void MainWindowController::close()
+{
+    m_closingInCode = true;
+    appkit::WindowController::close();
+    m_closingInCode = false;
+}
+
 void MainWindowController::showWindow()
 {
     m_showWindowWasCalled = true;

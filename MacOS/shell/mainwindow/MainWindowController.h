@@ -48,6 +48,10 @@ public:
     ~MainWindowController() override;
 
     void showWindow() override;
+    // Closes the window in code: that is no request of the user to end the program.
+    void close() override;
+    // Whether a close of the window now comes from the user (the window system, a menu item).
+    bool isClosedByUser() const { return !m_closingInCode && !m_disposed; }
     bool showWindowWasCalled() const { return m_showWindowWasCalled; }
     MainWindow* mainWindow();
 
@@ -123,4 +127,5 @@ private:
     bool m_showWindowWasCalled = false;
     bool m_currentlySettingUpSearchView = false;
     bool m_disposed = false;
+    bool m_closingInCode = false;
 };
