@@ -1,0 +1,252 @@
+#include "support/TestEnvironment.h"
+
+#include "Core/store/CoreDatabase.h"
+#include "MacOS/agent/AgentTrayIcon.h"
+#include "MacOS/agent/DaemonAppDelegate.h"
+#include "MacOS/agent/DaemonMenuActions.h"
+#include "MacOS/agent/TrashDetector.h"
+#include "MacOS/shell/database/DiaryDatabaseController.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/system/AgentService.h"
+#include "platform/system/DisconnectCallbackReceiver.h"
+#include "platform/system/ExclusiveFileLock.h"
+#include "platform/system/InstallLayout.h"
+#include "platform/system/LoginItems.h"
+
+#include <QAction>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The agent's delegate, its remote service, its trash detector and its three menu commands.
+class DaemonAppDelegateTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_programFolder;
+    bool m_mainProgramRunning = false;
+    int m_exits = 0;
+
+    std::unique_ptr<DaemonAppDelegate> makeDelegate()
+    {
+        DaemonAppDelegate::Dependencies dependencies;
+        dependencies.mainProgramRunning = [this] { return m_mainProgramRunning; };
+        dependencies.exitApplication = [this] { ++m_exits; };
+        dependencies.keepOtherAgents = [] { return true; };
+        return std::make_unique<DaemonAppDelegate>(dependencies);
+    }
+
+    static bool serviceRegistered()
+    {
+        return QDBusConnection::sessionBus().interface()->isServiceRegistered(sys::AgentService::serviceName);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        sys::InstallLayout::setProgramDirectory(m_programFolder.path());
+    }
+
+    void init()
+    {
+        QDir(DiaryDatabaseController::databasePath()).removeRecursively();
+        m_mainProgramRunning = false;
+        m_exits = 0;
+    }
+
+    void cleanup()
+    {
+        foundation::UserDefaults::standard().setLaunchArguments({});
+    }
+
+    void theLaunchOptionDecidesWhetherTheStoreIsOpened_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("mainProgramRunning");
+        QTest::addColumn<bool>("connected");
+        QTest::newRow("connect") << QStringList{QStringLiteral("-db"), QStringLiteral("connect")} << true << true;
+        QTest::newRow("disconnect") << QStringList{QStringLiteral("-db"), QStringLiteral("disconnect")} << false << false;
+        QTest::newRow("none, main program closed") << QStringList() << false << true;
+        QTest::newRow("none, main program running") << QStringList() << true << false;
+        QTest::newRow("another value, main program closed") << QStringList{QStringLiteral("-db"), QStringLiteral("maybe")} << false << true;
+    }
+
+    void theLaunchOptionDecidesWhetherTheStoreIsOpened()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, mainProgramRunning);
+        QFETCH(bool, connected);
+        foundation::UserDefaults::standard().setLaunchArguments(arguments);
+        m_mainProgramRunning = mainProgramRunning;
+        std::unique_ptr<DaemonAppDelegate> delegate = makeDelegate();
+        delegate->applicationDidFinishLaunching();
+        QCOMPARE(delegate->connected(), connected);
+        QCOMPARE(delegate->database() && delegate->database()->loaded(), connected);
+        QVERIFY(serviceRegistered());
+        QVERIFY(delegate->statusItem());
+        QCOMPARE(delegate->statusItem()->menu()->actions().size(), 4);
+
+        delegate->terminateApplication();
+        QCOMPARE(m_exits, 1);
+        QVERIFY(!delegate->connected() && !delegate->database());
+        QVERIFY(!delegate->statusItem() && !delegate->connection());
+        QTRY_VERIFY(!serviceRegistered());
+        // The store is free for the main program.
+        QDir().mkpath(DiaryDatabaseController::databasePath());
+        sys::ExclusiveFileLock lock(CoreDatabase::lockURLForDirectoryPath(DiaryDatabaseController::databasePath()));
+        QVERIFY(lock.tryLock());
+    }
+
+    void connectingTwiceLoadsOnceAndDisconnectingAlwaysAnswers()
+    {
+        foundation::UserDefaults::standard().setLaunchArguments({QStringLiteral("-db"), QStringLiteral("disconnect")});
+        std::unique_ptr<DaemonAppDelegate> delegate = makeDelegate();
+        delegate->applicationDidFinishLaunching();
+        sys::DisconnectCallbackReceiver receiver;
+        receiver.expectCallFrom(QDBusConnection::sessionBus().baseService());
+        QSignalSpy confirmed(&receiver, &sys::DisconnectCallbackReceiver::confirmed);
+
+        // Not holding the store, it still confirms.
+        delegate->disconnectFromDatabase(receiver.callbackBusName());
+        QTRY_COMPARE(confirmed.size(), 1);
+
+        delegate->connectToDatabase();
+        DiaryDatabaseController* database = delegate->database();
+        QVERIFY(database && database->loaded());
+        delegate->connectToDatabase();
+        QCOMPARE(delegate->database(), database);
+
+        delegate->disconnectFromDatabase(receiver.callbackBusName());
+        QVERIFY(!delegate->connected() && !delegate->database());
+        QTRY_COMPARE(confirmed.size(), 2);
+        // Without a call-back name nobody is told.
+        delegate->connectToDatabase();
+        delegate->disconnectFromDatabase(QString());
+        QTest::qWait(200);
+        QCOMPARE(confirmed.size(), 2);
+    }
+
+    void aFailedLoadIsTriedAgainByTheNextRequest()
+    {
+        foundation::UserDefaults::standard().setLaunchArguments({QStringLiteral("-db"), QStringLiteral("disconnect")});
+        std::unique_ptr<DaemonAppDelegate> delegate = makeDelegate();
+        delegate->applicationDidFinishLaunching();
+        QDir().mkpath(DiaryDatabaseController::databasePath());
+        {
+            // Another program holds the store.
+            sys::ExclusiveFileLock other(CoreDatabase::lockURLForDirectoryPath(DiaryDatabaseController::databasePath()));
+            QVERIFY(other.tryLock());
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("unable to load database: The diary is in use by another program")));
+            delegate->connectToDatabase();
+            QVERIFY(!delegate->connected());
+            QVERIFY(!delegate->database());
+        }
+        delegate->connectToDatabase();
+        QVERIFY(delegate->connected());
+        QVERIFY(delegate->database()->loaded());
+    }
+
+    void theRemoteTerminateQuitsAfterTheRequest()
+    {
+        foundation::UserDefaults::standard().setLaunchArguments({QStringLiteral("-db"), QStringLiteral("connect")});
+        std::unique_ptr<DaemonAppDelegate> delegate = makeDelegate();
+        delegate->applicationDidFinishLaunching();
+        delegate->terminate();
+        QCOMPARE(m_exits, 0);
+        QTRY_COMPARE(m_exits, 1);
+        QVERIFY(!delegate->connected());
+    }
+
+    void aProgramInTheTrashEndsTheAgent_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("inTrash");
+        QTest::newRow("home trash") << QStringLiteral("/home/u/.local/share/Trash/files/Lorvendale/LorvendaleAgent") << true;
+        QTest::newRow("volume trash") << QStringLiteral("/media/disk/.Trash-1000/files/LorvendaleAgent") << true;
+        QTest::newRow("volume trash of a user") << QStringLiteral("/media/disk/.Trash/1000/files/LorvendaleAgent") << true;
+        QTest::newRow("installed") << QStringLiteral("/opt/lorvendale/LorvendaleAgent") << false;
+        QTest::newRow("a name with Trash in it") << QStringLiteral("/opt/TrashCan/LorvendaleAgent") << false;
+    }
+
+    void aProgramInTheTrashEndsTheAgent()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, inTrash);
+        QCOMPARE(TrashDetector::isInTrash(path), inTrash);
+    }
+
+    void theDetectorFollowsTheProgramFile()
+    {
+        QTemporaryDir folder;
+        const QString program = folder.filePath(QStringLiteral("LorvendaleAgent"));
+        QFile file(program);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        int ended = 0;
+        TrashDetector detector(program, [&ended] { ++ended; });
+        detector.awakeFromNib();
+        detector.checkForTrash();
+        QCOMPARE(ended, 0);
+        QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("Trash/files"))));
+        QVERIFY(QFile::rename(program, folder.filePath(QStringLiteral("Trash/files/LorvendaleAgent"))));
+        QTRY_COMPARE_WITH_TIMEOUT(ended, 1, 3000);
+        detector.checkForTrash();
+        QCOMPARE(ended, 1);
+
+        TrashDetector missing(folder.filePath(QStringLiteral("none")), [&ended] { ++ended; });
+        missing.awakeFromNib();
+        missing.checkForTrash();
+        QCOMPARE(ended, 2);
+    }
+
+    void theMenuCommands()
+    {
+        QStringList done;
+        bool launchWorks = true;
+        DaemonMenuActions::System system;
+        system.mainProgramRunning = [this] { return m_mainProgramRunning; };
+        system.launchMainProgram = [&done, &launchWorks](const QStringList& arguments, QString* why) {
+            done.append(QStringLiteral("launch ") + arguments.join(QLatin1Char(' ')));
+            if (!launchWorks)
+                *why = QStringLiteral("no such program");
+            return launchWorks;
+        };
+        system.postNotification = [&done](const QString& name) { done.append(QStringLiteral("post ") + name); };
+        system.terminateAgent = [&done] { done.append(QStringLiteral("terminate")); };
+        system.alert = [&done](const QString& message, const QString& informative) { done.append(QStringLiteral("alert ") + message + QLatin1Char('|') + informative); };
+        DaemonMenuActions actions(system);
+
+        m_mainProgramRunning = true;
+        actions.statusItemClickedPreferencesMenu();
+        actions.statusItemClickedDiaryMenu();
+        m_mainProgramRunning = false;
+        actions.statusItemClickedPreferencesMenu();
+        actions.statusItemClickedDiaryMenu();
+        QCOMPARE(done, (QStringList{QStringLiteral("post Lorvendale_OpenPreferences"), QStringLiteral("post Lorvendale_ShowCurrentPage"),
+                                    QStringLiteral("launch -openpreferences 1"), QStringLiteral("launch ")}));
+
+        done.clear();
+        launchWorks = false;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("unable to launch main application")));
+        actions.statusItemClickedDiaryMenu();
+        QCOMPARE(done.size(), 2);
+        QVERIFY(done.last().startsWith(QStringLiteral("alert Lorvendale could not be opened.|")));
+        QVERIFY(done.last().endsWith(QStringLiteral("Application-Path: ") + sys::InstallLayout::mainProgramPath()));
+
+        // Quitting takes the agent out of the login items until the main program adds it again.
+        done.clear();
+        sys::LoginItems items;
+        QVERIFY(items.add(QCoreApplication::applicationDirPath() + QLatin1Char('/') + QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
+        QVERIFY(items.add(QStringLiteral("/usr/bin/other-program")));
+        actions.statusItemClickedQuitMenu();
+        QCOMPARE(done, QStringList{QStringLiteral("terminate")});
+        const QList<sys::LoginItem> left = items.items().value();
+        QCOMPARE(left.size(), 1);
+    }
+};
+
+LORVENDALE_TEST_MAIN(DaemonAppDelegateTest)
+#include "tst_daemonappdelegate.moc"
