@@ -126,7 +126,8 @@ private Q_SLOTS:
             store::FetchRequest request;
             request.entity = fixture.context().model().entity(entity);
             QStringList list;
-            for (store::ManagedObject* object : fixture.context().execute(request).value())
+            const QList<store::ManagedObject*> objects = fixture.context().execute(request).value_or(QList<store::ManagedObject*>());
+            for (store::ManagedObject* object : objects)
                 list.append(object->value(QStringLiteral("name")).toString());
             return list;
         };

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/PropertyList.h"
 #include "platform/system/LoginItems.h"
+#include "platform/system/ProcessList.h"
 #include "platform/system/StandardLocations.h"
 
 #include <QApplication>
@@ -22,6 +23,8 @@ private:
 
     static QString standardDefaultsFile() { return sys::StandardLocations::standardDefaultsFile(QStringLiteral("Lorvendale")); }
 
+    static QString storeFile() { return sys::StandardLocations::applicationSupportDirectory() + QStringLiteral("/Lorvendale/Database.noindex/Store.data"); }
+
     static QString componentRecord() { return sys::StandardLocations::preferencesDomainFile(QStringLiteral("org.lorvendale.ComponentCheck")); }
 
     static void endWithSignal(QProcess& process)
@@ -41,6 +44,14 @@ private Q_SLOTS:
     void cleanup()
     {
         qunsetenv("LORVENDALE_KEYBOARD_MODIFIERS");
+        // The agent that the program started beside it.
+        const QString agent = QFileInfo(program()).absolutePath() + QStringLiteral("/LorvendaleAgent");
+        for (const sys::ProcessRecord& record : sys::ProcessList::ownProcesses()) {
+            if (record.executablePath == agent) {
+                ::kill(pid_t(record.pid), SIGKILL);
+                sys::ProcessList::waitForProcessTermination(record.pid, 10.0);
+            }
+        }
     }
 
     void runsUntilAskedToEndAndEndsCleanly()
@@ -49,6 +60,8 @@ private Q_SLOTS:
         lorvendale.start(program(), {});
         QVERIFY(lorvendale.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(standardDefaultsFile()), 10000);
+        // It opens a new diary on its way.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(storeFile()), 30000);
         QVERIFY(!lorvendale.waitForFinished(300));
         endWithSignal(lorvendale);
 
