@@ -83,27 +83,35 @@ QString CodePageDecoder::decode(QByteArrayView bytes)
 
 QString CodePageDecoder::decodeNatively(QByteArrayView bytes)
 {
-    static const QString replacement(QChar::ReplacementCharacter);
-    iconv(handle(m_converter), nullptr, nullptr, nullptr, nullptr);
     QString text;
     QByteArray output(bytes.size() * 4 + 16, Qt::Uninitialized);
+    // Converts what it can into the text; the input null asks for what the converter holds back
+    // (those that compose accents keep the last character until they know what follows).
+    const auto convert = [&](char** in, size_t* inLeft) {
+        char* out = output.data();
+        size_t outLeft = size_t(output.size());
+        const bool complete = iconv(handle(m_converter), in, inLeft, &out, &outLeft) != size_t(-1);
+        const int reason = errno;
+        text += QString::fromUtf8(output.constData(), out - output.constData());
+        return complete ? 0 : reason;
+    };
+
+    iconv(handle(m_converter), nullptr, nullptr, nullptr, nullptr);
     char* in = const_cast<char*>(bytes.data());
     size_t inLeft = size_t(bytes.size());
     while (inLeft > 0) {
-        char* out = output.data();
-        size_t outLeft = size_t(output.size());
-        const size_t result = iconv(handle(m_converter), &in, &inLeft, &out, &outLeft);
-        text += QString::fromUtf8(output.constData(), out - output.constData());
-        if (result != size_t(-1))
+        const int reason = convert(&in, &inLeft);
+        if (reason == 0)
             break;
-        if (errno == E2BIG)
+        if (reason == E2BIG)
             continue;
         // An undefined byte, or a character cut off at the end: mark it and go on after it.
-        text += replacement;
+        convert(nullptr, nullptr);
+        text += QChar(QChar::ReplacementCharacter);
         ++in;
         --inLeft;
-        iconv(handle(m_converter), nullptr, nullptr, nullptr, nullptr);
     }
+    convert(nullptr, nullptr);
     return text;
 }
 

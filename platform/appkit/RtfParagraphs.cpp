@@ -26,14 +26,17 @@ void replaceLoneSurrogates(QString& text)
     }
 }
 
-void appendRun(QList<TextRun>& runs, const QString& text, const CharacterStyle& style)
+// Whether it took a new run.
+bool appendRun(QList<TextRun>& runs, const QString& text, const CharacterStyle& style)
 {
     if (text.isEmpty())
-        return;
-    if (!runs.isEmpty() && runs.last().style == style)
+        return false;
+    if (!runs.isEmpty() && runs.last().style == style) {
         runs.last().text += text;
-    else
-        runs.append({text, style});
+        return false;
+    }
+    runs.append({text, style});
+    return true;
 }
 
 } // namespace
@@ -63,6 +66,9 @@ void fillDocument(QTextDocument& document, const QList<Paragraph>& paragraphs)
     document.setUndoRedoEnabled(false);
     document.clear();
     QTextCursor cursor(&document);
+    // Inside an edit block the cursor does not lay out the block after every insertion, which
+    // would make long paragraphs of many runs take quadratic time.
+    cursor.beginEditBlock();
     bool first = true;
     for (const Paragraph& paragraph : paragraphs) {
         if (first) {
@@ -75,6 +81,7 @@ void fillDocument(QTextDocument& document, const QList<Paragraph>& paragraphs)
         for (const TextRun& run : paragraph.runs)
             cursor.insertText(run.text, run.style.toFormat());
     }
+    cursor.endEditBlock();
     document.setUndoRedoEnabled(undoRedoEnabled);
 }
 
@@ -85,7 +92,8 @@ ParagraphCollector::ParagraphCollector()
 
 void ParagraphCollector::appendText(const QString& text, const CharacterStyle& style)
 {
-    appendRun(m_paragraphs.last().runs, text, style);
+    if (appendRun(m_paragraphs.last().runs, text, style))
+        ++m_size;
 }
 
 void ParagraphCollector::endParagraph(const ParagraphStyle& style, const CharacterStyle& markStyle)
@@ -93,6 +101,7 @@ void ParagraphCollector::endParagraph(const ParagraphStyle& style, const Charact
     m_paragraphs.last().style = style;
     m_paragraphs.last().markStyle = markStyle;
     m_paragraphs.append(Paragraph());
+    ++m_size;
 }
 
 QList<Paragraph> ParagraphCollector::finish(const ParagraphStyle& style, const CharacterStyle& markStyle)
@@ -103,6 +112,7 @@ QList<Paragraph> ParagraphCollector::finish(const ParagraphStyle& style, const C
         for (TextRun& run : paragraph.runs)
             replaceLoneSurrogates(run.text);
     }
+    m_size = 1;
     return std::exchange(m_paragraphs, QList<Paragraph>(1));
 }
 

@@ -40,8 +40,12 @@ public:
     // lost their partner become replacement characters.
     QList<Paragraph> finish(const ParagraphStyle& style, const CharacterStyle& markStyle);
 
+    // How many paragraphs and runs there are so far.
+    qsizetype size() const { return m_size; }
+
 private:
     QList<Paragraph> m_paragraphs;
+    qsizetype m_size = 1;
 };
 
 } // namespace appkit::rtf

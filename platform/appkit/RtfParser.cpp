@@ -25,12 +25,20 @@ bool isKeptInText(char16_t c)
     return c < 0xfdd0 || c > 0xfdef;
 }
 
+// Blanks, and the byte order mark some editors put before any text file.
+bool isLeadingBlank(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xef\xbb\xbf"))
+        bytes = bytes.sliced(3);
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == ' ' || c == '\t'; });
+}
+
 } // namespace
 
-Parser::Parser(QByteArrayView data, int maximumNestingDepth)
+Parser::Parser(QByteArrayView data, Limits limits)
     : m_data(data)
     , m_tokenizer(data)
-    , m_maximumNestingDepth(maximumNestingDepth)
+    , m_limits(limits)
 {
 }
 
@@ -51,8 +59,8 @@ std::optional<QList<Paragraph>> Parser::parse()
             flushBytes();
         switch (token.kind) {
         case Token::Kind::GroupStart:
-            if (m_stack.size() >= size_t(m_maximumNestingDepth))
-                return fail(QStringLiteral("groups nest deeper than %1 levels at byte %2").arg(m_maximumNestingDepth).arg(token.offset));
+            if (m_stack.size() >= size_t(m_limits.nestingDepth))
+                return fail(QStringLiteral("groups nest deeper than %1 levels at byte %2").arg(m_limits.nestingDepth).arg(token.offset));
             startGroup();
             break;
         case Token::Kind::GroupEnd:
@@ -77,12 +85,16 @@ std::optional<QList<Paragraph>> Parser::parse()
         case Token::Kind::Error:
             break;
         }
+        if (m_collector.size() > m_limits.paragraphsAndRuns)
+            return fail(QStringLiteral("the text has more than %1 paragraphs and runs").arg(m_limits.paragraphsAndRuns));
     }
 }
 
 bool Parser::startsLikeRichText()
 {
-    const Token open = m_tokenizer.next();
+    Token open = m_tokenizer.next();
+    if (open.kind == Token::Kind::Text && isLeadingBlank(open.bytes))
+        open = m_tokenizer.next();
     if (open.kind != Token::Kind::GroupStart)
         return false;
     const Token header = m_tokenizer.next();

@@ -23,7 +23,12 @@ struct ControlWord;
 // text) is passed over; unknown control words are ignored, as rich text asks of its readers.
 class Parser {
 public:
-    Parser(QByteArrayView data, int maximumNestingDepth);
+    struct Limits {
+        int nestingDepth = 0;
+        qsizetype paragraphsAndRuns = 0;
+    };
+
+    Parser(QByteArrayView data, Limits limits);
 
     // The paragraphs, or nothing when the data are no rich text or broken.
     std::optional<QList<Paragraph>> parse();
@@ -89,7 +94,7 @@ private:
 
     QByteArrayView m_data;
     Tokenizer m_tokenizer;
-    const int m_maximumNestingDepth;
+    const Limits m_limits;
     std::vector<GroupState> m_stack;
     ParagraphCollector m_collector;
     CodePageDecoders m_decoders;

@@ -25,7 +25,7 @@ bool RtfReader::read(const QByteArray& data, QTextDocument& document, QString* e
 {
     if (data.size() > MaximumInputSize)
         return refuse(QStringLiteral("it is larger than %1 MB").arg(MaximumInputSize / (1024 * 1024)), document, errorText);
-    rtf::Parser parser(data, MaximumNestingDepth);
+    rtf::Parser parser(data, {MaximumNestingDepth, MaximumParagraphsAndRuns});
     const std::optional<QList<rtf::Paragraph>> paragraphs = parser.parse();
     if (!paragraphs)
         return refuse(parser.errorText(), document, errorText);

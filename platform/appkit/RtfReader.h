@@ -16,6 +16,9 @@ public:
     static constexpr qsizetype MaximumInputSize = 64 * 1024 * 1024;
     // Groups nested deeper than this are refused.
     static constexpr int MaximumNestingDepth = 256;
+    // Text cut into more paragraphs and runs of one format than this is refused: no one writes
+    // such a text, and a text document would need gigabytes to hold it.
+    static constexpr qsizetype MaximumParagraphsAndRuns = 1000000;
 
     // Replaces the document's contents with the rich text of the data. When the data are no rich
     // text or broken, the document is left empty and the answer is false; the error text says

@@ -63,7 +63,7 @@ Token Tokenizer::controlSequence(qsizetype start)
 {
     m_position = start + 1;
     if (m_position >= m_data.size())
-        return fail(start, QStringLiteral("the data ends inside a control word"));
+        return fail(start, QStringLiteral("the data end inside a control word"));
     const char c = m_data[m_position];
     if (isLetter(c))
         return controlWord(start);
@@ -71,7 +71,7 @@ Token Tokenizer::controlSequence(qsizetype start)
     if (c != '\'')
         return {Token::Kind::ControlSymbol, {}, {}, false, 0, c, start};
     if (m_position + 2 > m_data.size())
-        return fail(start, QStringLiteral("the data ends inside a hexadecimal escape"));
+        return fail(start, QStringLiteral("the data end inside a hexadecimal escape"));
     const int high = hexValue(m_data[m_position]);
     const int low = hexValue(m_data[m_position + 1]);
     if (high < 0 || low < 0)
@@ -113,7 +113,7 @@ Token Tokenizer::controlWord(qsizetype start)
 
     if (token.name == "bin" && token.hasParameter && token.parameter > 0) {
         if (token.parameter > m_data.size() - m_position)
-            return fail(start, QStringLiteral("the data ends inside binary data"));
+            return fail(start, QStringLiteral("the data end inside binary data"));
         token.kind = Token::Kind::BinaryData;
         token.bytes = m_data.sliced(m_position, token.parameter);
         m_position += token.parameter;
