@@ -507,7 +507,7 @@ void Parser::finishFontEntry()
 {
     if (!m_fontEntry)
         return;
-    m_fontEntry->font.name = m_fontEntry->font.name.trimmed();
+    m_fontEntry->font.name = cleanFamilyName(m_fontEntry->font.name);
     m_fonts.insert(m_fontEntry->number, m_fontEntry->font);
     m_fontEntry.reset();
 }

@@ -33,9 +33,7 @@ QColor opaqueColour(const QTextFormat& format, QTextFormat::Property property)
 QString familyOf(const QTextCharFormat& format)
 {
     const QStringList families = format.property(QTextFormat::FontFamilies).toStringList();
-    if (!families.isEmpty())
-        return families.first();
-    return format.property(QTextFormat::FontFamily).toString();
+    return cleanFamilyName(families.isEmpty() ? format.property(QTextFormat::FontFamily).toString() : families.first());
 }
 
 QTextCharFormat::UnderlineStyle underlineOf(const QTextCharFormat& format)
@@ -79,6 +77,15 @@ Qt::Alignment qtAlignment(ParagraphStyle::Alignment alignment)
 }
 
 } // namespace
+
+QString cleanFamilyName(const QString& family)
+{
+    QString clean = family;
+    clean.removeIf([](QChar c) {
+        return c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator || c == QChar::ObjectReplacementCharacter;
+    });
+    return clean.trimmed();
+}
 
 int twipsFromUnits(qreal units)
 {

@@ -17,6 +17,9 @@ inline constexpr int MaximumTwips = 31680;
 // Font sizes are half points; 1638 points is the largest size word processors offer.
 inline constexpr int MaximumHalfPoints = 3276;
 
+// A font family as rich text can carry it: without control characters or line breaks, trimmed.
+QString cleanFamilyName(const QString& family);
+
 int twipsFromUnits(qreal units);
 qreal unitsFromTwips(int twips);
 int boundedTwips(qint64 twips);

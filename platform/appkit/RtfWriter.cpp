@@ -264,7 +264,7 @@ void writeCharacterStyle(Emitter& out, const CharacterStyle& style, const StyleT
 
 QString defaultFamily(const QTextDocument& document)
 {
-    const QString family = document.defaultFont().family();
+    const QString family = rtf::cleanFamilyName(document.defaultFont().family());
     return family.isEmpty() ? document.defaultFont().defaultFamily() : family;
 }
 

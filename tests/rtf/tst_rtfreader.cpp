@@ -347,6 +347,15 @@ private Q_SLOTS:
         QVERIFY(!formatOf(document, QStringLiteral("NOSIZE")).hasProperty(QTextFormat::FontPointSize));
     }
 
+    void fontNamesAreCleaned()
+    {
+        QTextDocument document;
+        READ(document, QByteArray("{\\rtf1{\\fonttbl{\\f0\\'01 Odd\\tab Name\\line ;}{\\f1 \\'02;}{\\f2 Fine}}\\f0 a\\f1 b\\f2 c}"));
+        QCOMPARE(families(formatOf(document, QStringLiteral("a"))), QStringList{QStringLiteral("OddName")});
+        QVERIFY(families(formatOf(document, QStringLiteral("b"))).isEmpty());
+        QCOMPARE(families(formatOf(document, QStringLiteral("c"))), QStringList{QStringLiteral("Fine")}); // no closing semicolon
+    }
+
     void paragraphFormatsBelongToTheParagraphMark()
     {
         QTextDocument document;
