@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/logging/LoggingAdditions.h"
+#include "platform/foundation/Disposable.h"
 
 #include <QObject>
 #include <QString>
@@ -20,7 +21,7 @@ struct DistributedNotification;
 // programs share, kept per machine. Every write is announced to every other node of the same
 // key, in this process and in the other program, which then tell their own observers through
 // valueWillChange/valueChanged. A node keeps no copy of the values.
-class ConfigurationNode : public QObject, public LoggingAdditions {
+class ConfigurationNode : public QObject, public LoggingAdditions, public foundation::Disposable {
     Q_OBJECT
     Q_PROPERTY(QString domain READ domain CONSTANT)
     Q_PROPERTY(bool isNew READ isNew CONSTANT)
@@ -60,7 +61,7 @@ public:
 
     // Stops listening for announcements and lets go of the preferences; nothing is read or
     // written afterwards.
-    void dispose();
+    void dispose() override;
     bool isDisposed() const { return !m_preferences; }
 
     QString description() const override;

@@ -31,6 +31,11 @@ QString lorvendalePreferencesDirectory()
     return preferencesDirectory() + QStringLiteral("/lorvendale");
 }
 
+QString byHostPreferencesDirectory()
+{
+    return lorvendalePreferencesDirectory() + QStringLiteral("/ByHost");
+}
+
 QString autostartDirectory()
 {
     return preferencesDirectory() + QStringLiteral("/autostart");

@@ -16,6 +16,8 @@ QString applicationSupportDirectory();
 QString preferencesDirectory();
 // Our own folder among the preferences, where every settings file of ours lives.
 QString lorvendalePreferencesDirectory();
+// Where the older generation of per-host preference files lay, below our preferences folder.
+QString byHostPreferencesDirectory();
 // The login items: XDG autostart entries.
 QString autostartDirectory();
 // The temporary folder.

@@ -1,0 +1,5 @@
+#pragma once
+
+// Registers the classes of the main program by name, so that the tables that name classes find
+// the main program's own. The libraries register theirs when they load.
+void registerProgramClasses();

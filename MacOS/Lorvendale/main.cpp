@@ -1,0 +1,25 @@
+#include "ProgramClasses.h"
+
+#include "MacOS/shell/entry/DiaryApplication.h"
+#include "MacOS/shell/entry/OptionKeyExit.h"
+#include "MacOS/shell/entry/ProcessPreparation.h"
+#include "MacOS/shell/entry/StartupAlerts.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/system/InstallLayout.h"
+#include "platform/system/TerminationSignals.h"
+
+int main(int argc, char** argv)
+{
+    QCoreApplication::setApplicationName(sys::InstallLayout::mainProgramName);
+    DiaryApplication application(argc, argv);
+    // Ending the program by a signal still ends the run cleanly.
+    sys::TerminationSignals terminationSignals([&application](int) { application.terminate(); });
+
+    MessageBoxStartupAlerts alerts;
+    if (OptionKeyExit::requested())
+        return OptionKeyExit::perform(alerts);
+
+    registerProgramClasses();
+    ProcessPreparation::prepare(foundation::UserDefaults::standard(), alerts);
+    return application.run();
+}

@@ -1,0 +1,100 @@
+#include "SheetManager.h"
+
+#include "SheetViewController.h"
+#include "SheetWindowController.h"
+
+#include "MacOS/shell/dispose/DisposeCenter.h"
+
+#include "platform/appkit/Sheet.h"
+#include "platform/appkit/Window.h"
+#include "platform/foundation/Exception.h"
+
+#include <QApplication>
+#include <QThread>
+
+namespace {
+
+thread_local QPointer<SheetManager> currentManager;
+thread_local std::unique_ptr<SheetManager> workerThreadManager;
+
+} // namespace
+
+SheetManager::SheetManager() = default;
+
+SheetManager::~SheetManager() = default;
+
+SheetManager& SheetManager::currentSheetManager()
+{
+    if (!currentManager) {
+        auto* manager = new SheetManager;
+        QCoreApplication* application = QCoreApplication::instance();
+        // The main thread's manager goes with the application, before the windows do.
+        if (application && QThread::currentThread() == application->thread())
+            manager->setParent(application);
+        else
+            workerThreadManager.reset(manager);
+        currentManager = manager;
+    }
+    return *currentManager;
+}
+
+void SheetManager::beginSheet(SheetViewController* sheet, QWidget* window, SheetDidEnd didEnd, void* contextInfo)
+{
+    if (!sheet)
+        return;
+    if (!window)
+        window = QApplication::activeWindow();
+    auto item = std::make_shared<SheetManagerItem>();
+    item->sheetWindowController = std::make_unique<SheetWindowController>(sheet);
+    item->sheetViewController = sheet;
+    item->docWindow = window;
+    item->didEnd = std::move(didEnd);
+    item->contextInfo = contextInfo;
+    m_waiting.append(item);
+
+    appkit::Window* frame = item->sheetWindowController->window();
+    SheetManagerItem* raw = item.get();
+    QPointer<SheetManager> self(this);
+    appkit::beginSheet(
+        frame, window,
+        [self, raw](int returnCode) {
+            if (self)
+                self->sheetWindowDidEnd(raw, returnCode);
+        },
+        [self, raw] {
+            if (self)
+                self->sheetAttached(raw);
+        });
+}
+
+// A sheet is open from the moment it is shown, so that the stack holds sheets in the order
+// they came onto the screen.
+void SheetManager::sheetAttached(SheetManagerItem* item)
+{
+    const auto waiting = std::find_if(m_waiting.begin(), m_waiting.end(), [item](const auto& held) { return held.get() == item; });
+    if (waiting == m_waiting.end())
+        return;
+    m_sheets.append(*waiting);
+    m_waiting.erase(waiting);
+}
+
+void SheetManager::sheetWindowDidEnd(SheetManagerItem* item, int returnCode)
+{
+    if (m_sheets.isEmpty() || m_sheets.last().get() != item) {
+        error(QStringLiteral("invalid item"));
+        return;
+    }
+    const std::shared_ptr<SheetManagerItem> ended = m_sheets.takeLast();
+
+    if (ended->didEnd) {
+        try {
+            ended->didEnd(ended->sheetViewController, returnCode, ended->contextInfo);
+        } catch (const foundation::Exception& exception) {
+            error(QStringLiteral("exception: %@"), exception.description());
+        }
+    }
+
+    SheetWindowController* frame = ended->sheetWindowController.release();
+    DisposeCenter::sharedCenter().dispose(frame);
+    frame->deleteLater();
+}

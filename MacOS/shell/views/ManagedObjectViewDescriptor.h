@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ViewDescriptor.h"
+
+#include <QUrl>
+
+class DiaryDatabaseController;
+
+// A descriptor of a view about one object of the diary store (a day, a search, a diagram, the
+// diary) and the database controller of the loaded store. The object is named by its store
+// address (its object identifier's URI), which the controller built from the descriptor
+// resolves in the store's context.
+class ManagedObjectViewDescriptor : public ViewDescriptor {
+    Q_OBJECT
+public:
+    using Pointer = std::shared_ptr<ManagedObjectViewDescriptor>;
+
+    ManagedObjectViewDescriptor(const QVariantMap& viewState, const QString& viewControllerClass, const QUrl& objectURI);
+    ~ManagedObjectViewDescriptor() override;
+
+    static Pointer make(const QVariantMap& viewState, const QString& viewControllerClass, const QUrl& objectURI);
+
+    // The store address of the object the view is about.
+    const QUrl& objectURI() const { return m_objectURI; }
+
+    DiaryDatabaseController* database() const { return m_database; }
+    void setDatabase(DiaryDatabaseController* database) { m_database = database; }
+
+    QString description() const override;
+
+private:
+    QUrl m_objectURI;
+    DiaryDatabaseController* m_database = nullptr;
+};

@@ -1,0 +1,54 @@
+#include "Window.h"
+
+#include "FrameWatcher.h"
+#include "ViewHierarchy.h"
+
+namespace appkit {
+
+Window::Window(QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags | Qt::Window)
+{
+    connect(FrameWatcher::of(this), &FrameWatcher::frameChanged, this, [this] { fitContentView(); });
+}
+
+Window::~Window() = default;
+
+QWidget* Window::contentView() const
+{
+    return m_contentView;
+}
+
+void Window::setContentView(QWidget* view)
+{
+    if (view == m_contentView)
+        return;
+    QWidget* old = m_contentView;
+    m_contentView = view;
+    if (old)
+        releaseDetachedView(old);
+    if (!view)
+        return;
+    view->setParent(this);
+    fitContentView();
+    view->show();
+}
+
+void Window::makeKeyAndOrderFront()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void Window::orderOut()
+{
+    hide();
+}
+
+void Window::fitContentView()
+{
+    if (m_contentView)
+        setFrame(m_contentView, rect());
+}
+
+} // namespace appkit

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace sys {
+
+// The parts of the freedesktop desktop-entry format that login items need: string escapes and
+// the quoting of the Exec key.
+namespace DesktopEntry {
+
+// The escapes of a string value: "\s", "\n", "\t", "\r" and "\\".
+QString escapeValue(const QString& text);
+QString unescapeValue(const QString& value);
+
+// One Exec argument, double-quoted when it holds a reserved character, with "%" doubled.
+QString quoteExecArgument(const QString& argument);
+// The Exec value (before the string escapes) of a program and its arguments.
+QString execCommand(const QStringList& programAndArguments);
+// The program and arguments of an Exec value (after the string escapes); nothing when the
+// quoting is broken. Field codes such as "%f" are left out, "%%" becomes "%".
+std::optional<QStringList> splitExecCommand(const QString& command);
+
+} // namespace DesktopEntry
+
+} // namespace sys

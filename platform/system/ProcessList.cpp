@@ -1,0 +1,188 @@
+#include "ProcessList.h"
+
+#include "InstallLayout.h"
+#include "PollingWait.h"
+#include "platform/foundation/PlatformLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <unistd.h>
+
+namespace sys {
+namespace {
+
+const QString killProgram = QStringLiteral("/bin/kill");
+// What the kernel appends to the executable link once the file was replaced or removed.
+const QString deletedMark = QStringLiteral(" (deleted)");
+
+QString procPath(qint64 pid, const char* entry)
+{
+    return QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(entry));
+}
+
+QString executablePathOf(qint64 pid)
+{
+    QString target = QFile::symLinkTarget(procPath(pid, "exe"));
+    if (target.endsWith(deletedMark))
+        target.chop(deletedMark.size());
+    return target;
+}
+
+// Reads the record from /proc/PID/status; nothing for a process that is gone or finished.
+std::optional<ProcessRecord> readRecord(qint64 pid)
+{
+    QFile status(procPath(pid, "status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    ProcessRecord record;
+    record.pid = pid;
+    const QList<QByteArray> lines = status.readAll().split('\n');
+    for (const QByteArray& line : lines) {
+        if (line.startsWith("Name:")) {
+            record.shortName = QString::fromUtf8(line.mid(5).trimmed());
+        } else if (line.startsWith("State:")) {
+            const QByteArray state = line.mid(6).trimmed();
+            // A zombie (Z) or dead (X) process has ended; only its number is left.
+            if (state.startsWith('Z') || state.startsWith('X'))
+                return std::nullopt;
+        } else if (line.startsWith("Uid:")) {
+            const QList<QByteArray> ids = line.mid(4).simplified().split(' ');
+            bool ok = false;
+            const qint64 realId = ids.value(0).toLongLong(&ok);
+            if (ok)
+                record.userId = realId;
+        }
+    }
+    if (record.userId < 0)
+        return std::nullopt;
+    record.executablePath = executablePathOf(pid);
+    return record;
+}
+
+QList<qint64> processNumbers()
+{
+    QList<qint64> numbers;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool ok = false;
+        const qint64 pid = entry.toLongLong(&ok);
+        if (ok && pid > 0)
+            numbers.append(pid);
+    }
+    return numbers;
+}
+
+qint64 ownUserId()
+{
+    return static_cast<qint64>(::getuid());
+}
+
+} // namespace
+
+QList<ProcessRecord> ProcessList::ownProcesses()
+{
+    QList<ProcessRecord> records;
+    const qint64 user = ownUserId();
+    for (const qint64 pid : processNumbers()) {
+        std::optional<ProcessRecord> record = readRecord(pid);
+        if (record && record->userId == user)
+            records.append(std::move(*record));
+    }
+    return records;
+}
+
+std::optional<ProcessRecord> ProcessList::process(qint64 pid)
+{
+    if (pid <= 0)
+        return std::nullopt;
+    return readRecord(pid);
+}
+
+QStringList ProcessList::processes()
+{
+    QStringList paths;
+    for (const ProcessRecord& record : ownProcesses()) {
+        if (!record.executablePath.isEmpty())
+            paths.append(record.executablePath);
+    }
+    return paths;
+}
+
+bool ProcessList::processRunning(const QString& suffix)
+{
+    return !bundlePathesForProcess(suffix).isEmpty();
+}
+
+QStringList ProcessList::bundlePathesForProcess(const QString& suffix)
+{
+    QStringList matching;
+    for (const QString& path : processes()) {
+        if (path.endsWith(suffix))
+            matching.append(path);
+    }
+    return matching;
+}
+
+QList<qint64> ProcessList::processIdsForName(const QString& name)
+{
+    QList<qint64> numbers;
+    for (const ProcessRecord& record : ownProcesses()) {
+        if (record.shortName == name)
+            numbers.append(record.pid);
+    }
+    return numbers;
+}
+
+bool ProcessList::isProcessRunningWithId(qint64 pid)
+{
+    return process(pid).has_value();
+}
+
+bool ProcessList::isOwnProgramProcess(qint64 pid)
+{
+    const std::optional<ProcessRecord> record = process(pid);
+    return record && record->userId == ownUserId() && InstallLayout::isOwnProgramPath(record->executablePath);
+}
+
+bool ProcessList::killProcessWithID(qint64 pid)
+{
+    if (!isOwnProgramProcess(pid)) {
+        qCWarning(foundation::lcPlatform, "error killing pid '%lld': not a running program of ours", pid);
+        return false;
+    }
+    QProcess kill;
+    kill.setProgram(killProgram);
+    kill.setArguments({QString::number(pid)});
+    kill.setStandardInputFile(QProcess::nullDevice());
+    kill.start();
+    waitUntilExitWithoutPollingCurrentRunLoop(kill);
+    if (kill.exitStatus() == QProcess::NormalExit && kill.exitCode() == 0 && kill.error() == QProcess::UnknownError)
+        return true;
+    qCWarning(foundation::lcPlatform, "error killing pid '%lld'", pid);
+    return false;
+}
+
+bool ProcessList::waitForProcessTermination(qint64 pid, double seconds)
+{
+    const bool gone = PollingWait::pollUntil(PollingWait::checksWithin(seconds), [pid] { return !isProcessRunningWithId(pid); });
+    if (gone)
+        qCInfo(foundation::lcPlatform, "terminated");
+    return gone;
+}
+
+QString ProcessList::pathForProcessWithID(qint64 pid)
+{
+    if (pid <= 0)
+        return {};
+    return executablePathOf(pid);
+}
+
+void waitUntilExitWithoutPollingCurrentRunLoop(QProcess& process)
+{
+    while (process.state() != QProcess::NotRunning)
+        process.waitForFinished(static_cast<int>(PollingWait::checkInterval.count()));
+}
+
+} // namespace sys

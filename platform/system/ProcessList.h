@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QProcess;
+
+namespace sys {
+
+// One process of the system's process table, as far as we use it.
+struct ProcessRecord {
+    qint64 pid = 0;
+    qint64 userId = -1;
+    // The kernel's short command name: the executable's name, cut to 15 characters.
+    QString shortName;
+    // The executable's path; empty when it cannot be read (another user's process, a kernel thread).
+    QString executablePath;
+};
+
+// Finds, names and ends processes, from the kernel's process table under /proc. Only processes
+// of our own user are looked at, and only our own programs (see InstallLayout) are ever ended.
+// Finished processes that their parent has not yet collected count as gone.
+class ProcessList {
+public:
+    // Every live process of our user.
+    static QList<ProcessRecord> ownProcesses();
+    // The record of one live process, whoever runs it.
+    static std::optional<ProcessRecord> process(qint64 pid);
+
+    // The executable path of every live process of our user.
+    static QStringList processes();
+    // Whether some entry of processes() ends with the suffix.
+    static bool processRunning(const QString& suffix);
+    // The entries of processes() that end with the suffix, in table order.
+    static QStringList bundlePathesForProcess(const QString& suffix);
+    // Numbers of our user's processes whose short command name is exactly the name.
+    static QList<qint64> processIdsForName(const QString& name);
+    static bool isProcessRunningWithId(qint64 pid);
+    // Whether the process runs as our user and its executable is one of our programs.
+    static bool isOwnProgramProcess(qint64 pid);
+    // Starts "/bin/kill" with the number as its only argument and waits for it; only our own
+    // programs are ended. The ended process itself is not waited for.
+    static bool killProcessWithID(qint64 pid);
+    // Checks every 100 ms whether the process is gone; false when it outlives the time.
+    static bool waitForProcessTermination(qint64 pid, double seconds);
+    // The process's executable path; empty when it cannot be read.
+    static QString pathForProcessWithID(qint64 pid);
+};
+
+// Waits for a started program to end, blocking the calling thread; no events are served.
+void waitUntilExitWithoutPollingCurrentRunLoop(QProcess& process);
+
+} // namespace sys

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class QSocketNotifier;
+
+namespace sys {
+
+// Turns SIGTERM and SIGINT into a call on the main thread (through a self-pipe), so that a
+// process that is asked to end still saves and lets go of what it holds. One per process;
+// the default handlers come back when it goes.
+class TerminationSignals : public QObject {
+    Q_OBJECT
+public:
+    // The handler runs on this object's thread; without one the application quits.
+    explicit TerminationSignals(std::function<void(int signalNumber)> handler = {}, QObject* parent = nullptr);
+    ~TerminationSignals() override;
+
+    bool isActive() const { return m_active; }
+
+Q_SIGNALS:
+    void received(int signalNumber);
+
+private:
+    void readSignal();
+
+    std::function<void(int)> m_handler;
+    QSocketNotifier* m_notifier = nullptr;
+    bool m_active = false;
+};
+
+} // namespace sys

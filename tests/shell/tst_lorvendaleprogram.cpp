@@ -1,0 +1,81 @@
+#include "support/TestEnvironment.h"
+
+#include "platform/foundation/PropertyList.h"
+#include "platform/system/LoginItems.h"
+#include "platform/system/StandardLocations.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+
+#include <csignal>
+
+// The program Lorvendale as a whole, started as a process.
+class LorvendaleProgramTest : public QObject {
+    Q_OBJECT
+
+private:
+    static QString program() { return QStringLiteral(LORVENDALE_PROGRAM); }
+
+    static QString standardDefaultsFile() { return sys::StandardLocations::standardDefaultsFile(QStringLiteral("Lorvendale")); }
+
+    static QString componentRecord() { return sys::StandardLocations::preferencesDomainFile(QStringLiteral("org.lorvendale.ComponentCheck")); }
+
+    static void endWithSignal(QProcess& process)
+    {
+        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QDir(sys::StandardLocations::preferencesDirectory()).removeRecursively();
+    }
+
+    void cleanup()
+    {
+        qunsetenv("LORVENDALE_KEYBOARD_MODIFIERS");
+    }
+
+    void runsUntilAskedToEndAndEndsCleanly()
+    {
+        QProcess lorvendale;
+        lorvendale.start(program(), {});
+        QVERIFY(lorvendale.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(standardDefaultsFile()), 10000);
+        QVERIFY(!lorvendale.waitForFinished(300));
+        endWithSignal(lorvendale);
+
+        const QVariantMap defaults = foundation::PropertyList::readFile(standardDefaultsFile()).value_or(QVariant()).toMap();
+        QCOMPARE(defaults.value(QStringLiteral("NSTreatUnknownArgumentsAsOpen")), QVariant(QStringLiteral("NO")));
+        QCOMPARE(defaults.value(QStringLiteral("MigratedByHost")), QVariant(true));
+        const QVariantMap record = foundation::PropertyList::readFile(componentRecord()).value_or(QVariant()).toMap();
+        QVERIFY(record.value(QStringLiteral("LastRunEnded")).toDateTime().isValid());
+    }
+
+    void theOptionKeyEndsTheAgentAndNothingElse()
+    {
+        const QString agent = QFileInfo(program()).absolutePath() + QStringLiteral("/LorvendaleAgent");
+        QVERIFY(sys::LoginItems().add(agent));
+        qputenv("LORVENDALE_KEYBOARD_MODIFIERS", "alt");
+        QProcess lorvendale;
+        lorvendale.start(program(), {});
+        QVERIFY(lorvendale.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(sys::LoginItems().items().value().isEmpty(), 10000);
+        // The alert waits for the user; the signal ends the program as the alert's button would.
+        QTest::qWait(300);
+        QCOMPARE(lorvendale.state(), QProcess::Running);
+        endWithSignal(lorvendale);
+        QVERIFY(!QFile::exists(standardDefaultsFile()));
+        QVERIFY(!QFile::exists(componentRecord()));
+    }
+};
+
+LORVENDALE_TEST_MAIN(LorvendaleProgramTest)
+#include "tst_lorvendaleprogram.moc"

@@ -1,0 +1,238 @@
+#include "TestAgentFixture.h"
+#include "support/TestEnvironment.h"
+
+#include "platform/system/InstallLayout.h"
+#include "platform/system/PollingWait.h"
+#include "platform/system/ProcessList.h"
+#include "platform/system/ProgramLauncher.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using sys::ProcessList;
+
+class ProcessListTest : public QObject {
+    Q_OBJECT
+
+private:
+    // A process of ours that is none of our programs.
+    static qint64 startSleeper()
+    {
+        qint64 pid = 0;
+        sys::ProgramLauncher::launchDetached(QStringLiteral("/bin/sleep"), {QStringLiteral("30")}, &pid);
+        return pid;
+    }
+
+    static bool waitUntilGone(qint64 pid)
+    {
+        return sys::PollingWait::pollUntil(100, [pid] { return !ProcessList::isProcessRunningWithId(pid); });
+    }
+
+    static void forceEnd(qint64 pid)
+    {
+        if (pid > 0 && ProcessList::isProcessRunningWithId(pid)) {
+            ::kill(static_cast<pid_t>(pid), SIGKILL);
+            waitUntilGone(pid);
+        }
+    }
+
+private Q_SLOTS:
+    void listsOurOwnProcess()
+    {
+        const QString self = QCoreApplication::applicationFilePath();
+        QVERIFY(ProcessList::processes().contains(self));
+        QCOMPARE(ProcessList::pathForProcessWithID(QCoreApplication::applicationPid()), self);
+        QVERIFY(ProcessList::isProcessRunningWithId(QCoreApplication::applicationPid()));
+        QVERIFY(ProcessList::processRunning(QLatin1Char('/') + QCoreApplication::applicationName()));
+    }
+
+    void shortNamesMatchExactly_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("findsAgent");
+        QTest::addColumn<bool>("findsMainProgram");
+        QTest::newRow("main program") << QStringLiteral("Lorvendale") << false << true;
+        QTest::newRow("agent") << QStringLiteral("LorvendaleAgent") << true << false;
+        QTest::newRow("prefix of the agent") << QStringLiteral("LorvendaleAgen") << false << false;
+        QTest::newRow("other case") << QStringLiteral("lorvendale") << false << false;
+        QTest::newRow("longer than a short name holds") << QStringLiteral("LorvendaleAgentX") << false << false;
+    }
+
+    void shortNamesMatchExactly()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, findsAgent);
+        QFETCH(bool, findsMainProgram);
+        testagent::Fixture fixture;
+        const qint64 agent = fixture.startAgent();
+        const qint64 mainProgram = fixture.startProgram(testagent::Fixture::mainProgramPath());
+        QVERIFY(agent > 0 && mainProgram > 0);
+        const QList<qint64> found = ProcessList::processIdsForName(name);
+        QCOMPARE(found.contains(agent), findsAgent);
+        QCOMPARE(found.contains(mainProgram), findsMainProgram);
+    }
+
+    void findsProgramsByPathSuffix()
+    {
+        testagent::Fixture fixture;
+        QVERIFY(!ProcessList::processRunning(testagent::Fixture::agentPath()));
+        const qint64 agent = fixture.startAgent();
+        QVERIFY(agent > 0);
+        QVERIFY(ProcessList::processRunning(QStringLiteral("/LorvendaleAgent")));
+        QCOMPARE(ProcessList::bundlePathesForProcess(QStringLiteral("LorvendaleAgent")), QStringList{testagent::Fixture::agentPath()});
+        // "Lorvendale" is not a suffix of the agent's path.
+        QVERIFY(ProcessList::bundlePathesForProcess(QStringLiteral("/Lorvendale")).isEmpty());
+        QVERIFY(ProcessList::isOwnProgramProcess(agent));
+    }
+
+    void endsAndAwaitsOurProgram()
+    {
+        testagent::Fixture fixture;
+        const qint64 agent = fixture.startAgent();
+        QVERIFY(fixture.waitForRecord(agent, QStringLiteral("registered")));
+        QVERIFY(ProcessList::killProcessWithID(agent));
+        QVERIFY(ProcessList::waitForProcessTermination(agent, 5.0));
+        QVERIFY(fixture.hasRecord(agent, QStringLiteral("signal 15")));
+        QVERIFY(fixture.hasRecord(agent, QStringLiteral("ended")));
+        QVERIFY(!ProcessList::isProcessRunningWithId(agent));
+    }
+
+    void refusesToEndProgramsThatAreNotOurs()
+    {
+        testagent::Fixture fixture;
+        const qint64 sleeper = startSleeper();
+        QVERIFY(sleeper > 0);
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("error killing pid '%1': not a running program of ours").arg(sleeper)));
+        QVERIFY(!ProcessList::killProcessWithID(sleeper));
+        QVERIFY(ProcessList::isProcessRunningWithId(sleeper));
+        forceEnd(sleeper);
+
+        // Our own test program is not one of the programs either.
+        const qint64 self = QCoreApplication::applicationPid();
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("error killing pid '%1': not a running program of ours").arg(self)));
+        QVERIFY(!ProcessList::killProcessWithID(self));
+    }
+
+    void refusesACopyOfOurProgramElsewhere()
+    {
+        testagent::Fixture fixture;
+        QTemporaryDir elsewhere;
+        const QString copy = elsewhere.filePath(sys::InstallLayout::agentProgramName);
+        QVERIFY(QFile::copy(testagent::Fixture::agentPath(), copy));
+        const qint64 foreign = fixture.startProgram(copy);
+        QVERIFY(foreign > 0);
+        QVERIFY(ProcessList::processIdsForName(QStringLiteral("LorvendaleAgent")).contains(foreign));
+        QVERIFY(!ProcessList::isOwnProgramProcess(foreign));
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("error killing pid '%1': not a running program of ours").arg(foreign)));
+        QVERIFY(!ProcessList::killProcessWithID(foreign));
+        QVERIFY(ProcessList::isProcessRunningWithId(foreign));
+    }
+
+    void leavesOutAndRefusesOtherUsersProcesses()
+    {
+        if (::getuid() != 0)
+            QSKIP("starting a process as another user needs root");
+        testagent::Fixture fixture;
+        // Our own main program, run as "nobody": the right executable but not our user.
+        qint64 foreign = 0;
+        QVERIFY(sys::ProgramLauncher::launchDetached(QStringLiteral("/usr/bin/setpriv"),
+                                                     {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
+                                                      testagent::Fixture::mainProgramPath()},
+                                                     &foreign));
+        QVERIFY(sys::PollingWait::pollUntil(100, [foreign] {
+            const auto record = ProcessList::process(foreign);
+            return record && record->executablePath == testagent::Fixture::mainProgramPath();
+        }));
+        QCOMPARE(ProcessList::process(foreign)->userId, 65534);
+        QVERIFY(!ProcessList::processIdsForName(QStringLiteral("Lorvendale")).contains(foreign));
+        QVERIFY(!ProcessList::isOwnProgramProcess(foreign));
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("error killing pid '%1': not a running program of ours").arg(foreign)));
+        QVERIFY(!ProcessList::killProcessWithID(foreign));
+        QVERIFY(ProcessList::isProcessRunningWithId(foreign));
+        forceEnd(foreign);
+    }
+
+    void aNumberThatDoesNotExist()
+    {
+        const qint64 unused = 4194304 + 17; // above the kernel's largest process number
+        QVERIFY(!ProcessList::isProcessRunningWithId(unused));
+        QVERIFY(ProcessList::pathForProcessWithID(unused).isEmpty());
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("error killing pid '%1': not a running program of ours").arg(unused)));
+        QVERIFY(!ProcessList::killProcessWithID(unused));
+        QVERIFY(ProcessList::waitForProcessTermination(unused, 0.05));
+    }
+
+    void aFinishedButUncollectedChildCountsAsGone()
+    {
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(0);
+        QVERIFY(child > 0);
+        QVERIFY(sys::PollingWait::pollUntil(50, [child] { return !ProcessList::isProcessRunningWithId(child); }));
+        QVERIFY(QFile::exists(QStringLiteral("/proc/%1").arg(child)));
+        ::waitpid(child, nullptr, 0);
+    }
+
+    void waitingChecksEveryTenthOfASecond_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<int>("checks");
+        QTest::newRow("no time") << 0.0 << 0;
+        QTest::newRow("negative") << -1.0 << 0;
+        QTest::newRow("less than one interval") << 0.05 << 1;
+        QTest::newRow("one interval") << 0.1 << 1;
+        QTest::newRow("a little more") << 0.101 << 2;
+        QTest::newRow("one second") << 1.0 << 10;
+        QTest::newRow("ten seconds") << 10.0 << 100;
+    }
+
+    void waitingChecksEveryTenthOfASecond()
+    {
+        QFETCH(double, seconds);
+        QFETCH(int, checks);
+        QCOMPARE(sys::PollingWait::checksWithin(seconds), checks);
+
+        int made = 0;
+        int slept = 0;
+        const bool held = sys::PollingWait::pollUntil(
+            sys::PollingWait::checksWithin(seconds), [&made] { return ++made < 0; }, std::chrono::milliseconds(100),
+            [&slept](std::chrono::milliseconds interval) {
+                QCOMPARE(interval.count(), 100);
+                ++slept;
+            });
+        QVERIFY(!held);
+        QCOMPARE(made, checks);
+        QCOMPARE(slept, std::max(0, checks - 1));
+    }
+
+    void waitingStopsAtTheFirstCheckThatHolds()
+    {
+        int made = 0;
+        QVERIFY(sys::PollingWait::pollUntil(10, [&made] { return ++made == 3; }, std::chrono::milliseconds(1)));
+        QCOMPARE(made, 3);
+    }
+
+    void waitsForAStartedProgramWithoutEvents()
+    {
+        QProcess sleeper;
+        sleeper.start(QStringLiteral("/bin/sleep"), {QStringLiteral("0.3")});
+        QVERIFY(sleeper.waitForStarted());
+        bool timerFired = false;
+        QTimer::singleShot(0, [&timerFired] { timerFired = true; });
+        sys::waitUntilExitWithoutPollingCurrentRunLoop(sleeper);
+        QCOMPARE(sleeper.state(), QProcess::NotRunning);
+        QCOMPARE(sleeper.exitCode(), 0);
+        QVERIFY(!timerFired);
+    }
+};
+
+LORVENDALE_TEST_MAIN(ProcessListTest)
+#include "tst_processlist.moc"
