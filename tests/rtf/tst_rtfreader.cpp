@@ -350,10 +350,11 @@ private Q_SLOTS:
     void fontNamesAreCleaned()
     {
         QTextDocument document;
-        READ(document, QByteArray("{\\rtf1{\\fonttbl{\\f0\\'01 Odd\\tab Name\\line ;}{\\f1 \\'02;}{\\f2 Fine}}\\f0 a\\f1 b\\f2 c}"));
+        READ(document, QByteArray("{\\rtf1{\\fonttbl{\\f0\\'01 Odd\\tab Name\\line ;}{\\f1 \\'02;}{\\f2 Fine}{\\f3\\fcharset204 \\'c0\\'f0\\'e8\\'e0\\'eb;}}\\f0 a\\f1 b\\f2 c\\f3 d}"));
         QCOMPARE(families(formatOf(document, QStringLiteral("a"))), QStringList{QStringLiteral("OddName")});
         QVERIFY(families(formatOf(document, QStringLiteral("b"))).isEmpty());
         QCOMPARE(families(formatOf(document, QStringLiteral("c"))), QStringList{QStringLiteral("Fine")}); // no closing semicolon
+        QCOMPARE(families(formatOf(document, QStringLiteral("d"))), QStringList{QStringLiteral("Ариал")}); // in its own character set
     }
 
     void paragraphFormatsBelongToTheParagraphMark()
