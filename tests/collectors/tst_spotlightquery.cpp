@@ -88,11 +88,15 @@ class SpotlightQueryTest : public QObject {
     Q_OBJECT
 private:
     QTemporaryDir m_mail;
+    QTemporaryDir m_staging;
 
+    // Written aside and moved in, as mail programs deliver, so that the query never sees a
+    // file half written.
     QString writeMessage(const QString& name, const QDateTime& modified)
     {
+        const QString staged = m_staging.filePath(name);
         const QString path = m_mail.filePath(name);
-        if (!testsupport::writeFile(path, "5\nA: b\n") || !testsupport::setModificationTime(path, modified))
+        if (!testsupport::writeFile(staged, "5\nA: b\n") || !testsupport::setModificationTime(staged, modified) || !QFile::rename(staged, path))
             qFatal("cannot write %s", qPrintable(path));
         return path;
     }

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdio>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -35,13 +37,18 @@ class FileQueryTest : public QObject {
     Q_OBJECT
 private:
     QTemporaryDir m_folder;
+    QTemporaryDir m_staging;
     const QDateTime m_day = QDateTime(QDate(2024, 5, 1), QTime(0, 0), Qt::UTC);
 
+    // Written aside and moved in, so that a watching query never sees a file half written.
     void write(const QString& name, const QDateTime& modified)
     {
+        const QString staged = m_staging.filePath(QFileInfo(name).fileName());
         const QString path = m_folder.filePath(name);
-        QVERIFY(testsupport::writeFile(path, "x"));
-        QVERIFY(testsupport::setModificationTime(path, modified));
+        QVERIFY(testsupport::writeFile(staged, "x"));
+        QVERIFY(testsupport::setModificationTime(staged, modified));
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QVERIFY(std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(path).constData()) == 0);
     }
 
 private Q_SLOTS:
