@@ -1,6 +1,5 @@
 #include "MailAddressBookHelper.h"
 
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/sources/AddressBook.h"
 
 #include <QCoreApplication>
@@ -12,8 +11,7 @@ MailAddressBookHelper* MailAddressBookHelper::sharedInstance()
 }
 
 MailAddressBookHelper::MailAddressBookHelper(sources::AddressBook* book, QObject* parent)
-    : QObject(parent)
-    , m_book(book)
+    : AddressBookFollower(book, parent)
 {
     updateOwnAddresses();
 }
@@ -27,8 +25,8 @@ MailAddressBookHelper::~MailAddressBookHelper()
 void MailAddressBookHelper::updateOwnAddresses()
 {
     QStringList addresses;
-    if (m_book) {
-        if (const std::optional<sources::VCard> me = m_book->me())
+    if (book()) {
+        if (const std::optional<sources::VCard> me = book()->me())
             addresses = me->emails;
     }
     if (addresses == m_ownAddresses)
@@ -37,18 +35,10 @@ void MailAddressBookHelper::updateOwnAddresses()
     Q_EMIT ownEmailAddressesChanged();
 }
 
-void MailAddressBookHelper::bookChanged()
-{
-    info(QStringLiteral("book changed"));
-    updateOwnAddresses();
-}
-
 void MailAddressBookHelper::addObserver(const QObject* observer, std::function<void()> changed)
 {
-    if (++m_observing == 1 && m_book) {
-        foundation::NotificationCenter::defaultCenter().addObserver(
-            this, sources::AddressBook::databaseChangedExternallyNotification, m_book, [this](const foundation::Notification&) { bookChanged(); });
-    }
+    if (++m_observing == 1)
+        followBook();
     Registration registration{observer, connect(this, &MailAddressBookHelper::ownEmailAddressesChanged, observer, std::move(changed)), {}};
     registration.destroyed = connect(observer, &QObject::destroyed, this, [this, observer] {
         for (qsizetype i = m_registrations.size() - 1; i >= 0; --i) {
@@ -74,6 +64,6 @@ void MailAddressBookHelper::removeRegistration(qsizetype index)
     const Registration registration = m_registrations.takeAt(index);
     disconnect(registration.changed);
     disconnect(registration.destroyed);
-    if (--m_observing == 0 && m_book)
-        foundation::NotificationCenter::defaultCenter().removeObserver(this, sources::AddressBook::databaseChangedExternallyNotification, m_book);
+    if (--m_observing == 0)
+        stopFollowingBook();
 }

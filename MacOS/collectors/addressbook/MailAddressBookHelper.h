@@ -1,21 +1,16 @@
 #pragma once
 
-#include "Core/logging/LoggingAdditions.h"
+#include "AddressBookFollower.h"
 
 #include <QList>
-#include <QObject>
 #include <QStringList>
 
 #include <functional>
 
-namespace sources {
-class AddressBook;
-}
-
 // The user's own e-mail addresses, from the user's own card of the address book, in card
 // order. The book is followed only while someone observes the addresses: the first observer
 // starts following its change notices, the last one to go ends it.
-class MailAddressBookHelper : public QObject, public LoggingAdditions {
+class MailAddressBookHelper : public AddressBookFollower {
     Q_OBJECT
     Q_PROPERTY(QStringList ownEmailAddresses READ ownEmailAddresses NOTIFY ownEmailAddressesChanged)
 public:
@@ -29,7 +24,6 @@ public:
     const QStringList& ownEmailAddresses() const { return m_ownAddresses; }
     // Reads the own card again; announces a change only when the list differs.
     void updateOwnAddresses();
-    void bookChanged();
 
     // Observes the addresses: the callback runs after each change. An observer that is
     // destroyed is removed with all its registrations.
@@ -41,6 +35,9 @@ public:
 Q_SIGNALS:
     void ownEmailAddressesChanged();
 
+protected:
+    void refresh() override { updateOwnAddresses(); }
+
 private:
     struct Registration {
         const QObject* observer;
@@ -51,7 +48,6 @@ private:
     void removeRegistration(qsizetype index);
 
     int m_observing = 0;
-    sources::AddressBook* m_book;
     QStringList m_ownAddresses;
     QList<Registration> m_registrations;
 };

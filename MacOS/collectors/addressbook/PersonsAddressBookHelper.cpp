@@ -1,6 +1,5 @@
 #include "PersonsAddressBookHelper.h"
 
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/sources/AddressBook.h"
 
 #include <QCoreApplication>
@@ -13,26 +12,21 @@ PersonsAddressBookHelper* PersonsAddressBookHelper::sharedInstance()
 }
 
 PersonsAddressBookHelper::PersonsAddressBookHelper(sources::AddressBook* book, QObject* parent)
-    : QObject(parent)
-    , m_book(book)
+    : AddressBookFollower(book, parent)
 {
-    if (!m_book)
+    if (!book)
         return;
-    foundation::NotificationCenter::defaultCenter().addObserver(
-        this, sources::AddressBook::databaseChangedExternallyNotification, m_book, [this](const foundation::Notification&) { bookChanged(); });
+    followBook();
     updateAllPersonNames();
 }
 
-PersonsAddressBookHelper::~PersonsAddressBookHelper()
-{
-    dispose();
-}
+PersonsAddressBookHelper::~PersonsAddressBookHelper() = default;
 
 void PersonsAddressBookHelper::updateAllPersonNames()
 {
     QStringList names;
-    if (m_book) {
-        for (const sources::VCard& person : m_book->people()) {
+    if (book()) {
+        for (const sources::VCard& person : book()->people()) {
             if (!person.firstName.isEmpty() && !person.lastName.isEmpty())
                 names << QStringLiteral("%1 %2").arg(person.firstName, person.lastName);
             else if (!person.firstName.isEmpty() || !person.lastName.isEmpty())
@@ -45,16 +39,7 @@ void PersonsAddressBookHelper::updateAllPersonNames()
     Q_EMIT allPersonNamesChanged();
 }
 
-void PersonsAddressBookHelper::bookChanged()
-{
-    info(QStringLiteral("book changed"));
-    updateAllPersonNames();
-}
-
 void PersonsAddressBookHelper::dispose()
 {
-    if (!m_book)
-        return;
-    foundation::NotificationCenter::defaultCenter().removeObserver(this, sources::AddressBook::databaseChangedExternallyNotification, m_book);
-    m_book = nullptr;
+    forgetBook();
 }
