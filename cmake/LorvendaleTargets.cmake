@@ -1,14 +1,24 @@
 # Shared helpers for the build of libraries, tests and benchmarks.
 
 # lorvendale_add_test(<name> SOURCES <files...> [LIBS <targets...>] [RESOURCES <qrc files...>] [LABELS <labels...>] [TIMEOUT <s>]
-#                     [RESOURCE_LOCK <names...>])
+#                     [RESOURCE_LOCK <names...>] [XVFB])
 # One QtTest executable per suite, registered with CTest under its own name. Suites that share
 # something of the machine (the agent's bus name, for one) name it as a lock and never run at once.
+# XVFB runs the suite on a private X server (xvfb-run) with the X11 platform instead of the
+# offscreen one.
 function(lorvendale_add_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;RESOURCES;LABELS;ENVIRONMENT;RESOURCE_LOCK" ${ARGN})
+  cmake_parse_arguments(ARG "XVFB" "TIMEOUT" "SOURCES;LIBS;RESOURCES;LABELS;ENVIRONMENT;RESOURCE_LOCK" ${ARGN})
   add_executable(${name} ${ARG_SOURCES} ${ARG_RESOURCES})
   target_link_libraries(${name} PRIVATE LorvendaleTestSupport Qt6::Test ${ARG_LIBS})
-  add_test(NAME ${name} COMMAND ${name})
+  if(ARG_XVFB)
+    find_program(XVFB_RUN xvfb-run REQUIRED)
+    add_test(NAME ${name} COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:${name}>)
+    list(APPEND ARG_ENVIRONMENT QT_QPA_PLATFORM=xcb)
+    # xvfb-run -a can pick the same display twice when started at the same moment.
+    list(APPEND ARG_RESOURCE_LOCK xvfb)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -38,6 +48,31 @@ function(lorvendale_add_child_directories)
   endforeach()
 endfunction()
 
+# The automatic moc step reruns only when a file it read last time changes, so a header that a
+# folder adds later would never be moc'ed in an existing build folder. At the end of each
+# configure, a target whose list of sources has changed loses its moc time stamp, which makes
+# the step run again.
+function(lorvendale_moc_follows_sources target)
+  # Deferred arguments are read when the call runs, so the name goes in as text now.
+  cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL _lorvendale_refresh_moc [[${target}]])")
+endfunction()
+
+function(_lorvendale_refresh_moc target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  list(SORT sources)
+  string(JOIN "\n" listing ${sources})
+  set(list_file ${binary_dir}/${target}_sources.txt)
+  set(previous "")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} previous)
+  endif()
+  if(NOT previous STREQUAL listing)
+    file(WRITE ${list_file} "${listing}")
+    file(REMOVE ${binary_dir}/${target}_autogen/timestamp)
+  endif()
+endfunction()
+
 # lorvendale_add_subsystem(<folder> <library> [LIBS <targets...>])
 # A static library of every source below the folder; nothing when the folder has none yet.
 function(lorvendale_add_subsystem folder library)
@@ -48,6 +83,7 @@ function(lorvendale_add_subsystem folder library)
     return()
   endif()
   add_library(${library} STATIC ${sources})
+  lorvendale_moc_follows_sources(${library})
   target_include_directories(${library} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${library} PUBLIC LorvendaleCore KestroCore LorvendalePlatform ${ARG_LIBS})
 endfunction()

@@ -1,0 +1,310 @@
+#include "CoreDatabase.h"
+
+#include "UsageTracking.h"
+
+#include "Core/logging/ErrorAdditions.h"
+#include "platform/objectstore/SqliteStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+const QString dataFolderName = QStringLiteral("Diary_62");
+
+ClassLogger& classLogger()
+{
+    static ClassLogger logger(QStringLiteral("CoreDatabase"));
+    return logger;
+}
+
+} // namespace
+
+CoreDatabase::CoreDatabase(std::shared_ptr<DatabaseModelInfo> modelInfo, const QString& path, QObject* parent)
+    : QObject(parent)
+    , m_databaseModelInfo(std::move(modelInfo))
+    , m_path(path)
+{
+}
+
+CoreDatabase::~CoreDatabase() = default;
+
+QString CoreDatabase::description() const
+{
+    const QString format = opened() ? QStringLiteral("%@: path '%@'") : QStringLiteral("%@: path '%@', not opened");
+    return foundation::format(format, LoggingAdditions::description(), m_path);
+}
+
+QString CoreDatabase::storeURLForDirectoryPath(const QString& directory)
+{
+    return QDir(directory).filePath(QStringLiteral("Store.data"));
+}
+
+QString CoreDatabase::lockURLForDirectoryPath(const QString& directory)
+{
+    return QDir(directory).filePath(QStringLiteral("Store.lock"));
+}
+
+QList<store::Context*> CoreDatabase::additionalContexts() const
+{
+    QList<store::Context*> contexts;
+    for (const QPointer<store::Context>& context : m_additionalContexts) {
+        if (context)
+            contexts.append(context.data());
+    }
+    return contexts;
+}
+
+void CoreDatabase::informDelegateAboutOpeningOperation(const QString& operation, std::optional<double> progress)
+{
+    if (!m_delegate)
+        return;
+    try {
+        m_delegate->database(this, operation, progress);
+    } catch (const foundation::Exception& exception) {
+        log(QStringLiteral("informDelegateAboutOpeningOperation: %@"), exception.description());
+    } catch (const std::exception& exception) {
+        log(QStringLiteral("informDelegateAboutOpeningOperation: %@"), exception.what());
+    }
+}
+
+bool CoreDatabase::fail(const QString& message, const foundation::Error& underlying, foundation::Error* error)
+{
+    QVariantMap userInfo{{foundation::ErrorKey::LocalizedDescription, message}};
+    if (!underlying.isNull())
+        userInfo.insert(foundation::ErrorKey::UnderlyingError, QVariant::fromValue(underlying));
+    ErrorAdditions::deliver(ErrorAdditions::errorWithUserInfo(userInfo), error, *this);
+    failureExit();
+    return false;
+}
+
+void CoreDatabase::failureExit()
+{
+    if (m_context && m_coordinator) {
+        for (store::SqliteStore* store : m_coordinator->stores()) {
+            foundation::Error error;
+            if (!m_coordinator->removeStore(store, &error))
+                this->error(QStringLiteral("unable to remove persistent store: %@"), error);
+        }
+    }
+    m_context.reset();
+    m_store = nullptr;
+    m_coordinator.reset();
+}
+
+bool CoreDatabase::open(foundation::Error* error)
+{
+    if (error)
+        *error = foundation::Error();
+    m_migrated = false;
+    try {
+        return openStore(error);
+    } catch (const foundation::Exception& exception) {
+        const foundation::Error unexpected = ErrorAdditions::errorWithUserInfo(
+            {{foundation::ErrorKey::LocalizedDescription, QStringLiteral("Unexpected exception while opening database.")},
+             {ErrorAdditions::underlyingExceptionKey, QVariant::fromValue(exception)}});
+        ErrorAdditions::deliver(unexpected, error, *this);
+        failureExit();
+        return false;
+    } catch (...) {
+        failureExit();
+        throw;
+    }
+}
+
+bool CoreDatabase::openStore(foundation::Error* error)
+{
+    if (!QFileInfo(m_path).isDir()) {
+        info(foundation::format(QStringLiteral("directory path '%@' does not exists -> create it now"), m_path));
+        if (!QDir().mkpath(m_path)) {
+            const int code = errno;
+            return fail(foundation::format(QStringLiteral("Unable to create directory at path '%@"), m_path),
+                        foundation::Error(QStringLiteral("NSPOSIXErrorDomain"), code,
+                                          {{foundation::ErrorKey::LocalizedDescription, QString::fromLocal8Bit(std::strerror(code))},
+                                           {foundation::ErrorKey::FilePath, m_path}}),
+                        error);
+        }
+    }
+    informDelegateAboutOpeningOperation(QString(), 0.1);
+
+    const QString current = m_databaseModelInfo->currentVersionName();
+    const std::shared_ptr<const store::Model> model = m_databaseModelInfo->modelForVersionName(current);
+    if (!model)
+        return fail(foundation::format(QStringLiteral("Unable to get the latest model with version '%@"), current), {}, error);
+
+    const QString storeFile = storeURLForDirectoryPath(m_path);
+    if (QFileInfo::exists(storeFile)) {
+        foundation::Error metadataError;
+        const std::optional<QVariantMap> metadata = metadataForStoreAtURL(storeFile, &metadataError);
+        if (!metadata)
+            return fail(foundation::format(QStringLiteral("Unable to access metadata at path %@."), storeFile), metadataError, error);
+        if (!metadata->contains(store::MetadataKey::ModelVersionName))
+            return fail(QStringLiteral("Missing metadata key 'ModelVersionName'"), {}, error);
+        const QString stored = metadata->value(store::MetadataKey::ModelVersionName).toString();
+        info(foundation::format(QStringLiteral("data is stored using model version '%@'"), stored));
+        if (stored != current) {
+            log(QStringLiteral("stored model version '%@' outdated (latest version is '%@')"), stored, current);
+            if (!convert(stored, error))
+                return false;
+        }
+    } else {
+        info(foundation::format(QStringLiteral("so far there is no data stored on disc. use latest model version %@"), current));
+    }
+    informDelegateAboutOpeningOperation(QString(), 0.5);
+
+    foundation::Error readError;
+    const std::optional<QVariantMap> metadata = QFileInfo::exists(storeFile) ? store::SqliteStore::readMetadata(storeFile, &readError) : std::nullopt;
+    if (metadata && !model->isCompatibleWithStoreMetadata(*metadata))
+        return fail(QStringLiteral("Model is not compatible with stored data."), readError, error);
+
+    auto coordinator = std::make_shared<store::Coordinator>(model);
+    foundation::Error addError;
+    m_store = coordinator->addSqliteStore(storeFile, &addError);
+    if (!m_store)
+        return fail(QStringLiteral("Error adding the persistent store to the store coordinator."), addError, error);
+    m_coordinator = coordinator;
+    m_context = std::make_unique<store::Context>(m_coordinator);
+    m_context->setStalenessInterval(10.0);
+    informDelegateAboutOpeningOperation(QString(), 0.8);
+
+    if (!metadata) {
+        // A new store: stamp it with the version it is written in.
+        m_context->save();
+        QVariantMap stamped = m_coordinator->metadataForStore(m_store);
+        stamped.insert(store::MetadataKey::ModelVersionName, current);
+        m_coordinator->setMetadata(stamped, m_store);
+        m_context->save();
+    }
+    info(QStringLiteral("successfully opened"));
+    return true;
+}
+
+bool CoreDatabase::close(foundation::Error*, bool forced)
+{
+    if (!opened()) {
+        error(QStringLiteral("cannot close database because it isn't opened"));
+        return false;
+    }
+    info(forced ? QStringLiteral("closing (forced) ...") : QStringLiteral("closing ..."));
+    m_context->processPendingChanges();
+    const bool removed = removeAllPersistentStoresFromCoordinator(*m_coordinator);
+    if (!forced && !removed)
+        return false;
+    m_context.reset();
+    m_store = nullptr;
+    m_coordinator.reset();
+    info(QStringLiteral("successfully closed"));
+    return true;
+}
+
+bool CoreDatabase::removeAllPersistentStoresFromCoordinator(store::Coordinator& coordinator)
+{
+    const QList<store::SqliteStore*> stores = coordinator.stores();
+    for (store::SqliteStore* store : stores) {
+        try {
+            foundation::Error error;
+            // Removing closes the store's connection at once, so the file is let go.
+            if (!coordinator.removeStore(store, &error)) {
+                classLogger().error(QStringLiteral("error removing the persistent store from store coordinator: %@"), error);
+                return false;
+            }
+        } catch (const foundation::Exception& exception) {
+            classLogger().error(QStringLiteral("exception removing persistant stored: %@"), exception.description());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CoreDatabase::closeAndDelete()
+{
+    info(QStringLiteral("closing and deleting ..."));
+    if (opened() && !close(nullptr, true)) {
+        error(QStringLiteral("unable to close database"));
+        return false;
+    }
+    QDir directory(m_path);
+    if (directory.exists()) {
+        info(QStringLiteral("deleting ..."));
+        if (!directory.removeRecursively()) {
+            error(QStringLiteral("unable to delete the directory at path '%@'"), m_path);
+            return false;
+        }
+    }
+    info(QStringLiteral("successfully deleted"));
+    return true;
+}
+
+std::unique_ptr<store::Context> CoreDatabase::createNewContext()
+{
+    if (!m_coordinator)
+        return nullptr;
+    auto context = std::make_unique<store::Context>(m_coordinator);
+    context->setStalenessInterval(10.0);
+    m_additionalContexts.removeIf([](const QPointer<store::Context>& c) { return c.isNull(); });
+    m_additionalContexts.append(context.get());
+    return context;
+}
+
+QString CoreDatabase::dataPathForObject(store::ManagedObject* object)
+{
+    if (object && object->objectID().isTemporary()) {
+        if (!object->managedObjectContext()->obtainPermanentIDs({object})) {
+            error(QStringLiteral("unable to obtainPermanentIDsForObjects"));
+            return {};
+        }
+        if (object->objectID().isTemporary()) {
+            error(QStringLiteral("diary id is still temprary"));
+            return {};
+        }
+    }
+    const QString folder = QDir(m_path).filePath(dataFolderName);
+    if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder)) {
+        error(QStringLiteral("unable to create directory at path '%@'"), folder);
+        return {};
+    }
+    return folder;
+}
+
+std::optional<QVariantMap> CoreDatabase::metadataForStoreAtURL(const QString& storeFile, foundation::Error* error)
+{
+    const QString journal = storeFile + QStringLiteral("-journal");
+    UsageTracking& tracker = UsageTracking::sharedTracker();
+    if (QFileInfo::exists(journal)) {
+        tracker.info(QStringLiteral("journal already exists"));
+        sqlite3* db = nullptr;
+        const int opened = sqlite3_open_v2(storeFile.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        if (opened != SQLITE_OK) {
+            const QString text = foundation::format(QStringLiteral("Unable to open Database with SQLite (code %d)"), opened);
+            sqlite3_close(db);
+            tracker.info(text);
+            classLogger().error(QStringLiteral("%@"), text);
+            if (error)
+                *error = foundation::Error(QStringLiteral("SQLITE"), opened, {{foundation::ErrorKey::LocalizedDescription, text}});
+            return std::nullopt;
+        }
+        // Reading makes SQLite roll the left-over journal back first.
+        char* message = nullptr;
+        const int selected = sqlite3_exec(db, "SELECT * FROM Z_METADATA;", nullptr, nullptr, &message);
+        if (selected != SQLITE_OK)
+            classLogger().log(QStringLiteral("dummy select failed with code %d"), selected);
+        if (message) {
+            const QString said = foundation::format(QStringLiteral("dummy select says '%s'"), message);
+            classLogger().log(QStringLiteral("%@"), said);
+            tracker.info(said);
+            sqlite3_free(message);
+        }
+        sqlite3_close(db);
+        if (QFileInfo::exists(journal)) {
+            tracker.info(QStringLiteral("journal file still exists"));
+            classLogger().error(QStringLiteral("journal file still exists"));
+        }
+    }
+    return store::SqliteStore::readMetadata(storeFile, error);
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "CoreDatabaseDelegate.h"
+#include "DatabaseModelInfo.h"
+
+#include "Core/logging/LoggingAdditions.h"
+#include "platform/foundation/Error.h"
+#include "platform/objectstore/Context.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+#include <optional>
+
+// One store directory: opens its store (creating, rolling back a left-over journal and
+// converting older versions first), offers the one context on it, and closes it.
+class CoreDatabase : public QObject, public LoggingAdditions {
+    Q_OBJECT
+public:
+    CoreDatabase(std::shared_ptr<DatabaseModelInfo> modelInfo, const QString& path, QObject* parent = nullptr);
+    ~CoreDatabase() override;
+
+    bool open(foundation::Error* error = nullptr);
+    // Failures are only logged; the out-parameter stays untouched.
+    bool close(foundation::Error* error = nullptr, bool forced = false);
+    bool closeAndDelete();
+    // A further context on the open store; the caller owns it.
+    std::unique_ptr<store::Context> createNewContext();
+    // The diary's data folder "Diary_62" in the store directory, created when missing.
+    QString dataPathForObject(store::ManagedObject* object);
+
+    const std::shared_ptr<DatabaseModelInfo>& databaseModelInfo() const { return m_databaseModelInfo; }
+    const QString& path() const { return m_path; }
+    store::Context* context() const { return m_context.get(); }
+    store::SqliteStore* store() const { return m_store; }
+    bool opened() const { return m_context != nullptr; }
+    bool migrated() const { return m_migrated; }
+    QList<store::Context*> additionalContexts() const;
+    // Not owned: the delegate outlives the database or clears itself.
+    CoreDatabaseDelegate* delegate() const { return m_delegate; }
+    void setDelegate(CoreDatabaseDelegate* delegate) { m_delegate = delegate; }
+
+    // The store file "Store.data" and the lock file "Store.lock" of a store directory.
+    static QString storeURLForDirectoryPath(const QString& directory);
+    static QString lockURLForDirectoryPath(const QString& directory);
+    // Rolls back a left-over journal of the store file, then reads its metadata.
+    static std::optional<QVariantMap> metadataForStoreAtURL(const QString& storeFile, foundation::Error* error);
+    static bool removeAllPersistentStoresFromCoordinator(store::Coordinator& coordinator);
+
+    void informDelegateAboutOpeningOperation(const QString& operation, std::optional<double> progress);
+
+    QString description() const override;
+
+private:
+    bool openStore(foundation::Error* error);
+    bool fail(const QString& message, const foundation::Error& underlying, foundation::Error* error);
+    bool convert(const QString& storedVersion, foundation::Error* error);
+    void failureExit();
+
+    std::shared_ptr<DatabaseModelInfo> m_databaseModelInfo;
+    QString m_path;
+    std::shared_ptr<store::Coordinator> m_coordinator;
+    std::unique_ptr<store::Context> m_context;
+    store::SqliteStore* m_store = nullptr;
+    QList<QPointer<store::Context>> m_additionalContexts;
+    bool m_migrated = false;
+    CoreDatabaseDelegate* m_delegate = nullptr;
+};

@@ -1,0 +1,97 @@
+#include "ScreenCaptureHelper.h"
+
+#include "DisplayFader.h"
+
+#include "Core/additions/GeometryUtilities.h"
+#include "Core/logging/ErrorAdditions.h"
+#include "Core/logging/LoggingAdditions.h"
+#include "MacOS/shell/sound/SoundPlayer.h"
+#include "platform/appkit/MainScreen.h"
+#include "platform/appkit/ScreenGrabber.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+
+namespace {
+
+constexpr int jpegQuality = 75;
+
+const ClassLogger& logger()
+{
+    static const ClassLogger classLogger(QStringLiteral("ScreenCaptureHelper"));
+    return classLogger;
+}
+
+QByteArray fail(const QString& description, const foundation::Error& underlying, foundation::Error* error)
+{
+    QVariantMap userInfo;
+    if (underlying)
+        userInfo.insert(foundation::ErrorKey::UnderlyingError, QVariant::fromValue(underlying));
+    ErrorAdditions::deliver(ErrorAdditions::errorWithDescription(description, 0, userInfo), error, logger());
+    return {};
+}
+
+QByteArray jpegData(const QImage& image)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(jpegQuality);
+    if (!writer.write(image))
+        return {};
+    return data;
+}
+
+QByteArray capture(const QRect& rect, bool hidingDiaryWindows, foundation::Error* error)
+{
+    const auto grabber = appkit::ScreenGrabber::shared();
+    // Any first preparation happens before the flash, so the white stays as short as it should.
+    grabber->prepare();
+
+    DisplayFader fader;
+    if (hidingDiaryWindows) {
+        fader.aquireToken();
+        SoundPlayer::defaultPlayer().playSoundNamed(QStringLiteral("ScreenCaptureSound.aiff"));
+        fader.fadeSolid();
+    }
+    foundation::Error grabError;
+    const QImage image = grabber->grab(rect, {ScreenCaptureHelper::diaryProcessNames(), true}, &grabError);
+    if (hidingDiaryWindows)
+        fader.fadeNormal();
+    fader.dispose();
+
+    if (image.isNull())
+        return fail(QStringLiteral("The screen could not be captured."), grabError, error);
+    QByteArray data = jpegData(image);
+    if (data.isEmpty())
+        return fail(QStringLiteral("The screen capture could not be encoded as JPEG."), {}, error);
+    return data;
+}
+
+} // namespace
+
+QStringList ScreenCaptureHelper::diaryProcessNames()
+{
+    return {QStringLiteral("Lorvendale"), QStringLiteral("LorvendaleAgent")};
+}
+
+QByteArray ScreenCaptureHelper::captureScreenInRect(const QRectF& rect, bool hidingDiaryWindows, foundation::Error* error)
+{
+    return capture(rect.toAlignedRect(), hidingDiaryWindows, error);
+}
+
+QByteArray ScreenCaptureHelper::captureScreenHidingDiaryWindows(bool hidingDiaryWindows, foundation::Error* error)
+{
+    return capture(appkit::mainScreenFrame().value_or(appkit::ScreenGrabber::everything()), hidingDiaryWindows, error);
+}
+
+QSizeF ScreenCaptureHelper::proportionallyScaleSize(QSizeF size, QSizeF bounds)
+{
+    return GeometryUtilities::proportionallyScaleSize(size, bounds);
+}
+
+QString ScreenCaptureHelper::userPenetrationTimerName()
+{
+    return QStringLiteral("Default");
+}

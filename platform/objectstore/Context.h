@@ -1,0 +1,191 @@
+#pragma once
+
+#include "Coordinator.h"
+#include "FetchRequest.h"
+#include "ManagedObject.h"
+#include "Observation.h"
+
+#include "platform/foundation/Error.h"
+#include "platform/foundation/Exception.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+namespace store {
+
+
+// A list without repeats that keeps the order of insertion.
+class ObjectSet {
+public:
+    bool insert(ManagedObject* object)
+    {
+        if (m_set.contains(object))
+            return false;
+        m_set.insert(object);
+        m_list.append(object);
+        return true;
+    }
+    bool remove(ManagedObject* object)
+    {
+        if (!m_set.remove(object))
+            return false;
+        m_list.removeOne(object);
+        return true;
+    }
+    bool contains(ManagedObject* object) const { return m_set.contains(object); }
+    bool isEmpty() const { return m_list.isEmpty(); }
+    qsizetype size() const { return m_list.size(); }
+    const QList<ManagedObject*>& list() const { return m_list; }
+    void clear()
+    {
+        m_list.clear();
+        m_set.clear();
+    }
+
+private:
+    QList<ManagedObject*> m_list;
+    QSet<ManagedObject*> m_set;
+};
+
+// A scratch pad of objects on one store: it makes, registers, changes, fetches and saves them.
+// Used on the thread that made it; only object identifiers go to other threads.
+class Context : public QObject {
+    Q_OBJECT
+public:
+    explicit Context(std::shared_ptr<Coordinator> coordinator, QObject* parent = nullptr);
+    ~Context() override;
+
+    Coordinator* persistentStoreCoordinator() const { return m_coordinator.get(); }
+    const std::shared_ptr<Coordinator>& sharedCoordinator() const { return m_coordinator; }
+    const Model& model() const { return m_coordinator->model(); }
+
+    // A new object of the entity, inserted with a temporary identifier and its default values.
+    ManagedObject* insertNewObject(const Entity& entity);
+    // The same by entity name; raises for a name the model does not know.
+    ManagedObject* insertNewObject(const QString& entityName);
+    // Marks the object deleted; the delete rules follow when pending changes are processed.
+    void deleteObject(ManagedObject* object);
+    // Applies the delete rules and announces what changed since the last announcement.
+    void processPendingChanges();
+
+    // Nothing (with the error) when the request cannot be run.
+    std::optional<QList<ManagedObject*>> execute(const FetchRequest& request, foundation::Error* error = nullptr);
+    std::optional<qint64> count(const FetchRequest& request, foundation::Error* error = nullptr);
+
+    // The registered object, or a new fault for a permanent identifier; no reading.
+    ManagedObject* objectWithID(const ObjectID& id);
+    // The object when its row exists (read when needed); null otherwise.
+    ManagedObject* existingObjectWithID(const ObjectID& id, foundation::Error* error = nullptr);
+    ManagedObject* registeredObject(const ObjectID& id) const { return m_registered.value(id); }
+    // Gives the objects permanent identifiers before they are saved.
+    bool obtainPermanentIDs(const QList<ManagedObject*>& objects, foundation::Error* error = nullptr);
+
+    bool hasChanges() const;
+    QList<ManagedObject*> registeredObjects() const { return m_registered.values(); }
+    QList<ManagedObject*> insertedObjects() const;
+    QList<ManagedObject*> updatedObjects() const;
+    QList<ManagedObject*> deletedObjects() const;
+
+    // Writes every change in one transaction. On failure every change stays in the context and
+    // the store file is as it was.
+    bool save(foundation::Error* error = nullptr);
+    // Drops every unsaved change.
+    void rollback();
+    // Forgets every object; pointers to them become invalid.
+    void reset();
+
+    // Kept for callers that set it; this layer keeps no row cache that could go stale.
+    double stalenessInterval() const { return m_stalenessInterval; }
+    void setStalenessInterval(double seconds) { m_stalenessInterval = seconds; }
+
+    // Editors of the user interface register how to commit their pending edits.
+    void setEditorCommitHook(std::function<bool()> hook) { m_editorCommitHook = std::move(hook); }
+    bool commitEditing() const { return !m_editorCommitHook || m_editorCommitHook(); }
+
+    QString description() const;
+
+Q_SIGNALS:
+    void objectsDidChange(const store::ChangeSet& changes);
+    void didSave(const store::ChangeSet& changes);
+
+private:
+    friend class ManagedObject;
+
+    struct JoinChange {
+        const JoinTable* table = nullptr;
+        ManagedObject* source = nullptr;
+        ManagedObject* target = nullptr;
+        friend bool operator==(const JoinChange& a, const JoinChange& b)
+        {
+            return a.table == b.table && a.source == b.source && a.target == b.target;
+        }
+        friend size_t qHash(const JoinChange& change, size_t seed = 0) { return qHashMulti(seed, change.table, change.source, change.target); }
+    };
+
+    ManagedObject* makeObject(const Entity& entity, const ObjectID& id);
+    const EntityClass& classForEntity(const Entity& entity) const;
+    const QString& storeIdentifier();
+    void registerObject(ManagedObject* object);
+    void scheduleProcessing();
+    void objectDidChange(ManagedObject* object);
+    void recordJoinChange(const Relationship& relationship, ManagedObject* owner, ManagedObject* member, bool added);
+    void propagateDeletions();
+    void applyDeleteRules(ManagedObject* object);
+    ChangeSet takeUnprocessedChanges();
+    void forgetChanges();
+    ObserverTable& observers() { return *m_observers; }
+
+    // Reading (ContextFetch.cpp).
+    std::optional<QList<ManagedObject*>> fetch(const FetchRequest& request, foundation::Error* error);
+    bool readObjects(const QString& sql, const QVariantList& bindings, QList<ManagedObject*>& objects, foundation::Error* error);
+    ManagedObject* objectForRow(const sqlite::Statement& row, const QString& storeIdentifier, QList<ManagedObject*>& awoken);
+    void fireFault(ManagedObject* object);
+    ManagedObject* objectForKey(const Entity& entity, qint64 key);
+    void loadToMany(ManagedObject* owner, const Relationship& relationship);
+    QList<ManagedObject*> pendingObjects(const QList<const Entity*>& entities) const;
+    void sortInMemory(QList<ManagedObject*>& objects, const QList<SortDescriptor>& sortDescriptors) const;
+
+    // Writing (ContextSave.cpp).
+    bool validateChanges(foundation::Error* error);
+    bool writeChanges(SqliteStore& store, QHash<ManagedObject*, qint64>& newKeys, foundation::Error* error);
+    bool assignKeys(SqliteStore& store, const QList<ManagedObject*>& objects, QHash<ManagedObject*, qint64>& newKeys, foundation::Error* error);
+    void applyKeys(const QHash<ManagedObject*, qint64>& newKeys);
+
+    std::shared_ptr<Coordinator> m_coordinator;
+    QString m_storeIdentifier;
+    std::unordered_map<ManagedObject*, std::unique_ptr<ManagedObject>> m_owned;
+    QHash<ObjectID, ManagedObject*> m_registered;
+    ObjectSet m_inserted;
+    ObjectSet m_updated;
+    ObjectSet m_deleted;
+    ObjectSet m_unprocessedInserted;
+    ObjectSet m_unprocessedUpdated;
+    ObjectSet m_unprocessedDeleted;
+    QHash<JoinChange, bool> m_joinChanges; // true: row added, false: row removed
+    std::shared_ptr<ObserverTable> m_observers;
+    std::function<bool()> m_editorCommitHook;
+    double m_stalenessInterval = 10.0;
+    bool m_processingScheduled = false;
+    bool m_processing = false;
+};
+
+// The insert of an entity class's constructor: an object of exactly that class.
+template <class T>
+T* insertObjectOfClass(Context* context)
+{
+    ManagedObject* object = context->insertNewObject(T::staticEntityClass().name());
+    T* typed = dynamic_cast<T*>(object);
+    if (!typed)
+        throw foundation::Exception(QStringLiteral("NSInternalInconsistencyException"),
+                                    QStringLiteral("the model does not make objects of class %1").arg(T::staticEntityClass().name()));
+    return typed;
+}
+
+} // namespace store

@@ -1,0 +1,304 @@
+#include "Context.h"
+#include "SqlTranslator.h"
+
+#include "platform/foundation/PlatformLog.h"
+
+#include <QThread>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace store {
+namespace {
+
+QString selectColumns(const TableLayout& table)
+{
+    QString columns = QStringLiteral("t0.Z_PK, t0.Z_ENT");
+    for (const QString& column : table.columns)
+        columns += QStringLiteral(", t0.") + sqlite::quotedIdentifier(column);
+    return columns;
+}
+
+// The rows of these entities only, unless they are all the table holds.
+QString entityRestriction(const QList<const Entity*>& entities)
+{
+    const Entity* root = entities.first()->rootEntity();
+    if (entities.size() == root->selfAndDescendants().size())
+        return QStringLiteral("1");
+    QStringList numbers;
+    for (const Entity* entity : entities)
+        numbers.append(QString::number(entity->number()));
+    return QStringLiteral("t0.Z_ENT IN (%1)").arg(numbers.join(QLatin1Char(',')));
+}
+
+int compareForSort(const ManagedObject* a, const ManagedObject* b, const QList<SortDescriptor>& sortDescriptors)
+{
+    for (const SortDescriptor& descriptor : sortDescriptors) {
+        const QVariant left = a->valueForKeyPath(descriptor.keyPath);
+        const QVariant right = b->valueForKeyPath(descriptor.keyPath);
+        int order = 0;
+        const bool leftNil = predicates::isNil(left);
+        const bool rightNil = predicates::isNil(right);
+        if (leftNil || rightNil)
+            order = leftNil == rightNil ? 0 : (leftNil ? -1 : 1);
+        else
+            order = predicates::compareValues(left, right).value_or(0);
+        if (order != 0)
+            return descriptor.ascending ? order : -order;
+    }
+    // Saved rows in key order, then unsaved objects in the order they were made.
+    const ObjectID& x = a->objectID();
+    const ObjectID& y = b->objectID();
+    if (x.isTemporary() != y.isTemporary())
+        return x.isTemporary() ? 1 : -1;
+    if (x.isTemporary())
+        return x.temporaryNumber() < y.temporaryNumber() ? -1 : (x.temporaryNumber() > y.temporaryNumber() ? 1 : 0);
+    return x.primaryKey() < y.primaryKey() ? -1 : (x.primaryKey() > y.primaryKey() ? 1 : 0);
+}
+
+} // namespace
+
+ManagedObject* Context::objectForRow(const sqlite::Statement& row, const QString& identifier, QList<ManagedObject*>& awoken)
+{
+    const Entity* entity = model().entityForNumber(int(row.int64(1)));
+    if (!entity)
+        return nullptr;
+    const ObjectID id = ObjectID::permanent(entity, row.int64(0), identifier);
+    ManagedObject* object = m_registered.value(id);
+    // Registered objects keep what they hold; only faults take the row's values.
+    if (object && !object->m_fault)
+        return object;
+    std::vector<QVariant> attributes(entity->attributes().size());
+    for (const Attribute* attribute : entity->attributes())
+        attributes[attribute->slot] = row.value(2 + entity->attributeColumns().at(attribute->slot), attribute->type);
+    std::vector<ManagedObject::ToOneSlot> toOnes(entity->toOneCount());
+    for (const Relationship* relationship : entity->relationships()) {
+        if (relationship->toMany)
+            continue;
+        const int column = 2 + entity->toOneColumns().at(relationship->slot);
+        toOnes[relationship->slot].key = row.isNull(column) ? 0 : row.int64(column);
+    }
+    if (!object)
+        object = makeObject(*entity, id);
+    else if (&object->entity() != entity)
+        object->attach(this, entity, id);
+    object->loadValues(std::move(attributes), std::move(toOnes));
+    awoken.append(object);
+    return object;
+}
+
+bool Context::readObjects(const QString& sql, const QVariantList& bindings, QList<ManagedObject*>& objects, foundation::Error* error)
+{
+    const QString identifier = storeIdentifier();
+    QList<ManagedObject*> awoken;
+    const bool done = m_coordinator->withStore(
+        [&](SqliteStore& store) {
+            sqlite::Statement statement = store.connection().prepareOnce(sql, error);
+            if (!statement.isValid())
+                return false;
+            statement.bindAll(bindings);
+            int result = SQLITE_ROW;
+            while ((result = statement.step()) == SQLITE_ROW) {
+                if (ManagedObject* object = objectForRow(statement, identifier, awoken))
+                    objects.append(object);
+            }
+            if (result == SQLITE_DONE)
+                return true;
+            if (error)
+                *error = store.connection().lastError(QStringLiteral("fetch failed"));
+            return false;
+        },
+        error);
+    // Hooks run once the whole result is known: they may fetch themselves.
+    for (ManagedObject* object : std::as_const(awoken))
+        object->awakeFromFetch();
+    return done;
+}
+
+void Context::fireFault(ManagedObject* object)
+{
+    const TableLayout& table = object->entity().table();
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 t0 WHERE t0.Z_PK = ?").arg(selectColumns(table), sqlite::quotedIdentifier(table.name));
+    QList<ManagedObject*> objects;
+    foundation::Error error;
+    const bool found = readObjects(sql, {object->objectID().primaryKey()}, objects, &error) && !objects.isEmpty();
+    // A vanished row leaves the values nil rather than asking again at every access.
+    object->m_fault = false;
+    if (!found)
+        qCWarning(foundation::lcPlatform).noquote() << "could not fulfil a fault for" << object->objectID().description() << error.description();
+}
+
+QList<ManagedObject*> Context::pendingObjects(const QList<const Entity*>& entities) const
+{
+    const QSet<const Entity*> wanted(entities.cbegin(), entities.cend());
+    QList<ManagedObject*> result;
+    QSet<ManagedObject*> seen;
+    for (const ObjectSet* set : {&m_inserted, &m_updated, &m_deleted}) {
+        for (ManagedObject* object : set->list()) {
+            if (wanted.contains(&object->entity()) && !seen.contains(object)) {
+                seen.insert(object);
+                result.append(object);
+            }
+        }
+    }
+    return result;
+}
+
+void Context::sortInMemory(QList<ManagedObject*>& objects, const QList<SortDescriptor>& sortDescriptors) const
+{
+    std::stable_sort(objects.begin(), objects.end(),
+                     [&](const ManagedObject* a, const ManagedObject* b) { return compareForSort(a, b, sortDescriptors) < 0; });
+}
+
+std::optional<QList<ManagedObject*>> Context::fetch(const FetchRequest& request, foundation::Error* error)
+{
+    if (!request.entity || &request.entity->model() != &model()) {
+        if (error)
+            *error = StoreError::make(StoreError::InvalidFetch, QStringLiteral("A fetch request must have an entity of the context's model."));
+        return std::nullopt;
+    }
+    const QList<const Entity*> entities = request.includesSubentities ? request.entity->selfAndDescendants() : QList<const Entity*>{request.entity};
+    SqlTranslator translator(*request.entity);
+    const SqlTranslator::Result where = translator.translate(request.predicate);
+    const SqlTranslator::Result order = translator.translateSort(request.sortDescriptors);
+    for (const SqlTranslator::Result* result : {&where, &order}) {
+        if (result->status == SqlTranslator::Status::Invalid) {
+            if (error)
+                *error = StoreError::make(StoreError::InvalidFetch, result->error);
+            return std::nullopt;
+        }
+    }
+    const QList<ManagedObject*> pending = pendingObjects(entities);
+    const bool filtersInSql = where.status == SqlTranslator::Status::Translated;
+    const bool sortsInSql = order.status == SqlTranslator::Status::Translated;
+    const bool complete = filtersInSql && sortsInSql && pending.isEmpty();
+
+    const TableLayout& table = request.entity->table();
+    QString sql = QStringLiteral("SELECT %1 FROM %2 t0 %3 WHERE %4")
+                      .arg(selectColumns(table), sqlite::quotedIdentifier(table.name), translator.joins(), entityRestriction(entities));
+    if (filtersInSql)
+        sql += QStringLiteral(" AND (%1)").arg(where.sql);
+    if (sortsInSql && !request.sortDescriptors.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + order.sql;
+    if (complete && request.fetchLimit > 0)
+        sql += QStringLiteral(" LIMIT %1").arg(request.fetchLimit);
+
+    QList<ManagedObject*> rows;
+    if (!readObjects(sql, filtersInSql ? where.bindings : QVariantList(), rows, error))
+        return std::nullopt;
+    if (complete)
+        return rows;
+
+    // Saved rows as SQL saw them, corrected by what changed here and not yet saved.
+    QList<ManagedObject*> result;
+    for (ManagedObject* object : std::as_const(rows)) {
+        if (object->isDeleted() || object->m_updated || object->m_inserted)
+            continue;
+        if (filtersInSql || request.predicate.evaluate(*object))
+            result.append(object);
+    }
+    for (ManagedObject* object : pending) {
+        if (!object->isDeleted() && !object->m_invalid && (object->m_inserted || object->m_updated) && request.predicate.evaluate(*object))
+            result.append(object);
+    }
+    if (!request.sortDescriptors.isEmpty() || !pending.isEmpty())
+        sortInMemory(result, request.sortDescriptors);
+    if (request.fetchLimit > 0 && result.size() > request.fetchLimit)
+        result.resize(request.fetchLimit);
+    return result;
+}
+
+std::optional<QList<ManagedObject*>> Context::execute(const FetchRequest& request, foundation::Error* error)
+{
+    Q_ASSERT_X(QThread::currentThread() == thread(), "Context", "used on a thread other than its own");
+    processPendingChanges();
+    return fetch(request, error);
+}
+
+std::optional<qint64> Context::count(const FetchRequest& request, foundation::Error* error)
+{
+    processPendingChanges();
+    if (request.entity && &request.entity->model() == &model()) {
+        const QList<const Entity*> entities = request.includesSubentities ? request.entity->selfAndDescendants() : QList<const Entity*>{request.entity};
+        SqlTranslator translator(*request.entity);
+        const SqlTranslator::Result where = translator.translate(request.predicate);
+        if (where.status == SqlTranslator::Status::Translated && pendingObjects(entities).isEmpty()) {
+            const TableLayout& table = request.entity->table();
+            const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 t0 %2 WHERE %3 AND (%4)")
+                                    .arg(sqlite::quotedIdentifier(table.name), translator.joins(), entityRestriction(entities), where.sql);
+            qint64 total = 0;
+            const bool done = m_coordinator->withStore(
+                [&](SqliteStore& store) {
+                    sqlite::Statement statement = store.connection().prepareOnce(sql, error);
+                    if (!statement.isValid())
+                        return false;
+                    statement.bindAll(where.bindings);
+                    if (statement.step() != SQLITE_ROW) {
+                        if (error)
+                            *error = store.connection().lastError(QStringLiteral("count failed"));
+                        return false;
+                    }
+                    total = statement.int64(0);
+                    return true;
+                },
+                error);
+            if (!done)
+                return std::nullopt;
+            return request.fetchLimit > 0 ? std::min(total, request.fetchLimit) : total;
+        }
+    }
+    const std::optional<QList<ManagedObject*>> objects = fetch(request, error);
+    if (!objects)
+        return std::nullopt;
+    return objects->size();
+}
+
+void Context::loadToMany(ManagedObject* owner, const Relationship& relationship)
+{
+    ManagedObject::ToManySlot& slot = owner->toManySlot(relationship);
+    QList<ManagedObject*> members;
+    foundation::Error error;
+    bool loaded = true;
+    const Relationship& inverse = *relationship.inverse;
+    if (!inverse.toMany) {
+        FetchRequest request;
+        request.entity = relationship.destination;
+        request.predicate = Predicate::comparison(Expression::keyPath(inverse.name), Expression::constant(Predicate::objectArgument(owner)),
+                                                  ComparisonOperator::EqualTo);
+        const std::optional<QList<ManagedObject*>> result = fetch(request, &error);
+        loaded = result.has_value();
+        members = result.value_or(QList<ManagedObject*>());
+    } else {
+        if (!owner->objectID().isTemporary()) {
+            const JoinTable& join = *relationship.joinTable;
+            const bool ownerIsSource = join.sourceSide == &relationship;
+            const TableLayout& table = relationship.destination->table();
+            const QString sql = QStringLiteral("SELECT %1 FROM %2 t0 JOIN %3 j ON j.%4 = t0.Z_PK WHERE j.%5 = ?")
+                                    .arg(selectColumns(table), sqlite::quotedIdentifier(table.name), sqlite::quotedIdentifier(join.name),
+                                         ownerIsSource ? QStringLiteral("Z_TARGET") : QStringLiteral("Z_SOURCE"),
+                                         ownerIsSource ? QStringLiteral("Z_SOURCE") : QStringLiteral("Z_TARGET"));
+            loaded = readObjects(sql, {owner->objectID().primaryKey()}, members, &error);
+        }
+        for (auto it = m_joinChanges.cbegin(); it != m_joinChanges.cend(); ++it) {
+            if (it.key().table != relationship.joinTable)
+                continue;
+            const bool ownerIsSource = it.key().table->sourceSide == &relationship;
+            if ((ownerIsSource ? it.key().source : it.key().target) != owner)
+                continue;
+            ManagedObject* member = ownerIsSource ? it.key().target : it.key().source;
+            if (it.value() && !members.contains(member))
+                members.append(member);
+            else if (!it.value())
+                members.removeOne(member);
+        }
+        members.removeIf([](const ManagedObject* member) { return member->isDeleted(); });
+    }
+    if (!loaded)
+        qCWarning(foundation::lcPlatform).noquote() << "could not load" << relationship.name << "of" << owner->description() << error.description();
+    slot.members = members;
+    slot.memberSet = QSet<ManagedObject*>(members.cbegin(), members.cend());
+    slot.loaded = loaded;
+}
+
+} // namespace store

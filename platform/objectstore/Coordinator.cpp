@@ -1,0 +1,109 @@
+#include "Coordinator.h"
+
+#include <QMutexLocker>
+
+namespace store {
+
+Coordinator::Coordinator(std::shared_ptr<const Model> model)
+    : m_model(std::move(model))
+{
+}
+
+Coordinator::~Coordinator() = default;
+
+SqliteStore* Coordinator::addSqliteStore(const QString& path, foundation::Error* error)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_stores.empty()) {
+        if (error)
+            *error = StoreError::make(StoreError::StoreOpen, QStringLiteral("the coordinator already has a store"), {{foundation::ErrorKey::FilePath, path}});
+        return nullptr;
+    }
+    std::unique_ptr<SqliteStore> store = SqliteStore::open(path, m_model, error);
+    if (!store)
+        return nullptr;
+    store->connection().setBusyTimeout(m_busyTimeout);
+    m_stores.push_back(std::move(store));
+    return m_stores.back().get();
+}
+
+bool Coordinator::removeStore(SqliteStore* store, foundation::Error* error)
+{
+    QMutexLocker lock(&m_mutex);
+    for (auto it = m_stores.begin(); it != m_stores.end(); ++it) {
+        if (it->get() == store) {
+            m_stores.erase(it);
+            return true;
+        }
+    }
+    if (error)
+        *error = StoreError::make(StoreError::NoStore, QStringLiteral("the store does not belong to this coordinator"));
+    return false;
+}
+
+QList<SqliteStore*> Coordinator::stores() const
+{
+    QMutexLocker lock(&m_mutex);
+    QList<SqliteStore*> result;
+    for (const auto& store : m_stores)
+        result.append(store.get());
+    return result;
+}
+
+QVariantMap Coordinator::metadataForStore(const SqliteStore* store) const
+{
+    QMutexLocker lock(&m_mutex);
+    return store ? store->metadata() : QVariantMap();
+}
+
+bool Coordinator::setMetadata(const QVariantMap& metadata, SqliteStore* store, foundation::Error* error)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!store) {
+        if (error)
+            *error = StoreError::make(StoreError::NoStore, QStringLiteral("no store to write metadata to"));
+        return false;
+    }
+    return store->setMetadata(metadata, error);
+}
+
+ObjectID Coordinator::objectIDForURIRepresentation(const QUrl& uri) const
+{
+    if (!uri.isValid() || uri.scheme() != ObjectID::uriScheme)
+        return {};
+    const QStringList parts = uri.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.size() != 2 || !parts.at(1).startsWith(QLatin1Char('p')))
+        return {};
+    const Entity* entity = m_model->entity(parts.at(0));
+    bool ok = false;
+    const qint64 key = parts.at(1).mid(1).toLongLong(&ok);
+    if (!entity || !ok || key <= 0)
+        return {};
+    QMutexLocker lock(&m_mutex);
+    for (const auto& store : m_stores) {
+        if (store->identifier().compare(uri.host(), Qt::CaseInsensitive) == 0)
+            return ObjectID::permanent(entity, key, store->identifier());
+    }
+    return {};
+}
+
+void Coordinator::setBusyTimeout(int milliseconds)
+{
+    QMutexLocker lock(&m_mutex);
+    m_busyTimeout = milliseconds;
+    for (const auto& store : m_stores)
+        store->connection().setBusyTimeout(milliseconds);
+}
+
+bool Coordinator::withStore(const std::function<bool(SqliteStore&)>& work, foundation::Error* error)
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_stores.empty()) {
+        if (error)
+            *error = StoreError::make(StoreError::NoStore, QStringLiteral("This coordinator has no persistent stores. It cannot perform a save or fetch operation."));
+        return false;
+    }
+    return work(*m_stores.front());
+}
+
+} // namespace store

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Model.h"
+#include "ObjectID.h"
+#include "SqliteStore.h"
+
+#include "platform/foundation/Error.h"
+
+#include <QList>
+#include <QMutex>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace store {
+
+// Ties a model to its store. Every context of the coordinator reads and writes through its one
+// connection per store, one at a time.
+class Coordinator {
+public:
+    explicit Coordinator(std::shared_ptr<const Model> model);
+    ~Coordinator();
+    Coordinator(const Coordinator&) = delete;
+    Coordinator& operator=(const Coordinator&) = delete;
+
+    const Model& model() const { return *m_model; }
+    const std::shared_ptr<const Model>& sharedModel() const { return m_model; }
+
+    // Opens (or creates) the store file. This layer serves one store per coordinator.
+    SqliteStore* addSqliteStore(const QString& path, foundation::Error* error = nullptr);
+    // Closes the store's file at once.
+    bool removeStore(SqliteStore* store, foundation::Error* error = nullptr);
+    QList<SqliteStore*> stores() const;
+
+    QVariantMap metadataForStore(const SqliteStore* store) const;
+    bool setMetadata(const QVariantMap& metadata, SqliteStore* store, foundation::Error* error = nullptr);
+
+    // Invalid when the address names no entity of the model, or another store.
+    ObjectID objectIDForURIRepresentation(const QUrl& uri) const;
+
+    // How long a write waits for another process's lock before it fails.
+    void setBusyTimeout(int milliseconds);
+
+    // Runs the work with the store under the coordinator's lock; fails when no store is added.
+    bool withStore(const std::function<bool(SqliteStore&)>& work, foundation::Error* error);
+
+private:
+    std::shared_ptr<const Model> m_model;
+    mutable QMutex m_mutex;
+    std::vector<std::unique_ptr<SqliteStore>> m_stores;
+    int m_busyTimeout = 5000;
+};
+
+} // namespace store

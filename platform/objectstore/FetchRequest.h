@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Predicate.h"
+
+#include <QList>
+#include <QMetaType>
+#include <QString>
+
+namespace store {
+
+class Entity;
+class ManagedObject;
+
+struct SortDescriptor {
+    QString keyPath;
+    bool ascending = true;
+};
+
+// What to fetch: objects of an entity (and, unless told otherwise, of its sub-entities) that
+// match the predicate, in the given order, at most `fetchLimit` of them (0: no limit).
+struct FetchRequest {
+    const Entity* entity = nullptr;
+    Predicate predicate;
+    QList<SortDescriptor> sortDescriptors;
+    qint64 fetchLimit = 0;
+    bool includesSubentities = true;
+    // Hints of the platform's fetch requests. Rows are read whole here, so they change nothing
+    // about the result.
+    bool includesPropertyValues = true;
+    bool returnsObjectsAsFaults = true;
+};
+
+// What changed in a context: sent with objects-did-change and did-save.
+struct ChangeSet {
+    QList<ManagedObject*> inserted;
+    QList<ManagedObject*> updated;
+    QList<ManagedObject*> deleted;
+    QList<ManagedObject*> refreshed;   // values restored by a rollback
+    QList<ManagedObject*> invalidated; // inserts dropped by a rollback
+
+    bool isEmpty() const
+    {
+        return inserted.isEmpty() && updated.isEmpty() && deleted.isEmpty() && refreshed.isEmpty() && invalidated.isEmpty();
+    }
+};
+
+} // namespace store
+
+Q_DECLARE_METATYPE(store::ChangeSet)

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "FetchRequest.h"
+#include "Model.h"
+#include "Predicate.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariantList>
+
+namespace store {
+
+// Turns predicates and sort orders on one entity into SQL over its table (alias "t0"), joining
+// the tables that to-one key paths reach. Values are always bound, never written into the text.
+// What SQL cannot say exactly as the in-memory evaluator does is reported as untranslatable,
+// and the caller evaluates it in memory instead.
+class SqlTranslator {
+public:
+    enum class Status { Translated, Untranslatable, Invalid };
+    struct Result {
+        Status status = Status::Translated;
+        QString sql;
+        QVariantList bindings;
+        QString error; // for Invalid
+    };
+
+    explicit SqlTranslator(const Entity& entity);
+
+    Result translate(const Predicate& predicate);
+    // ORDER BY terms (without the keyword), ending with the primary key.
+    Result translateSort(const QList<SortDescriptor>& sortDescriptors);
+    // The joins that the translations so far need.
+    QString joins() const;
+
+private:
+    struct Column {
+        enum class Kind { Attribute, ToOne, Self };
+        Kind kind = Kind::Attribute;
+        QString sql;
+        const Attribute* attribute = nullptr;
+        const Entity* target = nullptr; // the entity a to-one or self points at
+        QStringList joins;              // the key path prefixes joined on the way
+    };
+    struct Join {
+        QString alias;
+        QString sql; // "<table> <alias> ON ..."
+        bool inner = false;
+    };
+
+    // `required`: the comparison is a conjunct of the whole predicate (not below OR or NOT).
+    Result translateNode(const Predicate& predicate, int negationDepth, bool required);
+    Result translateComparison(const Predicate& predicate, int negationDepth, bool required);
+    Result resolve(const QString& keyPath, Column& column);
+    QString joinAlias(const QString& prefix, const QString& fromAlias, const Relationship& relationship);
+    Result objectComparison(const Column& column, ComparisonOperator op, const QVariant& value);
+    Result attributeComparison(const Column& column, ComparisonOperator op, int options, const QVariant& value, int negationDepth);
+
+    const Entity& m_entity;
+    QList<Join> m_joins;
+    QHash<QString, qsizetype> m_joinByPrefix;
+};
+
+} // namespace store
