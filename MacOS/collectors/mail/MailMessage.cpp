@@ -1,5 +1,6 @@
 #include "MailMessage.h"
 
+#include "Core/additions/DataSearching.h"
 #include "platform/foundation/Description.h"
 
 MailMessage::MailMessage(QByteArray data)
@@ -70,21 +71,23 @@ bool MailMessage::parseParts()
     m_parts.clear();
     if (m_content.isEmpty())
         return true;
-    const qsizetype closing = m_content.lastIndexOf(closingDelimiter);
-    if (closing < 0) {
+    const qint64 contentLength = m_content.size();
+    const foundation::Range closingRange = DataSearching::rangeOfData(m_content, closingDelimiter, false, {0, contentLength});
+    if (!closingRange.isFound()) {
         error(QStringLiteral("no ending boundary '%@' found"), QString::fromLatin1(closingDelimiter));
         return false;
     }
     // The preamble before the first delimiter and the epilogue after the closing one are not
     // parts. A delimiter must lie wholly before the closing delimiter to count as the first.
-    qsizetype found = QByteArrayView(m_content).first(closing).indexOf(delimiter);
-    if (found < 0)
+    const qint64 closing = closingRange.location;
+    const foundation::Range first = DataSearching::rangeOfData(m_content, delimiter, true, {0, closing});
+    if (!first.isFound())
         return true;
-    qsizetype partStart = found + delimiter.size();
+    qint64 partStart = first.end();
     for (;;) {
-        const qsizetype next = m_content.indexOf(delimiter, partStart);
-        const qsizetype partEnd = next < 0 ? closing : next;
-        const qsizetype length = partEnd - partStart;
+        const foundation::Range next = DataSearching::rangeOfData(m_content, delimiter, true, {partStart, contentLength - partStart});
+        const qint64 partEnd = next.isFound() ? next.location : closing;
+        const qint64 length = partEnd - partStart;
         if (length < 0) {
             error(QStringLiteral("absurd partData . length: %d"), length);
             return false;
@@ -94,9 +97,9 @@ bool MailMessage::parseParts()
             m_parts << std::move(part);
         else
             error(QStringLiteral("error parsing part -> ignore it"));
-        if (next < 0)
+        if (!next.isFound())
             return true;
-        partStart = next + delimiter.size();
+        partStart = next.end();
     }
 }
 

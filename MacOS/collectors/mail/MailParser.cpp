@@ -2,6 +2,7 @@
 
 #include "MailMessage.h"
 
+#include "Core/additions/DataBase64.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/sources/Charset.h"
 
@@ -295,7 +296,7 @@ std::optional<QString> MailParser::decodeEncodedWord(const QString& text, const 
         return std::nullopt;
     const QString letter = quoting.toLower();
     if (letter == QLatin1String("b"))
-        return sources::Charset::decode(QByteArray::fromBase64(text.toLatin1()), charset);
+        return sources::Charset::decode(DataBase64::dataWithBase64EncodedString(text), charset);
     if (letter == QLatin1String("q"))
         return decodeQuoted(text, charset);
     return std::nullopt;
