@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "*.warning=false");
     static int argc = 1;
-    static char name[] = "rtf_reader_fuzzer";
+    static char name[] = "fuzz_rtfreader";
     static char* argv[] = {name, nullptr};
     static QGuiApplication application(argc, argv);
     return 0;
