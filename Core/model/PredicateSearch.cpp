@@ -1,0 +1,60 @@
+#include "PredicateSearch.h"
+
+#include "Core/logging/ErrorAdditions.h"
+#include "Core/logging/LoggingAdditions.h"
+
+#include "platform/foundation/NotificationCenter.h"
+
+namespace {
+
+const QString predicateKey = QStringLiteral("predicate");
+const QString titleKey = QStringLiteral("title");
+
+} // namespace
+
+QString PredicateSearch::predicate() const
+{
+    return attributeValue<QString>(predicateKey);
+}
+
+void PredicateSearch::setPredicate(const QString& predicate)
+{
+    setAttributeValue(predicateKey, predicate);
+    setIsDirty(true);
+    foundation::NotificationCenter::defaultCenter().post(filterUpdatedNotificationName, static_cast<Search*>(this));
+}
+
+void PredicateSearch::setPredicate(const store::Predicate& predicate)
+{
+    setPredicate(predicate.isNull() ? QString() : predicate.predicateFormat());
+}
+
+std::optional<store::Predicate> PredicateSearch::parsedPredicate(foundation::Error* error) const
+{
+    QString reason;
+    std::optional<store::Predicate> parsed = store::Predicate::tryParse(predicate(), {}, &reason);
+    if (!parsed) {
+        const ClassLogger logger(QStringLiteral("PredicateSearch"));
+        ErrorAdditions::deliver(
+            ErrorAdditions::errorWithDescription(foundation::format(QStringLiteral("unable to parse the search filter '%@': %@"), predicate(), reason)),
+            error, logger);
+    }
+    return parsed;
+}
+
+QString PredicateSearch::title() const
+{
+    return attributeValue<QString>(titleKey);
+}
+
+void PredicateSearch::setTitle(const QString& title)
+{
+    willChangeValueForKey(displayTitleKey);
+    setAttributeValue(titleKey, title);
+    didChangeValueForKey(displayTitleKey);
+}
+
+QString PredicateSearch::displayTitle() const
+{
+    return title();
+}
