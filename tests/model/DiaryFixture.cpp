@@ -1,24 +1,39 @@
 #include "DiaryFixture.h"
 
-#include "Core/model/Diary.h"
 #include "Core/store/ContextAdditions.h"
 
-namespace modeltest {
+#include <QtTest>
+
+namespace diarytest {
 
 DiaryFixture::DiaryFixture()
-    : m_database(std::make_unique<CoreDatabase>(DatabaseModelInfo::diary(), m_folder.filePath(QStringLiteral("Database.noindex"))))
+    : m_directory(m_root.filePath(QStringLiteral("Database.noindex")))
 {
-    if (!m_database->open())
-        return;
-    m_diary = Diary::insert(m_database->context());
-    m_dataPath = m_database->dataPathForObject(m_diary);
+    load();
 }
 
 DiaryFixture::~DiaryFixture() = default;
+
+void DiaryFixture::load()
+{
+    m_database = std::make_unique<CoreDatabase>(DatabaseModelInfo::diary(), m_directory);
+    if (!m_database->open())
+        qFatal("the test store does not open");
+    const QList<Diary*> diaries = ContextAdditions::fetchObjectsOf<Diary>(context(), {});
+    m_diary = diaries.isEmpty() ? Diary::insert(&context()) : diaries.first();
+}
+
+void DiaryFixture::reopen()
+{
+    m_diary = nullptr;
+    m_database->close(nullptr, true);
+    m_database.reset();
+    load();
+}
 
 bool DiaryFixture::save()
 {
     return ContextAdditions::save(context());
 }
 
-} // namespace modeltest
+} // namespace diarytest

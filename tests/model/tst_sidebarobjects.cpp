@@ -45,14 +45,13 @@ QDateTime utc(int year, int month, int day, int hour = 0, int minute = 0, int se
 class SidebarObjectsTest : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<modeltest::DiaryFixture> m_fixture;
+    std::unique_ptr<diarytest::DiaryFixture> m_fixture;
     store::Context& context() { return m_fixture->context(); }
 
 private Q_SLOTS:
     void init()
     {
-        m_fixture = std::make_unique<modeltest::DiaryFixture>();
-        QVERIFY(m_fixture->isReady());
+        m_fixture = std::make_unique<diarytest::DiaryFixture>();
     }
 
     void cleanup() { m_fixture.reset(); }
@@ -115,8 +114,8 @@ private Q_SLOTS:
         QVERIFY(log.entries.isEmpty());
         QVERIFY(m_fixture->save());
 
-        const std::unique_ptr<store::Context> reader = m_fixture->freshContext();
-        const QList<Diagram*> stored = ContextAdditions::fetchObjectsOf<Diagram>(*reader, {});
+        m_fixture->reopen();
+        const QList<Diagram*> stored = ContextAdditions::fetchObjectsOf<Diagram>(context(), {});
         QCOMPARE(stored.size(), 1);
         QCOMPARE(stored.first()->type(), std::optional<qint64>(Diagram::Lines));
         QCOMPARE(stored.first()->data(), std::optional<qint64>(Diagram::Temperature));
@@ -166,8 +165,8 @@ private Q_SLOTS:
         bookmark->setDiary(m_fixture->diary());
         QVERIFY(m_fixture->save());
 
-        const std::unique_ptr<store::Context> reader = m_fixture->freshContext();
-        const QList<Bookmark*> stored = ContextAdditions::fetchObjectsOf<Bookmark>(*reader, {});
+        m_fixture->reopen();
+        const QList<Bookmark*> stored = ContextAdditions::fetchObjectsOf<Bookmark>(context(), {});
         QCOMPARE(stored.size(), 1);
         QCOMPARE(stored.first()->index(), std::optional<qint64>(2));
         QCOMPARE(stored.first()->date(), utc(2011, 5, 3));
@@ -210,8 +209,8 @@ private Q_SLOTS:
         QCOMPARE(search->predicate(), predicate.predicateFormat());
         QVERIFY(m_fixture->save());
 
-        const std::unique_ptr<store::Context> reader = m_fixture->freshContext();
-        const QList<PredicateSearch*> stored = ContextAdditions::fetchObjectsOf<PredicateSearch>(*reader, {});
+        m_fixture->reopen();
+        const QList<PredicateSearch*> stored = ContextAdditions::fetchObjectsOf<PredicateSearch>(context(), {});
         QCOMPARE(stored.size(), 1);
         QCOMPARE(stored.first()->predicate(), predicate.predicateFormat());
         const std::optional<Predicate> parsed = stored.first()->parsedPredicate();
@@ -287,8 +286,8 @@ private Q_SLOTS:
         listed->addDaysObject(day);
         QVERIFY(m_fixture->save());
 
-        const std::unique_ptr<store::Context> reader = m_fixture->freshContext();
-        const QList<PredicateSearch*> shown = ContextAdditions::fetchObjectsOf<PredicateSearch>(*reader, Predicate::parse(QStringLiteral("temporary==NO")));
+        m_fixture->reopen();
+        const QList<PredicateSearch*> shown = ContextAdditions::fetchObjectsOf<PredicateSearch>(context(), Predicate::parse(QStringLiteral("temporary==NO")));
         QCOMPARE(shown.size(), 1);
         QVERIFY(!shown.first()->isDirty());
         QVERIFY(!shown.first()->isFetching());
