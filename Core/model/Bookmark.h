@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/objectstore/ManagedObject.h"
+#include "DiaryObject.h"
 
 class Diary;
 
 // A named date in the sidebar's bookmark list.
-class Bookmark : public store::ManagedObject {
+class Bookmark : public DiaryObject {
     STORE_ENTITY(Bookmark)
 public:
     STORE_ATTRIBUTE(std::optional<qint64>, index, setIndex)

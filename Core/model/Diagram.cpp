@@ -2,7 +2,7 @@
 
 #include "EntityLocalization.h"
 
-#include "Core/logging/LoggingAdditions.h"
+#include "platform/objectstore/Context.h"
 
 #include <QFile>
 #include <QHash>
@@ -61,6 +61,8 @@ struct ImageCache {
 
 } // namespace
 
+STORE_DEFINE_ENTITY(Diagram, store::ManagedObject)
+
 QString Diagram::title() const
 {
     return attributeValue<QString>(titleKey);
@@ -68,9 +70,7 @@ QString Diagram::title() const
 
 void Diagram::setTitle(const QString& title)
 {
-    willChangeValueForKey(displayTitleKey);
-    setAttributeValue(titleKey, title);
-    didChangeValueForKey(displayTitleKey);
+    setValueAnnouncing(titleKey, toVariant(title), {displayTitleKey});
 }
 
 std::optional<qint64> Diagram::type() const
@@ -118,7 +118,7 @@ QVariant Diagram::derivedValue(const QString& key) const
 {
     if (key == displayTitleKey)
         return displayTitle();
-    return ManagedObject::derivedValue(key);
+    return DiaryObject::derivedValue(key);
 }
 
 QString Diagram::stringForType(qint64 type)

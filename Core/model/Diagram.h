@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/objectstore/ManagedObject.h"
+#include "DiaryObject.h"
 
 #include <QImage>
 #include <QStringList>
@@ -8,7 +8,7 @@
 class Diary;
 
 // A saved diagram: what it shows (its data kind), how (its type) and over which period.
-class Diagram : public store::ManagedObject {
+class Diagram : public DiaryObject {
     STORE_ENTITY(Diagram)
 public:
     enum Type : qint64 { Cloud = 0, Pie = 1, Bar = 2, Timeline = 3, Flow = 4, Lines = 5 };

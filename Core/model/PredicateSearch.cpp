@@ -1,9 +1,9 @@
 #include "PredicateSearch.h"
 
 #include "Core/logging/ErrorAdditions.h"
-#include "Core/logging/LoggingAdditions.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/objectstore/Context.h"
 
 namespace {
 
@@ -11,6 +11,8 @@ const QString predicateKey = QStringLiteral("predicate");
 const QString titleKey = QStringLiteral("title");
 
 } // namespace
+
+STORE_DEFINE_ENTITY(PredicateSearch, Search)
 
 QString PredicateSearch::predicate() const
 {
@@ -34,10 +36,9 @@ std::optional<store::Predicate> PredicateSearch::parsedPredicate(foundation::Err
     QString reason;
     std::optional<store::Predicate> parsed = store::Predicate::tryParse(predicate(), {}, &reason);
     if (!parsed) {
-        const ClassLogger logger(QStringLiteral("PredicateSearch"));
         ErrorAdditions::deliver(
             ErrorAdditions::errorWithDescription(foundation::format(QStringLiteral("unable to parse the search filter '%@': %@"), predicate(), reason)),
-            error, logger);
+            error, *this);
     }
     return parsed;
 }
@@ -49,9 +50,7 @@ QString PredicateSearch::title() const
 
 void PredicateSearch::setTitle(const QString& title)
 {
-    willChangeValueForKey(displayTitleKey);
-    setAttributeValue(titleKey, title);
-    didChangeValueForKey(displayTitleKey);
+    setValueAnnouncing(titleKey, toVariant(title), {displayTitleKey});
 }
 
 QString PredicateSearch::displayTitle() const

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/objectstore/ManagedObject.h"
+#include "DiaryObject.h"
 
 class Day;
 class Diary;
 
 // The base of the saved searches: the days found at the last evaluation, and whether an
 // evaluation is due or running. Abstract: only its kinds are made, and fetches name them.
-class Search : public store::ManagedObject {
+class Search : public DiaryObject {
 public:
     // Posted with the search as object after its filter changed.
     static inline const QString filterUpdatedNotificationName = QStringLiteral("SearchFilterUpdatedNotificationName");

@@ -1,5 +1,6 @@
 #include "DiaryFixture.h"
 
+#include "Core/model/DiarySelector.h"
 #include "Core/store/ContextAdditions.h"
 
 #include <QtTest>
@@ -19,8 +20,8 @@ void DiaryFixture::load()
     m_database = std::make_unique<CoreDatabase>(DatabaseModelInfo::diary(), m_directory);
     if (!m_database->open())
         qFatal("the test store does not open");
-    const QList<Diary*> diaries = ContextAdditions::fetchObjectsOf<Diary>(context(), {});
-    m_diary = diaries.isEmpty() ? Diary::insert(&context()) : diaries.first();
+    m_diary = DiarySelector::selectDiaryInContext(m_database->context());
+    m_diary->setDataPath(m_database->dataPathForObject(m_diary));
 }
 
 void DiaryFixture::reopen()
@@ -34,6 +35,14 @@ void DiaryFixture::reopen()
 bool DiaryFixture::save()
 {
     return ContextAdditions::save(context());
+}
+
+ChangeCounter::ChangeCounter(const store::ManagedObject* object, const QString& key)
+    : m_observation(object->observe(key, [count = m_count](const store::Change& change) {
+        if (!change.isPrior)
+            ++*count;
+    }))
+{
 }
 
 } // namespace diarytest

@@ -9,7 +9,8 @@
 
 namespace diarytest {
 
-// A diary in a store directory of its own.
+// A diary in a store directory of its own, loaded as the programs load it: the one diary
+// object with its data folder set.
 class DiaryFixture {
 public:
     DiaryFixture();
@@ -31,6 +32,17 @@ private:
     QString m_directory;
     std::unique_ptr<CoreDatabase> m_database;
     Diary* m_diary = nullptr;
+};
+
+// The announcements of one key of one object.
+class ChangeCounter {
+public:
+    ChangeCounter(const store::ManagedObject* object, const QString& key);
+    int count() const { return *m_count; }
+
+private:
+    std::shared_ptr<int> m_count = std::make_shared<int>(0);
+    store::Observation m_observation;
 };
 
 } // namespace diarytest
