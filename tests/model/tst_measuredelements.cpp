@@ -1,5 +1,6 @@
 #include "support/TestEnvironment.h"
 
+#include "ChangeLog.h"
 #include "DiaryFixture.h"
 
 #include "Core/model/Application.h"
@@ -17,29 +18,14 @@
 #include <QCoreApplication>
 #include <QtTest>
 
+using diarytest::ChangeLog;
+
 namespace {
 
 QDateTime utc(int year, int month, int day, int hour = 0, int minute = 0)
 {
     return QDateTime(QDate(year, month, day), QTime(hour, minute), Qt::UTC);
 }
-
-// Every announcement of some keys of an object, in order.
-class ChangeLog {
-public:
-    ChangeLog(const store::ManagedObject& object, const QStringList& keys)
-    {
-        for (const QString& key : keys) {
-            m_observations.push_back(object.observe(
-                key, [this](const store::Change& change) { entries.append((change.isPrior ? QStringLiteral("will ") : QStringLiteral("did ")) + change.key); },
-                store::ObserveOption::Prior));
-        }
-    }
-    QStringList entries;
-
-private:
-    std::vector<store::Observation> m_observations;
-};
 
 QColor rgb(float red, float green, float blue)
 {

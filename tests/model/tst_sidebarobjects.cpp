@@ -1,5 +1,6 @@
 #include "support/TestEnvironment.h"
 
+#include "ChangeLog.h"
 #include "DiaryFixture.h"
 
 #include "Core/model/Bookmark.h"
@@ -14,26 +15,10 @@
 #include <QCoreApplication>
 #include <QtTest>
 
+using diarytest::ChangeLog;
 using store::Predicate;
 
 namespace {
-
-// Every announcement on an object, in order: "will <key>" and "did <key>".
-class ChangeLog {
-public:
-    ChangeLog(const store::ManagedObject& object, const QStringList& keys)
-    {
-        for (const QString& key : keys) {
-            m_observations.push_back(object.observe(
-                key, [this](const store::Change& change) { entries.append((change.isPrior ? QStringLiteral("will ") : QStringLiteral("did ")) + change.key); },
-                store::ObserveOption::Prior));
-        }
-    }
-    QStringList entries;
-
-private:
-    std::vector<store::Observation> m_observations;
-};
 
 QDateTime utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int msec = 0)
 {
