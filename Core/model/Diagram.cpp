@@ -63,29 +63,14 @@ struct ImageCache {
 
 STORE_DEFINE_ENTITY(Diagram, store::ManagedObject)
 
-QString Diagram::title() const
-{
-    return attributeValue<QString>(titleKey);
-}
-
 void Diagram::setTitle(const QString& title)
 {
     setValueAnnouncing(titleKey, toVariant(title), {displayTitleKey});
 }
 
-std::optional<qint64> Diagram::type() const
-{
-    return attributeValue<std::optional<qint64>>(typeKey);
-}
-
 void Diagram::setType(std::optional<qint64> type)
 {
     setCode(typeKey, type);
-}
-
-std::optional<qint64> Diagram::data() const
-{
-    return attributeValue<std::optional<qint64>>(dataKey);
 }
 
 void Diagram::setData(std::optional<qint64> data)

@@ -41,13 +41,13 @@ public:
     STORE_TO_ONE(Diary, diary, setDiary)
 
     // The user's name for the diagram; null when it has none.
-    QString title() const;
+    STORE_ATTRIBUTE_GETTER(QString, title)
     // Announces "displayTitle" around the change of "title".
     void setTitle(const QString& title);
-    std::optional<qint64> type() const;
+    STORE_ATTRIBUTE_GETTER(std::optional<qint64>, type)
     // A titled diagram stores the code without announcing it.
     void setType(std::optional<qint64> type);
-    std::optional<qint64> data() const;
+    STORE_ATTRIBUTE_GETTER(std::optional<qint64>, data)
     void setData(std::optional<qint64> data);
 
     // The title, else the names of the data kind and the type, else "???".

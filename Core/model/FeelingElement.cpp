@@ -8,11 +8,6 @@
 
 STORE_DEFINE_ENTITY(FeelingElement, Element)
 
-std::optional<qint64> FeelingElement::value() const
-{
-    return attributeValue<std::optional<qint64>>(valueKey);
-}
-
 void FeelingElement::setValue(std::optional<qint64> value)
 {
     willChangeValueForKey(valueKey);

@@ -11,7 +11,7 @@ public:
 
     using Element::setValue;
     using Element::value;
-    std::optional<qint64> value() const;
+    STORE_ATTRIBUTE_GETTER(std::optional<qint64>, value)
     // Announces "value" around storing it and following with the emptiness.
     void setValue(std::optional<qint64> value);
     STORE_ATTRIBUTE(qint64, importState, setImportState)

@@ -14,11 +14,6 @@ const QString titleKey = QStringLiteral("title");
 
 STORE_DEFINE_ENTITY(PredicateSearch, Search)
 
-QString PredicateSearch::predicate() const
-{
-    return attributeValue<QString>(predicateKey);
-}
-
 void PredicateSearch::setPredicate(const QString& predicate)
 {
     setAttributeValue(predicateKey, predicate);
@@ -41,11 +36,6 @@ std::optional<store::Predicate> PredicateSearch::parsedPredicate(foundation::Err
             error, *this);
     }
     return parsed;
-}
-
-QString PredicateSearch::title() const
-{
-    return attributeValue<QString>(titleKey);
 }
 
 void PredicateSearch::setTitle(const QString& title)

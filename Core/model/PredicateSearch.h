@@ -10,7 +10,7 @@
 class PredicateSearch : public Search {
     STORE_ENTITY(PredicateSearch)
 public:
-    QString predicate() const;
+    STORE_ATTRIBUTE_GETTER(QString, predicate)
     // Stores the text, marks the search for a new evaluation and posts that its filter changed.
     void setPredicate(const QString& predicate);
     // The same with the predicate's own text.
@@ -19,7 +19,7 @@ public:
     // that does not parse.
     std::optional<store::Predicate> parsedPredicate(foundation::Error* error = nullptr) const;
 
-    QString title() const;
+    STORE_ATTRIBUTE_GETTER(QString, title)
     // Announces "displayTitle" around the change of "title".
     void setTitle(const QString& title);
 

@@ -86,11 +86,6 @@ ColorTable& colorTable()
 
 STORE_DEFINE_ENTITY(WeatherElement, Element)
 
-std::optional<qint64> WeatherElement::type() const
-{
-    return attributeValue<std::optional<qint64>>(typeKey);
-}
-
 void WeatherElement::setType(std::optional<qint64> type)
 {
     setAttributeValue(typeKey, type);

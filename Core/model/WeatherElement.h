@@ -12,7 +12,7 @@ public:
     static inline const QString typeKey = QStringLiteral("type");
 
     // 0 or nil: no weather.
-    std::optional<qint64> type() const;
+    STORE_ATTRIBUTE_GETTER(std::optional<qint64>, type)
     // Announces "type", then follows with the emptiness.
     void setType(std::optional<qint64> type);
     STORE_ATTRIBUTE(std::optional<qint64>, minTemp, setMinTemp)
