@@ -1,12 +1,12 @@
 #include "ElementEntityClass.h"
 
+#include "platform/objectstore/ManagedObject.h"
+
 namespace ElementEntityClass {
 
 const store::EntityClass* entityClassNamed(const QString& name)
 {
-    // The object store does not take part in this build yet, so no entity class is known.
-    Q_UNUSED(name);
-    return nullptr;
+    return store::EntityClassRegistry::shared().classNamed(name);
 }
 
 } // namespace ElementEntityClass

@@ -4,9 +4,12 @@
 
 #include "Core/configuration/ElementConfigurationNode.h"
 #include "Core/logging/LocalizationAdditions.h"
+#include "Core/model/Day.h"
+#include "Core/model/Element.h"
 
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/objectstore/Context.h"
 
 #include <QFile>
 
@@ -188,6 +191,29 @@ QString ElementInfo::additionalInfo() const
 bool ElementInfo::requiresDaemon() const
 {
     return m_dictionary.contains(daemonCollectorClassKey);
+}
+
+Element* ElementInfo::createInstance(Day* day) const
+{
+    if (!m_managedObjectClass) {
+        error(QStringLiteral("missing managed object class"));
+        return nullptr;
+    }
+    store::Context* context = day->managedObjectContext();
+    const store::Entity* entity = m_managedObjectClass->entityIn(context);
+    if (!entity || entity->isAbstract()) {
+        error(QStringLiteral("class '%@' doesn't responds to expected selector"), m_managedObjectClass->name());
+        return nullptr;
+    }
+    store::ManagedObject* object = context->insertNewObject(*entity);
+    auto* element = dynamic_cast<Element*>(object);
+    if (!element) {
+        context->deleteObject(object);
+        error(QStringLiteral("unable to create element"));
+        return nullptr;
+    }
+    element->setDay(day);
+    return element;
 }
 
 QString ElementInfo::description() const

@@ -12,6 +12,8 @@
 #include <memory>
 
 class ConfigurationNode;
+class Day;
+class Element;
 class ElementConfigurationNode;
 
 namespace store {
@@ -101,6 +103,9 @@ public:
     QString additionalInfo() const;
     // True when the kind has a collector, whether or not this program holds its class.
     bool requiresDaemon() const;
+    // A new element of the kind in the day's context, belonging to the day; null (logged) when
+    // the kind's class is missing or makes no elements.
+    Element* createInstance(Day* day) const;
 
     QString description() const override;
 

@@ -479,7 +479,7 @@ private Q_SLOTS:
             QCOMPARE(&object->entity(), entity);
         }
         QVERIFY(dynamic_cast<Element*>(context.insertNewObject(QStringLiteral("ChatElement"))));
-        QCOMPARE(context.insertNewObject(QStringLiteral("ChatElementItem"))->entityClass().name(), QStringLiteral("ManagedObject"));
+        QCOMPARE(context.insertNewObject(QStringLiteral("ChatElementItem"))->entityClass().name(), QStringLiteral("ChatElementItem"));
         QCOMPARE(context.insertNewObject(QStringLiteral("MailFile"))->entityClass().name(), QStringLiteral("MailFile"));
         QVERIFY(store::EntityClassRegistry::shared().classNamed(QStringLiteral("TextElement"))->isSubclassOf(Element::staticEntityClass()));
         context.rollback();

@@ -1,0 +1,37 @@
+#include "ElementFileRemoval.h"
+
+#include "File.h"
+
+#include "Core/logging/LoggingAdditions.h"
+
+#include <QFile>
+
+namespace ElementFileRemoval {
+
+QStringList pathsOfDeletedFiles(const store::ChangeSet& saved, Diary* diary)
+{
+    QStringList paths;
+    for (store::ManagedObject* object : saved.deleted) {
+        if (auto* file = dynamic_cast<File*>(object)) {
+            const QString path = file->fullPathInDiary(diary);
+            if (!path.isNull())
+                paths.append(path);
+        }
+    }
+    return paths;
+}
+
+bool removeFiles(const QStringList& paths)
+{
+    bool removedAll = true;
+    for (const QString& path : paths) {
+        QFile file(path);
+        if (!file.remove()) {
+            ClassLogger(QStringLiteral("ElementFileRemoval")).error(QStringLiteral("unable to delete file at path '%@': %@"), path, file.errorString());
+            removedAll = false;
+        }
+    }
+    return removedAll;
+}
+
+} // namespace ElementFileRemoval

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/objectstore/FetchRequest.h"
+
+#include <QStringList>
+
+class Diary;
+
+// The disk files of element files that a save deleted: the bytes go only once the deletion is
+// saved, so a failed or rolled-back save keeps them.
+namespace ElementFileRemoval {
+
+// The paths of the files of every File object deleted by the save.
+QStringList pathsOfDeletedFiles(const store::ChangeSet& saved, Diary* diary);
+// Removes the files, logging each that cannot be removed; true when all went.
+bool removeFiles(const QStringList& paths);
+
+} // namespace ElementFileRemoval
