@@ -23,9 +23,9 @@ public:
     STORE_ATTRIBUTE(std::optional<qint64>, searchIndexID, setSearchIndexID)
     STORE_TO_ONE(CalendarElement, element, setElement)
 
-    QDateTime beginDate() const { return attributeValue<QDateTime>(QStringLiteral("beginDate")); }
+    STORE_ATTRIBUTE_GETTER(QDateTime, beginDate)
     void setBeginDate(const QDateTime& date);
-    QDateTime endDate() const { return attributeValue<QDateTime>(QStringLiteral("endDate")); }
+    STORE_ATTRIBUTE_GETTER(QDateTime, endDate)
     void setEndDate(const QDateTime& date);
 
     QString beginTime() const;

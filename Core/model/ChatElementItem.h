@@ -21,9 +21,9 @@ public:
     INDEXED_TO_ONE(ChatElement, element, setElement)
     STORE_TO_MANY(PersonsElementItem, persons, Persons)
 
-    QDateTime startedDate() const { return attributeValue<QDateTime>(QStringLiteral("startedDate")); }
+    STORE_ATTRIBUTE_GETTER(QDateTime, startedDate)
     void setStartedDate(const QDateTime& date);
-    QDateTime updatedDate() const { return attributeValue<QDateTime>(QStringLiteral("updatedDate")); }
+    STORE_ATTRIBUTE_GETTER(QDateTime, updatedDate)
     void setUpdatedDate(const QDateTime& date);
 
     // When the chat began, as a time of day.

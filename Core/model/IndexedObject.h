@@ -19,7 +19,7 @@ private:
 
 // An attribute whose change the index must see.
 #define INDEXED_ATTRIBUTE(Type, getter, setter)                                                 \
-    Type getter() const { return attributeValue<Type>(QStringLiteral(#getter)); }              \
+    STORE_ATTRIBUTE_GETTER(Type, getter)                                                       \
     void setter(const Type& value)                                                             \
     {                                                                                          \
         setAttributeValue<Type>(QStringLiteral(#getter), value);                               \
@@ -28,11 +28,7 @@ private:
 
 // A to-one relationship whose change the index must see (it holds the day of the object).
 #define INDEXED_TO_ONE(Type, getter, setter)                                                    \
-    template <class Target = Type>                                                             \
-    Target* getter() const                                                                     \
-    {                                                                                          \
-        return relatedObject<Target>(QStringLiteral(#getter));                                 \
-    }                                                                                          \
+    STORE_TO_ONE_GETTER(Type, getter)                                                          \
     template <class Target = Type>                                                             \
     void setter(std::type_identity_t<Target>* object)                                          \
     {                                                                                          \

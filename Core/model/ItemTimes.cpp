@@ -8,7 +8,7 @@ QString shortTime(const QDateTime& diaryDate)
 {
     // Diary dates keep the wall-clock time in UTC: read it there.
     if (!diaryDate.isValid())
-        return QString();
+        return QStringLiteral("");
     return QLocale().toString(diaryDate.toUTC().time(), QLocale::ShortFormat);
 }
 

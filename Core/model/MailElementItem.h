@@ -26,7 +26,7 @@ public:
     STORE_TO_ONE(MailElement, element, setElement)
     STORE_TO_MANY(PersonsElementItem, persons, Persons)
 
-    QDateTime date() const { return attributeValue<QDateTime>(QStringLiteral("date")); }
+    STORE_ATTRIBUTE_GETTER(QDateTime, date)
     void setDate(const QDateTime& date);
     // The date's time of day.
     QString time() const;

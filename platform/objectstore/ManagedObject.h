@@ -235,16 +235,23 @@ Q_DECLARE_METATYPE(store::ManagedObject*)
 
 // Typed accessors for entity classes: one line per property. The relationship accessors are
 // templates only so that a header may name the related classes without including them.
+// The getters alone serve classes whose setters do more than store.
+#define STORE_ATTRIBUTE_GETTER(Type, getter)                                                   \
+    Type getter() const { return attributeValue<Type>(QStringLiteral(#getter)); }
+
 #define STORE_ATTRIBUTE(Type, getter, setter)                                                  \
-    Type getter() const { return attributeValue<Type>(QStringLiteral(#getter)); }              \
+    STORE_ATTRIBUTE_GETTER(Type, getter)                                                       \
     void setter(const Type& value) { setAttributeValue<Type>(QStringLiteral(#getter), value); }
 
-#define STORE_TO_ONE(Type, getter, setter)                                                     \
+#define STORE_TO_ONE_GETTER(Type, getter)                                                      \
     template <class Target = Type>                                                             \
     Target* getter() const                                                                     \
     {                                                                                          \
         return relatedObject<Target>(QStringLiteral(#getter));                                 \
-    }                                                                                          \
+    }
+
+#define STORE_TO_ONE(Type, getter, setter)                                                     \
+    STORE_TO_ONE_GETTER(Type, getter)                                                          \
     template <class Target = Type>                                                             \
     void setter(std::type_identity_t<Target>* object)                                          \
     {                                                                                          \

@@ -451,6 +451,36 @@ private Q_SLOTS:
         QCOMPARE(ElementInfo::elementInfoForElementClass(&made->entityClass()), info);
     }
 
+    void theRegistryMakesNothingWithoutAConcreteClass_data()
+    {
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown class") << "NoSuchElement" << "missing managed object class";
+        QTest::newRow("abstract class") << "Element" << "class 'Element' doesn't responds to expected selector";
+    }
+
+    void theRegistryMakesNothingWithoutAConcreteClass()
+    {
+        QFETCH(QString, className);
+        QFETCH(QString, message);
+        Day* day = diary()->dayWithDate(diaryDate(2012, 7, 3));
+        if (!store::EntityClassRegistry::shared().classNamed(className))
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("unable to get managed object class named")));
+        const std::unique_ptr<ElementInfo> info =
+            ElementInfo::fromRow({{ElementInfo::idKey, QStringLiteral("Odd")}, {ElementInfo::managedObjectClassKey, className}});
+        QVERIFY(info);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(": ") + QRegularExpression::escape(message) + QLatin1Char('$')));
+        QCOMPARE(info->createInstance(day), nullptr);
+        QVERIFY(day->elements().isEmpty());
+    }
+
+    void theCurrentDayIsToday()
+    {
+        Day* today = diary()->currentDay();
+        QCOMPARE(today->date(), DateAdditions::currentDiaryDateWithZeroTime());
+        QCOMPARE(diary()->currentDay(), today);
+    }
+
     void failingElementFetchesRaise_data()
     {
         QTest::addColumn<bool>("ownRequest");

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+namespace sources {
+
+// One person or organisation of an address book, as a vCard (versions 3 and 4) describes it.
+struct VCard {
+    QString uid;
+    QString formattedName;
+    // From the structured name: family name and given name; empty when not given.
+    QString lastName;
+    QString firstName;
+    QString organization;
+    // E-mail addresses, in the order of the card.
+    QStringList emails;
+    // Postal addresses in the order of the card, each with the keys "Street", "City", "State",
+    // "ZIP" and "Country" where the card has them.
+    QList<QVariantMap> addresses;
+};
+
+// Reads the cards of a vCard text: lines are unfolded, parameters skipped, escapes undone.
+// Text outside BEGIN:VCARD ... END:VCARD and unknown properties are ignored; a card that is not
+// closed is dropped, so a broken file yields the cards before the break.
+namespace VCardReader {
+
+QList<VCard> read(const QString& text);
+QList<VCard> readFile(const QString& path, QString* errorText = nullptr);
+
+} // namespace VCardReader
+
+} // namespace sources

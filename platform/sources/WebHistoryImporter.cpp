@@ -1,0 +1,25 @@
+#include "WebHistoryImporter.h"
+
+#include "MetadataAttributes.h"
+
+#include "platform/foundation/PropertyList.h"
+
+namespace sources {
+
+std::optional<QVariantMap> WebHistoryImporter::importAttributes(const QString& path) const
+{
+    const std::optional<QVariant> entry = foundation::PropertyList::readFile(path);
+    if (!entry || entry->typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    const QVariantMap values = entry->toMap();
+    QVariantMap attributes;
+    const QString url = values.value(QStringLiteral("URL")).toString();
+    if (!url.isEmpty())
+        attributes.insert(MetadataAttribute::url, url);
+    const QString title = values.value(QStringLiteral("Name")).toString();
+    if (!title.isEmpty())
+        attributes.insert(MetadataAttribute::displayName, title);
+    return attributes;
+}
+
+} // namespace sources
