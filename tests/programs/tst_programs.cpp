@@ -221,7 +221,7 @@ private Q_SLOTS:
         QProcess intruder;
         start(intruder, agentPath(), {QStringLiteral("-db"), QStringLiteral("connect")});
         QByteArray said;
-        QTRY_VERIFY_WITH_TIMEOUT((said += intruder.readAll()).contains("unable to load database: The diary is in use by another program."), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT((said += intruder.readAll()).contains("unable to load database: The diary is in use by another program."), said.constData(), 30000);
         QVERIFY(notesOf(intruder.processId()).isEmpty());
         QCOMPARE(intruder.state(), QProcess::Running);
 

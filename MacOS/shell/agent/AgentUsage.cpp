@@ -1,6 +1,7 @@
 #include "AgentUsage.h"
 
 #include "Core/configuration/ConfigurationNode.h"
+#include "MacOS/shell/dispose/DisposeCenter.h"
 
 namespace AgentUsage {
 
@@ -29,7 +30,7 @@ GeneralConfigurationAgentUsage::~GeneralConfigurationAgentUsage()
 
 QVariant GeneralConfigurationAgentUsage::value() const
 {
-    return m_node->isDisposed() ? QVariant() : m_node->value(AgentUsage::key);
+    return m_node ? m_node->value(AgentUsage::key) : QVariant();
 }
 
 void GeneralConfigurationAgentUsage::setChangeHandler(std::function<void()> handler)
@@ -40,6 +41,5 @@ void GeneralConfigurationAgentUsage::setChangeHandler(std::function<void()> hand
 void GeneralConfigurationAgentUsage::dispose()
 {
     m_handler = {};
-    if (!m_node->isDisposed())
-        m_node->dispose();
+    DisposeCenter::sharedCenter().disposeRef(&m_node);
 }

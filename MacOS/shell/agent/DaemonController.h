@@ -3,6 +3,7 @@
 #include "AgentEnvironment.h"
 #include "AgentUsage.h"
 #include "Core/logging/LoggingAdditions.h"
+#include "platform/foundation/Disposable.h"
 
 #include <QObject>
 #include <QTimer>
@@ -23,7 +24,7 @@ public:
 // makes the agent let go of the store at launch (or ends it, or launches it without the store),
 // hands the store back or ends the agent at quit, and keeps the agent's login item in step with
 // "AgentUsage". Main thread only.
-class DaemonController : public QObject, public LoggingAdditions {
+class DaemonController : public QObject, public LoggingAdditions, public foundation::Disposable {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds disconnectTimeout{30000};
@@ -44,7 +45,7 @@ public:
     void removeFromAutoLaunchManager();
     // "/bin/kill" for every agent process of this installation, then waits for them to end.
     static void justKillAllDeamonProcesses();
-    void dispose();
+    void dispose() override;
 
     // The agent's confirmation that it let go of the store.
     void disconnectedFromDatabase();

@@ -2,6 +2,7 @@
 
 #include "StartupAlerts.h"
 #include "Core/configuration/ConfigurationNode.h"
+#include "MacOS/shell/dispose/DisposeCenter.h"
 #include "platform/foundation/Description.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
@@ -77,7 +78,7 @@ void LegacyPreferencesMigration::setValues(const QString& nodeKey, const QVarian
         if (!it.key().isEmpty() && it.value().isValid())
             node.setValue(it.value(), it.key());
     }
-    node.dispose();
+    DisposeCenter::sharedCenter().dispose(&node);
 }
 
 void LegacyPreferencesMigration::migrateSharedGeneration()
