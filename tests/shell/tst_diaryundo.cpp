@@ -483,6 +483,33 @@ private Q_SLOTS:
         QCOMPARE(delegate.websites, (QList<float>{0.0f, 0.0f}));
     }
 
+    // What is gone by the time of the undo is skipped; the rest comes back.
+    void undoSkipsWhatIsGone()
+    {
+        addMail(3, QStringLiteral("<kept@x>"), QByteArray("k"), {});
+        addMail(3, QStringLiteral("<gone@x>"), QByteArray("g"), {});
+        WebsitesElementItem* page = addPage(3, 7);
+        QVERIFY(m_fixture->save());
+        QVERIFY(m_controller->deleteEmails(all<MailElementItem>()));
+        m_controller->deleteWebsiteItems({page});
+        endEvent();
+        context().deleteObject(mailWithID(QStringLiteral("<gone@x>")));
+        context().deleteObject(domainNamed(QStringLiteral("example.org")));
+        reload();
+
+        manager().undo();
+        reload();
+        QCOMPARE(all<MailElementItem>().size(), 1);
+        QVERIFY(!mailWithID(QStringLiteral("<kept@x>"))->deletedByUser());
+        QCOMPARE(mailWithID(QStringLiteral("<kept@x>"))->file()->readData(), QByteArray("k"));
+        QCOMPARE(pageUrls(), QStringList{QStringLiteral("https://example.org/page/7")});
+        QVERIFY(!all<WebsitesElementItem>().first()->domain());
+        manager().redo();
+        reload();
+        QVERIFY(mailWithID(QStringLiteral("<kept@x>"))->deletedByUser());
+        QVERIFY(pageUrls().isEmpty());
+    }
+
     void deletedArticlesStayMarked()
     {
         addArticle(3, QStringLiteral("n1"));

@@ -1,5 +1,6 @@
 #include "UndoController.h"
 
+#include "Core/logging/LocalizationAdditions.h"
 #include "Core/model/Diary.h"
 #include "Core/model/Element.h"
 #include "Core/store/ContextAdditions.h"
@@ -42,6 +43,16 @@ void UndoController::registerUndo(const QString& actionName, Step step)
     m_manager->setActionName(actionName);
 }
 
+// A deletion is registered under the action's name; the restoring that undoes it registers the
+// deletion again without one, and the manager carries the name over.
+void UndoController::registerDeletionUndo(bool deleting, const QString& actionNameKey, const QString& table, Step opposite)
+{
+    if (deleting)
+        registerUndo(LocalizationAdditions::localizedStringForKey(actionNameKey, table), std::move(opposite));
+    else
+        registerUndo(std::move(opposite));
+}
+
 // The manager may be running one of this controller's steps: it goes when that is over.
 void UndoController::dispose()
 {
@@ -56,6 +67,14 @@ store::Context& UndoController::context() const
     if (!m_diary || !m_diary->managedObjectContext())
         throwError(QStringLiteral("no diary is loaded"));
     return *m_diary->managedObjectContext();
+}
+
+bool UndoController::savePendingChanges(const QString& failure)
+{
+    if (ContextAdditions::save(context()))
+        return true;
+    error(failure);
+    return false;
 }
 
 Element* UndoController::elementAtDate(const QDateTime& date, const store::EntityClass& kind, Day::Creation creation)

@@ -105,13 +105,21 @@ private:
     void redoNameChanges(NameKind kind, const QStringList& added, const QStringList& removed, const QDateTime& date);
 
     WebsitesElementItem* websiteItemForEntry(const WebsiteEntry& entry);
+    WebsiteRecord deleteWebsite(WebsitesElementItem* item);
     std::optional<WebsiteRecord> restoreWebsite(const WebsiteEntry& entry);
+    bool changeMailsBetweenSaves(const std::function<void()>& change, const QString& saveFailure, const QString& exceptionFormat);
+    MailRecord markMailDeleted(MailElementItem* mail, QList<PersonsElementItem*>& unlinked);
+    MailElementItem* restoreMail(const MailRecord& record);
     void restorePersonsOfMail(MailElementItem* mail, Day* day, const QStringList& contacts);
     void restoreMessageOfMail(MailElementItem* mail, const QByteArray& data);
     QList<MailElementItem*> mailItemsAt(const QList<QUrl>& addresses);
     NewsElementItem* newsItemForEntry(const NewsEntry& entry);
 
     // Shared by the extensions (UndoController.cpp).
+    void registerDeletionUndo(bool deleting, const QString& actionNameKey, const QString& table, Step opposite);
+    // Saves what is pending before a change that saves, so that the change can be rolled back
+    // alone; logs the failure text when that cannot be done.
+    bool savePendingChanges(const QString& failure);
     store::Context& context() const;
     // The element of the kind on the day of the date; with OnlyIfExists neither is made.
     Element* elementAtDate(const QDateTime& date, const store::EntityClass& kind, Day::Creation creation);

@@ -1,6 +1,5 @@
 #include "UndoController.h"
 
-#include "Core/logging/LocalizationAdditions.h"
 #include "Core/model/Diary.h"
 #include "Core/model/NewsElement.h"
 #include "Core/model/NewsElementItem.h"
@@ -37,12 +36,8 @@ void UndoController::deleteOrRestoreNewsItems(bool deleting, const QList<NewsEnt
     context().processPendingChanges();
     if (records.isEmpty())
         return;
-    if (deleting) {
-        registerUndo(LocalizationAdditions::localizedStringForKey(QStringLiteral("Deleting"), QStringLiteral("NewsUndoController")),
-                     [records](UndoController& controller) { controller.deleteOrRestoreNewsItems(false, records); });
-    } else {
-        registerUndo([records](UndoController& controller) { controller.deleteOrRestoreNewsItems(true, records); });
-    }
+    registerDeletionUndo(deleting, QStringLiteral("Deleting"), QStringLiteral("NewsUndoController"),
+                         [deleting, records](UndoController& controller) { controller.deleteOrRestoreNewsItems(!deleting, records); });
 }
 
 NewsElementItem* UndoController::newsItemForEntry(const NewsEntry& entry)

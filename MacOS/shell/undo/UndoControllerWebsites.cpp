@@ -1,6 +1,5 @@
 #include "UndoController.h"
 
-#include "Core/logging/LocalizationAdditions.h"
 #include "Core/model/Diary.h"
 #include "Core/model/WebsitesDomain.h"
 #include "Core/model/WebsitesElement.h"
@@ -26,11 +25,9 @@ void UndoController::deleteOrRestoreWebsiteItems(bool deleting, const QList<Webs
     info(deleting ? QStringLiteral("deleting website items...") : QStringLiteral("restoring website items..."));
     if (delegate)
         delegate->deleteWebsiteProgress(*this, 0);
-    store::Context& store = context();
-    if (!ContextAdditions::save(store)) {
-        error(QStringLiteral("unable to save before changing website items"));
+    if (!savePendingChanges(QStringLiteral("unable to save before changing website items")))
         return;
-    }
+    store::Context& store = context();
     QList<WebsiteEntry> saved;
     QList<WebsiteEntry> batch;
     try {
@@ -41,9 +38,7 @@ void UndoController::deleteOrRestoreWebsiteItems(bool deleting, const QList<Webs
                 if (const std::optional<WebsiteRecord> restored = restoreWebsite(entry))
                     batch.append(*restored);
             } else if (WebsitesElementItem* item = websiteItemForEntry(entry)) {
-                batch.append(WebsiteRecord{item->url(), item->lastUsedDate(), item->title(), item->content(),
-                                           item->domain() ? ManagedObjectAdditions::objectUrl(*item->domain()) : QUrl(), dayDateOf(item)});
-                store.deleteObject(item);
+                batch.append(deleteWebsite(item));
             }
             if (delegate)
                 delegate->deleteWebsiteProgress(*this, float(i) / float(count));
@@ -64,12 +59,8 @@ void UndoController::deleteOrRestoreWebsiteItems(bool deleting, const QList<Webs
     store.processPendingChanges();
     if (saved.isEmpty())
         return;
-    if (deleting) {
-        registerUndo(LocalizationAdditions::localizedStringForKey(QStringLiteral("DeletingUndoTitle"), QStringLiteral("WebsiteUndoController")),
-                     [saved](UndoController& controller) { controller.deleteOrRestoreWebsiteItems(false, saved); });
-    } else {
-        registerUndo([saved](UndoController& controller) { controller.deleteOrRestoreWebsiteItems(true, saved); });
-    }
+    registerDeletionUndo(deleting, QStringLiteral("DeletingUndoTitle"), QStringLiteral("WebsiteUndoController"),
+                         [deleting, saved](UndoController& controller) { controller.deleteOrRestoreWebsiteItems(!deleting, saved); });
 }
 
 WebsitesElementItem* UndoController::websiteItemForEntry(const WebsiteEntry& entry)
@@ -79,6 +70,14 @@ WebsitesElementItem* UndoController::websiteItemForEntry(const WebsiteEntry& ent
     const WebsiteRecord& record = std::get<WebsiteRecord>(entry);
     Element* element = elementAtDate(record.placeDate(), WebsitesElement::staticEntityClass(), Day::Creation::OnlyIfExists);
     return static_cast<WebsitesElementItem*>(itemInElement(WebsitesElementItem::staticEntityClass(), QStringLiteral("url"), record.url, element));
+}
+
+WebsiteRecord UndoController::deleteWebsite(WebsitesElementItem* item)
+{
+    WebsiteRecord record{item->url(), item->lastUsedDate(), item->title(), item->content(),
+                         item->domain() ? ManagedObjectAdditions::objectUrl(*item->domain()) : QUrl(), dayDateOf(item)};
+    context().deleteObject(item);
+    return record;
 }
 
 // The page comes back on the day of its visit, with its host record when that still exists.
