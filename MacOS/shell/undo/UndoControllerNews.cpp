@@ -43,7 +43,7 @@ void UndoController::deleteOrRestoreNewsItems(bool deleting, const QList<NewsEnt
 NewsElementItem* UndoController::newsItemForEntry(const NewsEntry& entry)
 {
     if (NewsElementItem* const* item = std::get_if<NewsElementItem*>(&entry))
-        return *item;
+        return *item && !(*item)->isDeleted() ? *item : nullptr;
     const NewsRecord& record = std::get<NewsRecord>(entry);
     Element* element = elementAtDate(record.date, NewsElement::staticEntityClass(), Day::Creation::OnlyIfExists);
     return static_cast<NewsElementItem*>(itemInElement(NewsElementItem::staticEntityClass(), QStringLiteral("internalId"), record.id, element));
