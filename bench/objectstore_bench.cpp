@@ -6,8 +6,8 @@
 #include "Core/store/ContextAdditions.h"
 #include "Core/store/CoreDatabase.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -47,7 +47,7 @@ void generate(const QString& directory)
         Day* day = Day::insert(&context);
         day->setDate(firstDay().addDays(d));
         TextElement* text = TextElement::insert(&context);
-        text->setTextData(QByteArray("A day like any other, number ") + QByteArray::number(d));
+        text->setText(appkit::AttributedText(QStringLiteral("A day like any other, number %1").arg(d)));
         text->setDay(day);
         MailElement* mails = MailElement::insert(&context);
         mails->setDay(day);
@@ -202,7 +202,10 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     for (const char* variable : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "TMPDIR"})
         qputenv(variable, home.path().toUtf8());
-    QCoreApplication application(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Text entries are rich text, which needs the fonts of a GUI application.
+    QGuiApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     sharedStore();
     benchmark::RunSpecifiedBenchmarks();
