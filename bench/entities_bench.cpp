@@ -1,5 +1,7 @@
 // Speed of the diary's entities as the collectors and the day page use them: ten years of days
 // filled day by day, each day one saved transaction, then days opened as a page opens them.
+#include "BenchEnvironment.h"
+
 #include "Core/model/CalendarElement.h"
 #include "Core/model/CalendarElementEvent.h"
 #include "Core/model/ChatElement.h"
@@ -231,14 +233,9 @@ BENCHMARK(BM_ShowDay)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    // Nothing of the user's own: every folder the program might touch is a private one.
-    QTemporaryDir home;
-    for (const char* variable : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "TMPDIR"})
-        qputenv(variable, home.path().toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const BenchEnvironment environment;
     // Text entries are rich text, which needs the fonts of a GUI application.
-    QGuiApplication app(argc, argv);
+    QGuiApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

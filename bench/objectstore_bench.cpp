@@ -1,4 +1,6 @@
 // Speed of the diary store on a generated diary of ten years: about 300,000 items.
+#include "BenchEnvironment.h"
+
 #include "Core/model/Day.h"
 #include "Core/model/MailElement.h"
 #include "Core/model/MailElementItem.h"
@@ -198,12 +200,7 @@ BENCHMARK(BM_OpenStore)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // Nothing of the user's own: every folder the program might touch is a private one.
-    QTemporaryDir home;
-    for (const char* variable : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "TMPDIR"})
-        qputenv(variable, home.path().toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const BenchEnvironment environment;
     // Text entries are rich text, which needs the fonts of a GUI application.
     QGuiApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
