@@ -40,7 +40,7 @@ QDateTime firstDay()
 }
 
 // Item counts of day d: about 3,650 mails, 11,000 web pages, 1,800 chats, 3,650 events and
-// 7,300 news articles in ten years, unevenly spread.
+// 5,500 news articles in ten years, unevenly spread.
 int mailsOn(int d) { return d % 3; }
 int pagesOn(int d) { return d % 7; }
 int chatsOn(int d) { return d % 2; }
