@@ -92,8 +92,8 @@ private Q_SLOTS:
         QCOMPARE(found.count(testagent::Fixture::agentPath()), 1);
         for (const QString& path : found)
             QVERIFY(path.endsWith(QStringLiteral("/LorvendaleAgent")));
-        // "Lorvendale" is not a suffix of the agent's path.
-        QVERIFY(ProcessList::bundlePathesForProcess(QStringLiteral("/Lorvendale")).isEmpty());
+        // "Lorvendale" is not a suffix of the agent's path (other builds may run the program).
+        QVERIFY(!ProcessList::bundlePathesForProcess(QStringLiteral("/Lorvendale")).contains(testagent::Fixture::agentPath()));
         QVERIFY(ProcessList::isOwnProgramProcess(agent));
     }
 
