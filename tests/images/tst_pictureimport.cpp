@@ -215,6 +215,9 @@ private Q_SLOTS:
         QTest::newRow("photo file without extension") << Kind::PhotoFromFile << "" << "jpeg" << "jpeg" << "Picture" << true;
         QTest::newRow("photo from a picture") << Kind::PhotoFromImage << QString() << "jpeg" << "jpeg" << "Pasted" << false;
         QTest::newRow("photo with its data") << Kind::PhotoWithData << "png" << "png" << "jpeg" << "Dropped" << true;
+        // The extension becomes part of a path: one that is no plain word gives way to the format.
+        QTest::newRow("photo with a path for extension") << Kind::PhotoWithData << "/../../outside" << "jpeg" << "jpeg" << "Dropped" << true;
+        QTest::newRow("photo with blanks in its extension") << Kind::PhotoWithData << "p ng" << "jpeg" << "jpeg" << "Dropped" << true;
     }
     void eachKindStoresItsFilesUnderItsExtensions()
     {

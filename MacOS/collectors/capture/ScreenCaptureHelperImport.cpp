@@ -32,6 +32,6 @@ ScreenCaptureElementItem* ScreenCaptureHelper::importImageData(const QByteArray&
                                                                foundation::Error* error)
 {
     static const ClassLogger logger(QStringLiteral("ScreenCaptureHelper"));
-    return PictureItems::addItemFromData<ScreenCaptureElementItem, ScreenCaptureFile, ScreenCaptureThumbnailFile>(element, data, index, QString(),
+    return PictureItems::addItemFromData<ScreenCaptureElementItem, ScreenCaptureFile, ScreenCaptureThumbnailFile>(element, data, index, std::nullopt,
                                                                                                                    PictureItems::dateNow<ScreenCaptureElementItem>, logger, error);
 }

@@ -10,6 +10,6 @@
 CameraImageElementItem* CameraImageHelper::createElement(CameraImageElement* element, const QByteArray& imageData, qint64 index, foundation::Error* error)
 {
     static const ClassLogger logger(QStringLiteral("CameraImageHelper"));
-    return PictureItems::addItemFromData<CameraImageElementItem, CameraImageFile, CameraImageThumbnailFile>(element, imageData, index, QString(),
+    return PictureItems::addItemFromData<CameraImageElementItem, CameraImageFile, CameraImageThumbnailFile>(element, imageData, index, std::nullopt,
                                                                                                            PictureItems::dateNow<CameraImageElementItem>, logger, error);
 }

@@ -12,10 +12,8 @@
 #include "Core/model/PhotoFile.h"
 #include "Core/model/PhotoThumbnailFile.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 
 namespace {
 
@@ -57,14 +55,7 @@ PhotoElementItem* PhotoImportHelper::importImageFile(const QString& path, PhotoE
         return refuse(PictureItems::Failure::UnreadableFile, QStringLiteral("unable to load the file"), file.errorString(), error);
     // The extension keeps its case; a file without one is stored under the name of its format.
     const QFileInfo info(path);
-    QString extension = info.suffix();
-    if (extension.isEmpty()) {
-        QBuffer buffer;
-        buffer.setData(data);
-        buffer.open(QIODevice::ReadOnly);
-        extension = QString::fromLatin1(QImageReader::imageFormat(&buffer));
-    }
-    return PictureItems::addItemFromData<PhotoElementItem, PhotoFile, PhotoThumbnailFile>(element, data, index, extension, describer(info.fileName()),
+    return PictureItems::addItemFromData<PhotoElementItem, PhotoFile, PhotoThumbnailFile>(element, data, index, info.suffix(), describer(info.fileName()),
                                                                                           logger(), error);
 }
 

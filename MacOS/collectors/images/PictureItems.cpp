@@ -2,7 +2,10 @@
 
 #include "Core/logging/ErrorAdditions.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
+#include <QRegularExpression>
 #include <QList>
 
 namespace PictureItems {
@@ -25,6 +28,17 @@ qint64 targetIndex(qint64 requested, qsizetype itemCount, const LoggingAdditions
         return 0;
     }
     return requested;
+}
+
+QString storableExtension(const QString& extension, const QByteArray& data)
+{
+    static const QRegularExpression plainWord(QStringLiteral("^[A-Za-z0-9]{1,16}$"));
+    if (plainWord.match(extension).hasMatch())
+        return extension;
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    return QString::fromLatin1(QImageReader::imageFormat(&buffer));
 }
 
 bool writeFiles(Diary* diary, std::initializer_list<std::pair<File*, QByteArray>> files, const LoggingAdditions& logger, foundation::Error* error)

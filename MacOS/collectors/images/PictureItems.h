@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <initializer_list>
 #include <utility>
 
@@ -55,14 +56,20 @@ void makeRoom(const QList<Item*>& sortedItems, qint64 target)
     }
 }
 
+// The extension a picture file may be stored under: the given one (case kept) when it is a
+// plain word of letters and digits, else the name of the data's format; empty when neither
+// serves. It becomes part of a path, so nothing else may pass.
+QString storableExtension(const QString& extension, const QByteArray& data);
+
 // Gives each file the diary and writes its bytes. When a write fails, the bytes already
 // written are removed, the files are deleted from the context and the answer is false.
 bool writeFiles(Diary* diary, std::initializer_list<std::pair<File*, QByteArray>> files, const LoggingAdditions& logger, foundation::Error* error);
 
-// The shared steps of the three kinds. An empty extension keeps the picture file's default;
-// `describe` sets what the kind adds to its item (dates, a name).
+// The shared steps of the three kinds. No extension keeps the picture file's default,
+// another one is stored as storableExtension() says; `describe` sets what the kind adds to its
+// item (dates, a name).
 template <class Item, class PictureFile, class ThumbnailFile, class Element>
-Item* addItem(Element* element, const QByteArray& pictureData, const QByteArray& thumbnailData, qint64 index, const QString& pictureExtension,
+Item* addItem(Element* element, const QByteArray& pictureData, const QByteArray& thumbnailData, qint64 index, const std::optional<QString>& pictureExtension,
               const std::function<void(Item*)>& describe, const LoggingAdditions& logger, foundation::Error* error)
 {
     if (pictureData.isEmpty() || thumbnailData.isEmpty()) {
@@ -74,8 +81,11 @@ Item* addItem(Element* element, const QByteArray& pictureData, const QByteArray&
 
     auto* picture = PictureFile::insert(context);
     // Final before the file's path is first needed.
-    if (!pictureExtension.isEmpty())
-        picture->setExtension(pictureExtension);
+    if (pictureExtension) {
+        const QString extension = storableExtension(*pictureExtension, pictureData);
+        if (!extension.isEmpty())
+            picture->setExtension(extension);
+    }
     auto* thumbnail = ThumbnailFile::insert(context);
     if (!writeFiles(diary, {{picture, pictureData}, {thumbnail, thumbnailData}}, logger, error))
         return nullptr;
@@ -102,11 +112,11 @@ void dateNow(Item* item)
 
 // The same for encoded picture data, stored as it stands; the preview is made from the data.
 template <class Item, class PictureFile, class ThumbnailFile, class Element>
-Item* addItemFromData(Element* element, const QByteArray& pictureData, qint64 index, const QString& pictureExtension,
+Item* addItemFromData(Element* element, const QByteArray& pictureData, qint64 index, const std::optional<QString>& pictureExtension,
                       const std::function<void(Item*)>& describe, const LoggingAdditions& logger, foundation::Error* error)
 {
     QString reason;
-    const QByteArray thumbnailData = PictureThumbnail::fromData(pictureData, pictureExtension, &reason);
+    const QByteArray thumbnailData = PictureThumbnail::fromData(pictureData, pictureExtension.value_or(QString()), &reason);
     if (thumbnailData.isEmpty()) {
         ErrorAdditions::deliver(failure(Failure::UnreadableImage, QStringLiteral("unable to create the image"), reason), error, logger);
         return nullptr;
