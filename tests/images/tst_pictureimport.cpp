@@ -40,6 +40,11 @@ struct Added {
     File* thumbnail = nullptr;
 };
 
+const char* kindName(Kind kind)
+{
+    return kind == Kind::Camera ? "camera" : kind == Kind::ScreenCapture ? "screen capture" : "photo file";
+}
+
 bool near(const QColor& a, const QColor& b)
 {
     return qAbs(a.red() - b.red()) < 24 && qAbs(a.green() - b.green()) < 24 && qAbs(a.blue() - b.blue()) < 24;
@@ -102,9 +107,8 @@ private:
     static void addKinds()
     {
         QTest::addColumn<Kind>("kind");
-        QTest::newRow("camera") << Kind::Camera;
-        QTest::newRow("screen capture") << Kind::ScreenCapture;
-        QTest::newRow("photo file") << Kind::PhotoFromFile;
+        for (const Kind kind : {Kind::Camera, Kind::ScreenCapture, Kind::PhotoFromFile})
+            QTest::newRow(kindName(kind)) << kind;
     }
 
     template <class Element>
@@ -275,8 +279,7 @@ private Q_SLOTS:
         };
         for (const auto& [tag, source] : sources) {
             for (const Kind kind : {Kind::Camera, Kind::ScreenCapture, Kind::PhotoFromFile}) {
-                const char* kindName = kind == Kind::Camera ? "camera" : kind == Kind::ScreenCapture ? "screen capture" : "photo file";
-                QTest::addRow("%s: %s", kindName, tag) << kind << source;
+                QTest::addRow("%s: %s", kindName(kind), tag) << kind << source;
             }
         }
     }
@@ -336,8 +339,7 @@ private Q_SLOTS:
         const QList<Kind> kinds{Kind::Camera, Kind::ScreenCapture, Kind::PhotoFromFile};
         const auto rows = [&](const char* tag, const QList<qint64>& existing, qint64 target, const QList<qint64>& after, qint64 position) {
             for (const Kind kind : kinds) {
-                const char* kindName = kind == Kind::Camera ? "camera" : kind == Kind::ScreenCapture ? "screen capture" : "photo file";
-                QTest::addRow("%s: %s", kindName, tag) << kind << existing << target << after << position;
+                QTest::addRow("%s: %s", kindName(kind), tag) << kind << existing << target << after << position;
             }
         };
         rows("into 0 1 2 at 1", {0, 1, 2}, 1, {0, 2, 3}, 1);
