@@ -1,13 +1,13 @@
 // Posts one menu-bar message from a process of its own, as the agent's status menu does, then
 // stays until its input closes, so that the receiver can still ask who sent it. Built twice:
 // under the agent's name and under another one. Without arguments it only waits.
+#include "CollectorTestSupport.h"
+
 #include "MacOS/collectors/framework/MenuBarMessage.h"
 
 #include "platform/system/DistributedNotificationCenter.h"
 
-#include <QBuffer>
 #include <QGuiApplication>
-#include <QImage>
 
 #include <cstdio>
 
@@ -20,12 +20,7 @@ QVariant objectFrom(const QString& argument)
         return argument.mid(4).toLongLong();
     if (argument.startsWith(QLatin1String("text:")))
         return argument.mid(5);
-    QImage image(4, 4, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return buffer.data();
+    return collectortest::pictureData(Qt::red);
 }
 
 } // namespace

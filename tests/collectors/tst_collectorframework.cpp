@@ -1,5 +1,7 @@
 #include "support/TestEnvironment.h"
 
+#include "CollectorTestSupport.h"
+
 #include "model/DiaryFixture.h"
 
 #include "MacOS/collectors/framework/DaemonDataCollector.h"
@@ -11,14 +13,11 @@
 #include "Core/model/Topic.h"
 #include "Core/registry/ElementInfo.h"
 #include "Core/store/ContextAdditions.h"
-#include "Core/store/CoreDatabase.h"
 #include "platform/foundation/ClassRegistry.h"
-#include "platform/objectstore/Sqlite.h"
 #include "platform/system/DistributedNotificationCenter.h"
 #include "platform/system/InstallLayout.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QPointer>
@@ -100,16 +99,6 @@ void setLayout(const QVariantList& layout)
     ElementInfo::elementsConfiguration()->setValue(layout, ElementInfo::defaultElementsKey);
 }
 
-QByteArray pictureData()
-{
-    QImage image(6, 4, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return buffer.data();
-}
-
 qsizetype topicCount(store::Context& context)
 {
     return ContextAdditions::fetchObjects(context, Topic::staticEntityClass(), {}).size();
@@ -145,11 +134,7 @@ private:
     std::unique_ptr<DaemonDataCollectorManager> m_manager;
     std::unique_ptr<Peer> m_agent;
 
-    void makeManager()
-    {
-        m_manager = std::make_unique<DaemonDataCollectorManager>();
-        QVERIFY(m_manager->initWithDiary(m_fixture->diary()));
-    }
+    void makeManager() { m_manager = collectortest::managerFor(m_fixture->diary()); }
 
     QStringList kinds() const
     {
@@ -205,11 +190,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        if (m_manager) {
-            m_manager->stop();
-            m_manager->dispose();
-        }
-        m_manager.reset();
+        collectortest::endManager(m_manager);
         m_fixture.reset();
     }
 
@@ -325,10 +306,7 @@ private Q_SLOTS:
         makeManager();
         DaemonDataCollector collector;
         collector.setManager(m_manager.get());
-        m_fixture->context().persistentStoreCoordinator()->setBusyTimeout(50);
-        std::unique_ptr<store::sqlite::Connection> other = store::sqlite::Connection::open(
-            CoreDatabase::storeURLForDirectoryPath(m_fixture->storeDirectory()), store::sqlite::Connection::Mode::ReadWrite, nullptr);
-        QVERIFY(other && other->exec(QStringLiteral("BEGIN IMMEDIATE"), nullptr));
+        std::unique_ptr<store::sqlite::Connection> other = m_fixture->holdWriteLock();
 
         Diary* diary = collector.beginUpdatingDatabase();
         NamedRecord::recordNamedMakingIt(Topic::staticEntityClass(), diary, QStringLiteral("lost"));
@@ -396,7 +374,7 @@ private Q_SLOTS:
         const QString captured = MenuBarMessage::capturedDataMessage;
         QTest::newRow("feeling") << message(feeling, feelingValue, qint64(-2)) << QString();
         QTest::newRow("feeling as int") << message(feeling, feelingValue, 2) << QString();
-        QTest::newRow("picture") << message(camera, captured, pictureData()) << QString();
+        QTest::newRow("picture") << message(camera, captured, collectortest::pictureData()) << QString();
         QTest::newRow("feeling out of range") << message(feeling, feelingValue, qint64(3)) << QStringLiteral("the feeling value 3 is out of range");
         QTest::newRow("feeling as text") << message(feeling, feelingValue, QStringLiteral("1")) << QStringLiteral("a feeling value that is no integer");
         QTest::newRow("feeling as real") << message(feeling, feelingValue, 1.0) << QStringLiteral("a feeling value that is no integer");
@@ -406,7 +384,7 @@ private Q_SLOTS:
         const QByteArray broken("\xff\xd8\xff not really a picture");
         QTest::newRow("picture that is no image") << message(camera, captured, broken)
                                                   << QStringLiteral("captured data of %1 bytes is no image").arg(broken.size());
-        QByteArray huge = pictureData();
+        QByteArray huge = collectortest::pictureData();
         huge.resize(MenuBarMessage::maximumCapturedDataSize + 1);
         QTest::newRow("picture too large") << message(camera, captured, huge)
                                            << QStringLiteral("captured data of %1 bytes is too large").arg(huge.size());

@@ -1,5 +1,8 @@
 #include "support/TestEnvironment.h"
 
+#include "CollectorTestSupport.h"
+#include "MailFixtures.h"
+
 #include "model/DiaryFixture.h"
 
 #include "MacOS/collectors/addressbook/PersonsBlacklistItem.h"
@@ -125,8 +128,7 @@ private:
 
     void startCollecting()
     {
-        m_manager = std::make_unique<DaemonDataCollectorManager>();
-        QVERIFY(m_manager->initWithDiary(m_fixture->diary()));
+        m_manager = collectortest::managerFor(m_fixture->diary());
         m_manager->start();
         QVERIFY(collector() && collector()->isStarted());
     }
@@ -245,18 +247,14 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        if (m_manager) {
-            m_manager->stop();
-            m_manager->dispose();
-        }
-        m_manager.reset();
+        collectortest::endManager(m_manager);
         m_fixture.reset();
     }
 
     // The whole road: message files in a Maildir folder fill the mail elements of their days.
     void aMaildirFolderFillsTheMailElementsOfTheirDays()
     {
-        copyTree(QStringLiteral(FIXTURES_DIR "/mail/diary"), m_mailFolder);
+        copyTree(mailfixtures::path(QStringLiteral("diary")), m_mailFolder);
         const QDateTime start = mailNode()->value(QueryCollector::reachedDateKey).toDateTime();
         startCollecting();
         QTRY_VERIFY_WITH_TIMEOUT(mailNode()->value(QueryCollector::reachedDateKey).toDateTime() > start, 20000);

@@ -1,5 +1,7 @@
 #include "support/TestEnvironment.h"
 
+#include "CollectorTestSupport.h"
+
 #include "model/DiaryFixture.h"
 
 #include "MacOS/collectors/framework/DaemonDataCollectorManager.h"
@@ -12,7 +14,6 @@
 #include "Core/registry/ElementInfo.h"
 #include "Core/store/ContextAdditions.h"
 #include "Core/store/CoreDatabase.h"
-#include "platform/objectstore/Sqlite.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -110,16 +111,6 @@ private:
         return ContextAdditions::fetchObjects(*reader, Topic::staticEntityClass(), {}).size();
     }
 
-    std::unique_ptr<store::sqlite::Connection> holdWriteLock()
-    {
-        m_fixture->context().persistentStoreCoordinator()->setBusyTimeout(50);
-        std::unique_ptr<store::sqlite::Connection> other = store::sqlite::Connection::open(
-            CoreDatabase::storeURLForDirectoryPath(m_fixture->storeDirectory()), store::sqlite::Connection::Mode::ReadWrite, nullptr);
-        if (!other || !other->exec(QStringLiteral("BEGIN IMMEDIATE"), nullptr))
-            qFatal("cannot take the write lock");
-        return other;
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
@@ -129,8 +120,7 @@ private Q_SLOTS:
     void init()
     {
         m_fixture = std::make_unique<diarytest::DiaryFixture>();
-        m_manager = std::make_unique<DaemonDataCollectorManager>();
-        QVERIFY(m_manager->initWithDiary(m_fixture->diary()));
+        m_manager = collectortest::managerFor(m_fixture->diary());
         m_query = std::make_unique<ScriptedQuery>();
         m_collector = std::make_unique<TopicCollector>();
         QVERIFY(m_collector->initWithElementInfo(ElementInfo::elementInfoForElementId(QStringLiteral("Topic"))));
@@ -195,7 +185,7 @@ private Q_SLOTS:
         node()->setValue(start, QueryCollector::reachedDateKey);
         m_collector->setRetryInterval(200ms);
         m_collector->start();
-        std::unique_ptr<store::sqlite::Connection> other = holdWriteLock();
+        std::unique_ptr<store::sqlite::Connection> other = m_fixture->holdWriteLock();
         m_query->report(names(12), minutesAgo(1));
         QTRY_COMPARE(m_query->stops, 1); // the pass ended without going on
         QCOMPARE(m_collector->batches.size(), 2);

@@ -105,36 +105,30 @@ void DaemonDataCollectorManager::updateCollectors()
         if (!collector)
             continue;
         if (m_started)
-            startCollector(collector);
+            switchCollector(collector, true);
         m_collectors.push_back({layoutEntry, collector});
     }
 
     for (DaemonDataCollector* collector : dropped) {
         std::erase_if(m_collectors, [collector](const Entry& entry) { return entry.collector == collector; });
         if (collector->isStarted())
-            stopCollector(collector);
+            switchCollector(collector, false);
         // Its own code may be what changed the layout.
         collector->deleteLater();
     }
 }
 
-void DaemonDataCollectorManager::startCollector(DaemonDataCollector* collector)
+void DaemonDataCollectorManager::switchCollector(DaemonDataCollector* collector, bool on)
 {
-    info(foundation::format(QStringLiteral("start collector '%@'"), collector->description()));
+    info(foundation::format(QStringLiteral("%@ collector '%@'"), on ? QStringLiteral("start") : QStringLiteral("stop"), collector->description()));
     try {
-        collector->start();
+        if (on)
+            collector->start();
+        else
+            collector->stop();
     } catch (const std::exception& exception) {
-        error(QStringLiteral("exception while starting data collector '%@': %@"), collector->description(), describeCaughtException(exception));
-    }
-}
-
-void DaemonDataCollectorManager::stopCollector(DaemonDataCollector* collector)
-{
-    info(foundation::format(QStringLiteral("stop collector '%@'"), collector->description()));
-    try {
-        collector->stop();
-    } catch (const std::exception& exception) {
-        error(QStringLiteral("exception while stopping data collector '%@': %@"), collector->description(), describeCaughtException(exception));
+        error(QStringLiteral("exception while %@ data collector '%@': %@"), on ? QStringLiteral("starting") : QStringLiteral("stopping"),
+            collector->description(), describeCaughtException(exception));
     }
 }
 
@@ -147,7 +141,7 @@ void DaemonDataCollectorManager::start()
     }
     m_started = true;
     for (DaemonDataCollector* collector : collectors())
-        startCollector(collector);
+        switchCollector(collector, true);
     log(QStringLiteral("started"));
 }
 
@@ -160,7 +154,7 @@ void DaemonDataCollectorManager::stop()
     }
     m_started = false;
     for (DaemonDataCollector* collector : collectors())
-        stopCollector(collector);
+        switchCollector(collector, false);
     log(QStringLiteral("stopped"));
 }
 

@@ -56,8 +56,8 @@ private:
     };
 
     DaemonDataCollector* makeCollector(ElementInfo* info);
-    void startCollector(DaemonDataCollector* collector);
-    void stopCollector(DaemonDataCollector* collector);
+    // Starts or stops it, logging what that raises.
+    void switchCollector(DaemonDataCollector* collector, bool on);
     void defaultElementsChanged(const QString& property);
 
     Diary* m_diary = nullptr;
