@@ -1,0 +1,318 @@
+#include "RtfWriter.h"
+
+#include "RtfParagraphs.h"
+
+#include <QFont>
+#include <QHash>
+#include <QStringList>
+#include <QTextDocument>
+
+namespace appkit {
+namespace {
+
+using rtf::CharacterStyle;
+using rtf::ParagraphStyle;
+
+// Writes control words and escaped text, with the space that ends a control word only where the
+// text after it needs one.
+class Emitter {
+public:
+    enum class Context { Text, TableEntry };
+
+    void openGroup() { raw('{'); }
+    void closeGroup() { raw('}'); }
+    void endLine() { raw('\n'); }
+
+    void word(const char* name)
+    {
+        m_out += '\\';
+        m_out += name;
+        m_wordOpen = true;
+    }
+
+    void word(const char* name, int parameter)
+    {
+        word(name);
+        m_out += QByteArray::number(parameter);
+    }
+
+    void text(QStringView text, Context context = Context::Text)
+    {
+        for (const QChar c : text)
+            character(c.unicode(), context);
+    }
+
+    QByteArray take() { return std::move(m_out); }
+
+private:
+    void raw(char c)
+    {
+        m_out += c;
+        m_wordOpen = false;
+    }
+
+    void character(char16_t c, Context context)
+    {
+        switch (c) {
+        case u'\\':
+        case u'{':
+        case u'}':
+            raw('\\');
+            raw(char(c));
+            return;
+        case u'\t':
+            word("tab");
+            return;
+        case u'\n':
+        case u'\r':
+        case QChar::LineSeparator:
+        case QChar::ParagraphSeparator:
+            word("line");
+            return;
+        case QChar::ObjectReplacementCharacter:
+            return; // objects are not carried
+        default:
+            break;
+        }
+        if (c < 0x20 || (c >= 0xfdd0 && c <= 0xfdef))
+            return;
+        if (c < 0x7f && !(c == u';' && context == Context::TableEntry)) {
+            if (m_wordOpen)
+                raw(' ');
+            raw(char(c));
+            return;
+        }
+        // Unicode escapes take signed 16-bit numbers; "?" stands in for readers without Unicode.
+        word("u", int(qint16(c)));
+        raw('?');
+    }
+
+    QByteArray m_out;
+    bool m_wordOpen = false;
+};
+
+// The font and colour tables: every family and colour the text uses, numbered in order of use.
+class StyleTables {
+public:
+    explicit StyleTables(const QString& defaultFamily) { addFont(defaultFamily); }
+
+    void add(const CharacterStyle& style)
+    {
+        if (!style.family.isEmpty())
+            addFont(style.family);
+        addColour(style.foreground);
+        addColour(style.background);
+    }
+
+    int fontNumber(const QString& family) const { return m_fontNumbers.value(family); }
+    // Colour 0 is the automatic colour.
+    int colourNumber(const QColor& colour) const { return m_colourNumbers.value(colour.rgb()) + 1; }
+
+    void write(Emitter& out) const
+    {
+        out.openGroup();
+        out.word("fonttbl");
+        for (qsizetype i = 0; i < m_fonts.size(); ++i) {
+            out.openGroup();
+            out.word("f", int(i));
+            out.word("fnil");
+            out.word("fcharset", 0);
+            out.text(m_fonts.at(i), Emitter::Context::TableEntry);
+            out.text(u";");
+            out.closeGroup();
+        }
+        out.closeGroup();
+        out.endLine();
+        out.openGroup();
+        out.word("colortbl");
+        out.text(u";");
+        for (const QColor& colour : m_colours) {
+            out.word("red", colour.red());
+            out.word("green", colour.green());
+            out.word("blue", colour.blue());
+            out.text(u";");
+        }
+        out.closeGroup();
+        out.endLine();
+    }
+
+private:
+    void addFont(const QString& family)
+    {
+        if (m_fontNumbers.contains(family))
+            return;
+        m_fontNumbers.insert(family, int(m_fonts.size()));
+        m_fonts.append(family);
+    }
+
+    void addColour(const QColor& colour)
+    {
+        if (!colour.isValid() || m_colourNumbers.contains(colour.rgb()))
+            return;
+        m_colourNumbers.insert(colour.rgb(), int(m_colours.size()));
+        m_colours.append(colour);
+    }
+
+    QStringList m_fonts;
+    QHash<QString, int> m_fontNumbers;
+    QList<QColor> m_colours;
+    QHash<QRgb, int> m_colourNumbers;
+};
+
+const char* underlineWord(QTextCharFormat::UnderlineStyle style)
+{
+    switch (style) {
+    case QTextCharFormat::DashUnderline:
+        return "uldash";
+    case QTextCharFormat::DotLine:
+        return "uld";
+    case QTextCharFormat::DashDotLine:
+        return "uldashd";
+    case QTextCharFormat::DashDotDotLine:
+        return "uldashdd";
+    case QTextCharFormat::WaveUnderline:
+        return "ulwave";
+    default:
+        return "ul";
+    }
+}
+
+const char* tabTypeWord(QTextOption::TabType type)
+{
+    switch (type) {
+    case QTextOption::RightTab:
+        return "tqr";
+    case QTextOption::CenterTab:
+        return "tqc";
+    case QTextOption::DelimiterTab:
+        return "tqdec";
+    case QTextOption::LeftTab:
+        break;
+    }
+    return nullptr;
+}
+
+const char* alignmentWord(ParagraphStyle::Alignment alignment)
+{
+    switch (alignment) {
+    case ParagraphStyle::Alignment::Centre:
+        return "qc";
+    case ParagraphStyle::Alignment::Right:
+        return "qr";
+    case ParagraphStyle::Alignment::Justified:
+        return "qj";
+    case ParagraphStyle::Alignment::Left:
+        break;
+    }
+    return "ql";
+}
+
+void writeNonZero(Emitter& out, const char* name, int value)
+{
+    if (value != 0)
+        out.word(name, value);
+}
+
+void writeParagraphStyle(Emitter& out, const ParagraphStyle& style)
+{
+    out.word("pard");
+    if (style.alignment != ParagraphStyle::Alignment::Left)
+        out.word(alignmentWord(style.alignment));
+    writeNonZero(out, "li", style.leftIndent);
+    writeNonZero(out, "ri", style.rightIndent);
+    writeNonZero(out, "fi", style.firstLineIndent);
+    writeNonZero(out, "sb", style.spaceBefore);
+    writeNonZero(out, "sa", style.spaceAfter);
+    if (style.lineSpacing != 0) {
+        out.word("sl", style.lineSpacing);
+        out.word("slmult", style.lineSpacingIsMultiple ? 1 : 0);
+    }
+    for (const rtf::TabStop& stop : style.tabStops) {
+        if (const char* type = tabTypeWord(stop.type))
+            out.word(type);
+        out.word("tx", stop.position);
+    }
+}
+
+// Starts from plain text each time, so that the style never depends on what came before.
+void writeCharacterStyle(Emitter& out, const CharacterStyle& style, const StyleTables& tables)
+{
+    out.word("plain");
+    if (style.bold)
+        out.word("b");
+    if (style.italic)
+        out.word("i");
+    if (style.underline != QTextCharFormat::NoUnderline)
+        out.word(underlineWord(style.underline));
+    if (style.strikeOut)
+        out.word("strike");
+    if (style.verticalAlignment == QTextCharFormat::AlignSuperScript)
+        out.word("super");
+    else if (style.verticalAlignment == QTextCharFormat::AlignSubScript)
+        out.word("sub");
+    if (!style.family.isEmpty())
+        out.word("f", tables.fontNumber(style.family));
+    writeNonZero(out, "fs", style.halfPoints);
+    if (style.foreground.isValid())
+        out.word("cf", tables.colourNumber(style.foreground));
+    if (style.background.isValid()) {
+        // Some word processors know the one, some the other.
+        out.word("cb", tables.colourNumber(style.background));
+        out.word("highlight", tables.colourNumber(style.background));
+    }
+}
+
+QString defaultFamily(const QTextDocument& document)
+{
+    const QString family = rtf::cleanFamilyName(document.defaultFont().family());
+    return family.isEmpty() ? document.defaultFont().defaultFamily() : family;
+}
+
+} // namespace
+
+QByteArray RtfWriter::write(const QTextDocument& document)
+{
+    const QList<rtf::Paragraph> paragraphs = rtf::paragraphsOfDocument(document);
+    StyleTables tables(defaultFamily(document));
+    for (const rtf::Paragraph& paragraph : paragraphs) {
+        tables.add(paragraph.markStyle);
+        for (const rtf::TextRun& run : paragraph.runs)
+            tables.add(run.style);
+    }
+
+    Emitter out;
+    out.openGroup();
+    out.word("rtf", 1);
+    out.word("ansi");
+    out.word("ansicpg", 1252);
+    out.word("deff", 0);
+    out.word("uc", 1);
+    out.endLine();
+    tables.write(out);
+
+    CharacterStyle current;
+    const auto switchTo = [&](const CharacterStyle& style) {
+        if (style == current)
+            return;
+        writeCharacterStyle(out, style, tables);
+        current = style;
+    };
+    for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+        const rtf::Paragraph& paragraph = paragraphs.at(i);
+        writeParagraphStyle(out, paragraph.style);
+        for (const rtf::TextRun& run : paragraph.runs) {
+            switchTo(run.style);
+            out.text(run.text);
+        }
+        switchTo(paragraph.markStyle);
+        if (i + 1 < paragraphs.size()) {
+            out.word("par");
+            out.endLine();
+        }
+    }
+    out.closeGroup();
+    out.endLine();
+    return out.take();
+}
+
+} // namespace appkit
