@@ -1,4 +1,6 @@
 // Speed of the diary store on a generated diary of ten years: about 300,000 items.
+#include "BenchEnvironment.h"
+
 #include "Core/model/Day.h"
 #include "Core/model/MailElement.h"
 #include "Core/model/MailElementItem.h"
@@ -6,8 +8,8 @@
 #include "Core/store/ContextAdditions.h"
 #include "Core/store/CoreDatabase.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -47,7 +49,7 @@ void generate(const QString& directory)
         Day* day = Day::insert(&context);
         day->setDate(firstDay().addDays(d));
         TextElement* text = TextElement::insert(&context);
-        text->setTextData(QByteArray("A day like any other, number ") + QByteArray::number(d));
+        text->setText(appkit::AttributedText(QStringLiteral("A day like any other, number %1").arg(d)));
         text->setDay(day);
         MailElement* mails = MailElement::insert(&context);
         mails->setDay(day);
@@ -198,11 +200,9 @@ BENCHMARK(BM_OpenStore)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // Nothing of the user's own: every folder the program might touch is a private one.
-    QTemporaryDir home;
-    for (const char* variable : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "TMPDIR"})
-        qputenv(variable, home.path().toUtf8());
-    QCoreApplication application(argc, argv);
+    const BenchEnvironment environment;
+    // Text entries are rich text, which needs the fonts of a GUI application.
+    QGuiApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     sharedStore();
     benchmark::RunSpecifiedBenchmarks();

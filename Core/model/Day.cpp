@@ -1,8 +1,10 @@
 #include "Day.h"
 
 #include "Element.h"
+#include "TextElement.h"
 
 #include "Core/registry/ElementInfo.h"
+#include "Core/store/ContextAdditions.h"
 #include "platform/objectstore/Context.h"
 
 STORE_DEFINE_ENTITY(Day, store::ManagedObject)
@@ -75,4 +77,12 @@ void Day::createMissingDefaultElements()
         if (!info->createInstance(this))
             error(QStringLiteral("unable to create default element '%@'"), info->description());
     }
+}
+
+QString Day::textSummary()
+{
+    auto* text = ContextAdditions::fetchObjectOf<TextElement>(*managedObjectContext(), store::Predicate::withFormat(QStringLiteral("day=%@"), this));
+    if (!text)
+        return QString();
+    return text->text().string().replace(QLatin1Char('\n'), QLatin1Char(' '));
 }

@@ -2,6 +2,7 @@
 #include "Day.h"
 
 #include "Element.h"
+#include "FirstMatch.h"
 
 #include "Core/store/ContextAdditions.h"
 #include "platform/objectstore/Context.h"
@@ -10,19 +11,9 @@ Element* Day::elementOfClass(const store::EntityClass& kind, Creation creation, 
 {
     store::Context& context = *managedObjectContext();
     const store::Predicate predicate = store::Predicate::withFormat(QStringLiteral("day=%@"), this);
-    store::ManagedObject* found = nullptr;
-    if (failure == FetchFailure::UnableToFetchElement) {
-        store::FetchRequest request;
-        request.entity = kind.entityIn(&context);
-        request.predicate = predicate;
-        request.includesSubentities = false;
-        const std::optional<QList<store::ManagedObject*>> result = context.execute(request);
-        if (!result)
-            throwError(QStringLiteral("unable to fetch element"));
-        found = result->value(0);
-    } else {
-        found = ContextAdditions::fetchObject(context, kind, predicate);
-    }
+    store::ManagedObject* found = failure == FetchFailure::UnableToFetchElement
+                                      ? firstMatch(context, kind, predicate, *this, QStringLiteral("unable to fetch element"))
+                                      : ContextAdditions::fetchObject(context, kind, predicate);
     if (found)
         return static_cast<Element*>(found);
     if (creation == Creation::OnlyIfExists)

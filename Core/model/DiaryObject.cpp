@@ -1,6 +1,6 @@
 #include "DiaryObject.h"
 
-#include "Core/logging/LocalizationAdditions.h"
+#include "EntityLocalization.h"
 
 QString DiaryObject::description() const
 {
@@ -9,10 +9,7 @@ QString DiaryObject::description() const
 
 QString DiaryObject::localizedString(const QString& key) const
 {
-    QStringList classChain;
-    for (const store::EntityClass* c = &entityClass(); c; c = c->superclass())
-        classChain.append(c->name());
-    return LocalizationAdditions::localizedStringForKey(classChain, key);
+    return EntityLocalization::localizedStringForKey(entityClass(), key);
 }
 
 void DiaryObject::setValueAnnouncing(const QString& key, const QVariant& value, const QStringList& derivedKeys)

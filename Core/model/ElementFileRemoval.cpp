@@ -3,6 +3,7 @@
 #include "File.h"
 
 #include "Core/logging/LoggingAdditions.h"
+#include "platform/objectstore/Context.h"
 
 #include <QFile>
 
@@ -17,6 +18,21 @@ QStringList pathsOfDeletedFiles(const store::ChangeSet& saved, Diary* diary)
             if (!path.isNull())
                 paths.append(path);
         }
+    }
+    return paths;
+}
+
+QStringList pathsOfWrittenInsertedFiles(const store::Context& context)
+{
+    QStringList paths;
+    for (store::ManagedObject* object : context.insertedObjects()) {
+        auto* file = dynamic_cast<File*>(object);
+        // A file gets its number together with its path; one without has written nothing.
+        if (!file || !file->internalID())
+            continue;
+        const QString path = file->fullPath();
+        if (!path.isNull() && QFile::exists(path))
+            paths.append(path);
     }
     return paths;
 }

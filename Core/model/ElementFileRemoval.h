@@ -2,6 +2,10 @@
 
 #include "platform/objectstore/FetchRequest.h"
 
+namespace store {
+class Context;
+}
+
 #include <QStringList>
 
 class Diary;
@@ -12,6 +16,9 @@ namespace ElementFileRemoval {
 
 // The paths of the files of every File object deleted by the save.
 QStringList pathsOfDeletedFiles(const store::ChangeSet& saved, Diary* diary);
+// The paths of the files that unsaved new File objects of the context have already written:
+// a rollback drops the objects, and their bytes must go with them.
+QStringList pathsOfWrittenInsertedFiles(const store::Context& context);
 // Removes the files, logging each that cannot be removed; true when all went.
 bool removeFiles(const QStringList& paths);
 

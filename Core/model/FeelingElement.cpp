@@ -29,7 +29,7 @@ void FeelingElement::deleteContents()
 QString FeelingElement::stringForValue(qint64 value)
 {
     static constexpr std::array<const char*, 5> keys{"Very Bad", "Bad", "Normal", "Good", "Very Good"};
-    if (value < -2 || value > 2)
+    if (!isValidValue(value))
         return QStringLiteral("????");
-    return EntityLocalization::localizedStringForKey<FeelingElement>(QString::fromLatin1(keys[size_t(value + 2)]));
+    return EntityLocalization::localizedStringForKey<FeelingElement>(QString::fromLatin1(keys[size_t(value - minimumValue)]));
 }

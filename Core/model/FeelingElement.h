@@ -8,6 +8,9 @@ class FeelingElement : public Element {
     STORE_ENTITY(FeelingElement)
 public:
     static inline const QString valueKey = QStringLiteral("value");
+    static constexpr qint64 minimumValue = -2;
+    static constexpr qint64 maximumValue = 2;
+    static bool isValidValue(qint64 value) { return value >= minimumValue && value <= maximumValue; }
 
     using Element::setValue;
     using Element::value;

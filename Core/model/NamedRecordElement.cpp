@@ -51,7 +51,7 @@ store::ManagedObject* NamedRecordElement::makeItem(NamedRecord* record, qint64 i
     return item;
 }
 
-store::ManagedObject* NamedRecordElement::addRecordNamed(const QString& name)
+store::ManagedObject* NamedRecordElement::addRecordNamed(const QString& name, std::optional<qint64> index)
 {
     Diary* owner = diary();
     if (!owner) {
@@ -61,6 +61,8 @@ store::ManagedObject* NamedRecordElement::addRecordNamed(const QString& name)
     NamedRecord* record = NamedRecord::recordNamedMakingIt(recordClass(), owner, name);
     if (store::ManagedObject* known = itemForRecord(record))
         return known;
+    if (index)
+        return makeItem(record, *index);
     const QList<store::ManagedObject*> items = sortedItemObjects();
     return makeItem(record, items.isEmpty() ? 0 : std::max<qint64>(indexOf(items.last()) + 1, 0));
 }

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 class Diary;
 class NamedRecord;
 
@@ -13,8 +15,8 @@ class NamedRecord;
 class NamedRecordElement : public ItemsElement {
 public:
     // The item that puts the name on this day, made (with the diary's record when that is
-    // missing too) after the last item when missing.
-    store::ManagedObject* addRecordNamed(const QString& name);
+    // missing too) when missing: at the index when one is given, otherwise after the last item.
+    store::ManagedObject* addRecordNamed(const QString& name, std::optional<qint64> index = std::nullopt);
     // Takes the name off this day; false when the day does not carry it.
     bool removeRecordNamed(const QString& name);
     // Puts another name in the place of one on this day only.

@@ -1,12 +1,42 @@
 #pragma once
 
 #include "Element.h"
+#include "IndexedObject.h"
 
-// What the user writes on a day.
-class TextElement : public Element {
+#include "platform/appkit/AttributedText.h"
+
+// What the user writes on a day: one rich text, stored as RTF in `textData`. Empty when the
+// text has no characters (a blank counts), also when the data cannot be read.
+class TextElement : public Element, public IndexedObject {
     STORE_ENTITY(TextElement)
 public:
-    STORE_ATTRIBUTE(QByteArray, textData, setTextData)
+    // Posted with the element before deleteContents clears the text, so that an editor showing
+    // it can stop editing first.
+    static inline const QString willDeleteTextNotification = QStringLiteral("TextElementWillDeletedText");
+    static inline const QString textKey = QStringLiteral("text");
+    static inline const QString textDataKey = QStringLiteral("textData");
+
     STORE_ATTRIBUTE(std::optional<qint64>, searchIndexID, setSearchIndexID)
     STORE_ATTRIBUTE(qint64, importState, setImportState)
+    INDEXED_TO_ONE(Day, day, setDay)
+
+    QByteArray textData() const { return attributeValue<QByteArray>(textDataKey); }
+    // Stores the data, marks the element for the index and updates its emptiness.
+    void setTextData(const QByteArray& data);
+
+    // The text read from `textData`; an empty text when it cannot be read.
+    appkit::AttributedText text() const;
+    void setText(const appkit::AttributedText& text);
+    void setText(const QTextDocument& document) { setText(appkit::AttributedText::fromDocument(document)); }
+
+    // True for no data, data that are no readable text, and a text without characters.
+    static bool isEmptyString(const QByteArray& data);
+    bool calculateIsEmpty() override;
+    void deleteContents() override;
+    // The searched text when the entry contains it (exactly, case and all).
+    QVariant highlightsForPredicate(const store::Predicate& predicate) override;
+
+protected:
+    void awakeFromInsert() override;
+    QVariant derivedValue(const QString& key) const override;
 };

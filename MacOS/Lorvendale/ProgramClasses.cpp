@@ -1,5 +1,7 @@
 #include "ProgramClasses.h"
 
+#include "MacOS/collectors/framework/DaemonDataCollectorManager.h"
+#include "MacOS/collectors/mail/MailCollector.h"
 #include "MacOS/shell/agent/DaemonController.h"
 #include "MacOS/shell/application/DiaryAppDelegate.h"
 #include "MacOS/shell/database/DiaryDatabaseController.h"
@@ -25,4 +27,6 @@ void registerProgramClasses()
     registry.registerClass<AddPasswordSheetController>();
     registry.registerClass<ChangePasswordSheetController>();
     registry.registerClass<RemovePasswordSheetController>();
+    registry.registerClass<DaemonDataCollectorManager>();
+    registry.registerClass<MailCollector>();
 }

@@ -3,6 +3,8 @@
 #include "MacOS/agent/DaemonAppDelegate.h"
 #include "MacOS/agent/DaemonMenuActions.h"
 #include "MacOS/agent/TrashDetector.h"
+#include "MacOS/collectors/framework/DaemonDataCollectorManager.h"
+#include "MacOS/collectors/mail/MailCollector.h"
 #include "MacOS/shell/database/DiaryDatabaseController.h"
 #include "platform/foundation/ClassRegistry.h"
 
@@ -11,6 +13,8 @@ void registerProgramClasses()
     foundation::ClassRegistry& registry = foundation::ClassRegistry::shared();
     registry.registerClass<DaemonAppDelegate>();
     registry.registerClass<DaemonMenuActions>();
+    registry.registerClass<DaemonDataCollectorManager>();
+    registry.registerClass<MailCollector>();
     registry.registerClass<DiaryDatabaseController>();
     registry.registerClass<TrashDetector>();
 }

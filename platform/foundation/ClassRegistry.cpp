@@ -10,10 +10,16 @@ ClassRegistry& ClassRegistry::shared()
 
 void ClassRegistry::registerClass(const QMetaObject* metaObject)
 {
-    if (!metaObject)
+    if (metaObject)
+        registerClass(QString::fromLatin1(metaObject->className()), metaObject);
+}
+
+void ClassRegistry::registerClass(const QString& name, const QMetaObject* metaObject)
+{
+    if (!metaObject || name.isEmpty())
         return;
     QWriteLocker lock(&m_lock);
-    m_classes.insert(QString::fromLatin1(metaObject->className()), metaObject);
+    m_classes.insert(name, metaObject);
 }
 
 const QMetaObject* ClassRegistry::classNamed(const QString& name) const

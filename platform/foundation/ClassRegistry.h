@@ -17,6 +17,9 @@ public:
     void registerClass(const QMetaObject* metaObject);
     template <class T>
     void registerClass() { registerClass(&T::staticMetaObject); }
+    // Registers the class under another name, so that it stands in for a class the program
+    // lacks (tests put their own classes in the place of those a table names).
+    void registerClass(const QString& name, const QMetaObject* metaObject);
 
     // Null when no class of that name is registered.
     const QMetaObject* classNamed(const QString& name) const;

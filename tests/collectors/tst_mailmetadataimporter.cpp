@@ -1,6 +1,8 @@
 #include "support/FileTimes.h"
 #include "support/TestEnvironment.h"
 
+#include "MailFixtures.h"
+
 #include "MacOS/collectors/mail/MailAddressList.h"
 #include "MacOS/collectors/mail/MailMetadataImporter.h"
 #include "MacOS/collectors/mail/MailParser.h"
@@ -16,7 +18,7 @@ namespace Attribute = sources::MetadataAttribute;
 
 QString fixture(const QString& name)
 {
-    return QStringLiteral(FIXTURES_DIR "/mail/") + name;
+    return mailfixtures::path(name);
 }
 
 } // namespace

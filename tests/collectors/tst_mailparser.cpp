@@ -1,10 +1,11 @@
 #include "support/TestEnvironment.h"
 
+#include "MailFixtures.h"
+
 #include "MacOS/collectors/mail/MailMessage.h"
 #include "MacOS/collectors/mail/MailParser.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -12,10 +13,7 @@ namespace {
 
 QByteArray fixture(const QString& name)
 {
-    QFile file(QStringLiteral(FIXTURES_DIR "/mail/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return file.readAll();
+    return mailfixtures::bytes(name);
 }
 
 void expectLog(const QString& text)

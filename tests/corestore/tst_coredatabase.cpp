@@ -14,7 +14,7 @@
 #include "platform/objectstore/SqliteStore.h"
 #include "platform/system/StandardLocations.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -486,5 +486,5 @@ private Q_SLOTS:
     }
 };
 
-LORVENDALE_TEST_CORE_MAIN(CoreDatabaseTest)
+LORVENDALE_TEST_MAIN(CoreDatabaseTest)
 #include "tst_coredatabase.moc"

@@ -25,6 +25,16 @@ private Q_SLOTS:
         QVERIFY(!registry.classNamed(QStringLiteral("NoSuchClass")));
     }
 
+    void aClassStandsInUnderAnotherName()
+    {
+        foundation::ClassRegistry registry;
+        registry.registerClass(QStringLiteral("MissingCollector"), &RegistryDerived::staticMetaObject);
+        registry.registerClass(QString(), &RegistryBase::staticMetaObject);
+        QCOMPARE(registry.classNamed(QStringLiteral("MissingCollector")), &RegistryDerived::staticMetaObject);
+        QVERIFY(!registry.classNamed(QStringLiteral("RegistryDerived")));
+        QCOMPARE(registry.registeredClassNames(), QStringList{QStringLiteral("MissingCollector")});
+    }
+
     void chainAndKinds()
     {
         using foundation::ClassRegistry;

@@ -37,6 +37,16 @@ bool DiaryFixture::save()
     return ContextAdditions::save(context());
 }
 
+std::unique_ptr<store::sqlite::Connection> DiaryFixture::holdWriteLock(int busyTimeoutMs)
+{
+    context().persistentStoreCoordinator()->setBusyTimeout(busyTimeoutMs);
+    std::unique_ptr<store::sqlite::Connection> other = store::sqlite::Connection::open(
+        CoreDatabase::storeURLForDirectoryPath(m_directory), store::sqlite::Connection::Mode::ReadWrite, nullptr);
+    if (!other || !other->exec(QStringLiteral("BEGIN IMMEDIATE"), nullptr))
+        qFatal("cannot take the store's write lock");
+    return other;
+}
+
 ChangeCounter::ChangeCounter(const store::ManagedObject* object, const QString& key)
     : m_observation(object->observe(key, [count = m_count](const store::Change& change) {
         if (!change.isPrior)

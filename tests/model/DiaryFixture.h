@@ -2,6 +2,7 @@
 
 #include "Core/model/Diary.h"
 #include "Core/store/CoreDatabase.h"
+#include "platform/objectstore/Sqlite.h"
 
 #include <QTemporaryDir>
 
@@ -24,6 +25,10 @@ public:
     // Closes the store without saving and loads it again; every object pointer is gone.
     void reopen();
     bool save();
+
+    // Another connection that holds the store file's write lock while it lives, so that saves
+    // of the diary fail for real once they have waited the given time.
+    std::unique_ptr<store::sqlite::Connection> holdWriteLock(int busyTimeoutMs = 50);
 
 private:
     void load();

@@ -13,7 +13,7 @@
 #include "Core/store/ContextAdditions.h"
 #include "Core/configuration/ConfigurationNode.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QtTest>
 
 using diarytest::ChangeCounter;
@@ -439,6 +439,30 @@ private Q_SLOTS:
         QCOMPARE(ContextAdditions::fetchObjects(context(), ChatElement::staticEntityClass(), {}).size(), 1);
     }
 
+    void theDefaultPageLayoutMakesEveryKindOnce()
+    {
+        ElementInfo::resetDefaultElements();
+        const QVariantList layout = ElementInfo::defaultElements();
+        QCOMPARE(layout.size(), ElementInfo::elementInfos().size());
+        Day* day = diary()->dayWithDate(diaryDate(2012, 7, 4));
+        day->incrementUseCount();
+        day->createMissingDefaultElements();
+        day->createMissingDefaultElements();
+        QCOMPARE(day->elements().size(), layout.size());
+        for (Element* element : day->elements()) {
+            const ElementInfo* info = ElementInfo::elementInfoForElementClass(&element->entityClass());
+            QVERIFY2(info, qPrintable(element->entity().name()));
+            QVERIFY2(element->isEmpty(), qPrintable(info->id()));
+        }
+        QVERIFY(day->isEmpty());
+        QVERIFY(m_fixture->save());
+        // Nothing was written on the page: the day goes when the page lets it go.
+        day->decrementUseCount();
+        QVERIFY(m_fixture->save());
+        QCOMPARE(dayCount(context()), 0);
+        QCOMPARE(ContextAdditions::fetchObjectsIdsOnly(context(), Element::staticEntityClass(), {}, true).size(), 0);
+    }
+
     void theRegistryMakesElementsOfItsKind()
     {
         Day* day = diary()->dayWithDate(diaryDate(2012, 7, 2));
@@ -509,5 +533,5 @@ private Q_SLOTS:
     }
 };
 
-LORVENDALE_TEST_CORE_MAIN(DayElementsTest)
+LORVENDALE_TEST_MAIN(DayElementsTest)
 #include "tst_dayelements.moc"

@@ -106,6 +106,7 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(filesFolder()));
         QCOMPARE(late->fullPath(), QDir(filesFolder()).filePath(QStringLiteral("%1.emlx").arg(first)));
         QVERIFY(QFileInfo(filesFolder()).isDir());
+        QCOMPARE(QDir(m_fixture->storeDirectory()).relativeFilePath(filesFolder()), QStringLiteral("Diary_62/files"));
         QCOMPARE(early->fullPath(), QDir(filesFolder()).filePath(QStringLiteral("%1.emlx").arg(first + 1)));
         QCOMPARE(late->internalID(), first);
         QCOMPARE(early->internalID(), first + 1);

@@ -6,7 +6,7 @@
 #include "Core/model/Element.h"
 #include "Core/registry/ElementInfo.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QtTest>
 
 // Every kind of the registry's table is served by an entity class of its own.
@@ -38,5 +38,5 @@ private Q_SLOTS:
     }
 };
 
-LORVENDALE_TEST_CORE_MAIN(ElementKindsTest)
+LORVENDALE_TEST_MAIN(ElementKindsTest)
 #include "tst_elementkinds.moc"

@@ -103,6 +103,19 @@ private Q_SLOTS:
         QCOMPARE(ContextAdditions::fetchObjects(context(), recordClass(kind), {}).size(), 2);
     }
 
+    // A new item goes where the caller asks; an item the day has already keeps its place.
+    void aNewItemTakesTheGivenIndex_data() { addKinds(); }
+    void aNewItemTakesTheGivenIndex()
+    {
+        QFETCH(Kind, kind);
+        element(kind, 3)->addRecordNamed(QStringLiteral("First"));
+        store::ManagedObject* late = element(kind, 3)->addRecordNamed(QStringLiteral("Late"), 9999);
+        element(kind, 3)->addRecordNamed(QStringLiteral("Second"));
+        QCOMPARE(late->value(QStringLiteral("index")).toLongLong(), 9999);
+        QCOMPARE(element(kind, 3)->addRecordNamed(QStringLiteral("First"), 5000)->value(QStringLiteral("index")).toLongLong(), 0);
+        QCOMPARE(element(kind, 3)->recordNames(), (QStringList{QStringLiteral("First"), QStringLiteral("Late"), QStringLiteral("Second")}));
+    }
+
     // A name taken off one day stays for the other days that carry it.
     void aNameRemovedOnOneDayStaysWhileAnotherDayCarriesIt_data() { addKinds(); }
     void aNameRemovedOnOneDayStaysWhileAnotherDayCarriesIt()

@@ -1,29 +1,34 @@
 #include "Core/logging/LoggingAdditions.h"
 #include "Core/model/Diary.h"
 #include "Core/store/ContextAdditions.h"
-#include "MacOS/shell/neighbours/Neighbours.h"
+#include "MacOS/collectors/framework/DaemonDataCollectorManager.h"
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/objectstore/Context.h"
 
 #include <QCoreApplication>
 #include <QFile>
 
-// The collector manager of the programs under test: when the program takes the store it notes
-// every mark the programs left in the diary, then leaves its own and saves it; the notes go to
-// the file that LORVENDALE_TEST_MARKERS names, one line each: "<program> <pid> <event> <detail>".
-class DaemonDataCollectorManager : public QObject, public DiaryInitializable, public CollectorManagement {
+// The collector manager of the programs under test: the program's own manager that, when the
+// program takes the store, notes every mark the programs left in the diary, then leaves its own
+// and saves it; the notes go to the file that LORVENDALE_TEST_MARKERS names, one line each:
+// "<program> <pid> <event> <detail>".
+class MarkingCollectorManager : public DaemonDataCollectorManager {
     Q_OBJECT
 public:
-    Q_INVOKABLE DaemonDataCollectorManager() = default;
+    Q_INVOKABLE explicit MarkingCollectorManager(QObject* parent = nullptr)
+        : DaemonDataCollectorManager(parent)
+    {
+    }
 
     bool initWithDiary(Diary* diary) override
     {
         m_diary = diary;
-        return diary != nullptr;
+        return DaemonDataCollectorManager::initWithDiary(diary);
     }
 
     void start() override
     {
+        DaemonDataCollectorManager::start();
         store::Context& context = *m_diary->managedObjectContext();
         store::FetchRequest request;
         request.entity = context.model().entity(QStringLiteral("Bookmark"));
@@ -43,7 +48,11 @@ public:
         note(ContextAdditions::save(context) ? QStringLiteral("wrote") : QStringLiteral("failed"), mark);
     }
 
-    void stop() override { note(QStringLiteral("stopped"), QString()); }
+    void stop() override
+    {
+        DaemonDataCollectorManager::stop();
+        note(QStringLiteral("stopped"), QString());
+    }
 
 private:
     static void note(const QString& event, const QString& detail)
@@ -57,13 +66,14 @@ private:
     Diary* m_diary = nullptr;
 };
 
-namespace {
+// The program's own list (its function renamed for these builds), then the marking manager in
+// the place of the program's manager.
+void registerBuiltProgramClasses();
 
-const bool registered = [] {
-    foundation::ClassRegistry::shared().registerClass<DaemonDataCollectorManager>();
-    return true;
-}();
-
-} // namespace
+void registerProgramClasses()
+{
+    registerBuiltProgramClasses();
+    foundation::ClassRegistry::shared().registerClass(QStringLiteral("DaemonDataCollectorManager"), &MarkingCollectorManager::staticMetaObject);
+}
 
 #include "MarkerCollector.moc"

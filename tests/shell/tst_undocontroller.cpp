@@ -81,6 +81,22 @@ private Q_SLOTS:
         QVERIFY(!manager);
     }
 
+    void aFailingStepLeavesTheManagerUsable()
+    {
+        UndoController controller;
+        appkit::UndoManager* manager = controller.undoManager();
+        controller.registerUndo([](UndoController&) { throw foundation::Exception(QStringLiteral("fetch error: gone")); });
+        QCoreApplication::processEvents();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("undo step failed: fetch error: gone")));
+        manager->undo();
+        QVERIFY(!manager->isUndoing());
+        QVERIFY(!manager->canUndo());
+        int runs = 0;
+        controller.registerUndo([&](UndoController&) { ++runs; });
+        manager->undo();
+        QCOMPARE(runs, 1);
+    }
+
     void aStepOutlivingItsControllerDoesNothing()
     {
         appkit::UndoManager* manager = nullptr;

@@ -87,9 +87,13 @@ private Q_SLOTS:
         const qint64 agent = fixture.startAgent();
         QVERIFY(agent > 0);
         QVERIFY(ProcessList::processRunning(QStringLiteral("/LorvendaleAgent")));
-        QCOMPARE(ProcessList::bundlePathesForProcess(QStringLiteral("LorvendaleAgent")), QStringList{testagent::Fixture::agentPath()});
-        // "Lorvendale" is not a suffix of the agent's path.
-        QVERIFY(ProcessList::bundlePathesForProcess(QStringLiteral("/Lorvendale")).isEmpty());
+        // Other builds on the same machine may run agents of their own at the same time.
+        const QStringList found = ProcessList::bundlePathesForProcess(QStringLiteral("LorvendaleAgent"));
+        QCOMPARE(found.count(testagent::Fixture::agentPath()), 1);
+        for (const QString& path : found)
+            QVERIFY(path.endsWith(QStringLiteral("/LorvendaleAgent")));
+        // "Lorvendale" is not a suffix of the agent's path (other builds may run the program).
+        QVERIFY(!ProcessList::bundlePathesForProcess(QStringLiteral("/Lorvendale")).contains(testagent::Fixture::agentPath()));
         QVERIFY(ProcessList::isOwnProgramProcess(agent));
     }
 

@@ -2,19 +2,16 @@
 
 #include "DisplayFader.h"
 
-#include "Core/additions/GeometryUtilities.h"
+#include "Core/images/ImageSizeHelper.h"
 #include "Core/logging/ErrorAdditions.h"
 #include "Core/logging/LoggingAdditions.h"
+#include "MacOS/collectors/images/JpegEncoding.h"
 #include "MacOS/shell/sound/SoundPlayer.h"
 #include "platform/appkit/MainScreen.h"
 #include "platform/appkit/ScreenGrabber.h"
 
-#include <QBuffer>
-#include <QImageWriter>
 
 namespace {
-
-constexpr int jpegQuality = 75;
 
 const ClassLogger& logger()
 {
@@ -29,18 +26,6 @@ QByteArray fail(const QString& description, const foundation::Error& underlying,
         userInfo.insert(foundation::ErrorKey::UnderlyingError, QVariant::fromValue(underlying));
     ErrorAdditions::deliver(ErrorAdditions::errorWithDescription(description, 0, userInfo), error, logger());
     return {};
-}
-
-QByteArray jpegData(const QImage& image)
-{
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(jpegQuality);
-    if (!writer.write(image))
-        return {};
-    return data;
 }
 
 QByteArray capture(const QRect& rect, bool hidingDiaryWindows, foundation::Error* error)
@@ -63,7 +48,7 @@ QByteArray capture(const QRect& rect, bool hidingDiaryWindows, foundation::Error
 
     if (image.isNull())
         return fail(QStringLiteral("The screen could not be captured."), grabError, error);
-    QByteArray data = jpegData(image);
+    QByteArray data = JpegEncoding::jpegData(image);
     if (data.isEmpty())
         return fail(QStringLiteral("The screen capture could not be encoded as JPEG."), {}, error);
     return data;
@@ -88,7 +73,7 @@ QByteArray ScreenCaptureHelper::captureScreenHidingDiaryWindows(bool hidingDiary
 
 QSizeF ScreenCaptureHelper::proportionallyScaleSize(QSizeF size, QSizeF bounds)
 {
-    return GeometryUtilities::proportionallyScaleSize(size, bounds);
+    return ImageSizeHelper::proportionallyScaleSize(size, bounds);
 }
 
 QString ScreenCaptureHelper::userPenetrationTimerName()

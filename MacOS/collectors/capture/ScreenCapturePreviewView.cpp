@@ -2,6 +2,7 @@
 
 #include "ScreenCaptureHelper.h"
 
+#include "Core/images/ImageSizeHelper.h"
 #include "Core/threads/RunLoopThread.h"
 #include "MacOS/shell/progress/ProgressIndicator.h"
 
@@ -144,9 +145,7 @@ void ScreenCapturePreviewView::paintEvent(QPaintEvent*)
     painter.save();
     painter.setClipPath(box);
     if (!m_image.isNull()) {
-        QSizeF size = m_image.size();
-        if (size.width() > bounds.width() || size.height() > bounds.height())
-            size = ScreenCaptureHelper::proportionallyScaleSize(size, bounds.size());
+        const QSizeF size = ImageSizeHelper::proportionallyScaleDownSize(m_image.size(), bounds.size());
         const QRectF target(bounds.topLeft() + QPointF(bounds.width() / 2.0 - size.width() / 2.0, bounds.height() / 2.0 - size.height() / 2.0), size);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(target, m_image);

@@ -11,8 +11,8 @@
 #include <optional>
 
 // An Internet message, or one part of a MIME message: its headers, its content type and body,
-// and for multipart messages the parts, each a message of its own. Transfer encodings and
-// character sets of the body are not interpreted: the bytes are kept as they stand.
+// and for multipart messages the parts, each a message of its own. The body bytes are kept as
+// they stand; MailBodyText reads them as text.
 class MailMessage : public LoggingAdditions {
 public:
     static inline const QString defaultContentType = QStringLiteral("text/plain; charset=us-ascii");

@@ -1,12 +1,12 @@
 #include "MailParser.h"
 
+#include "MailBodyText.h"
 #include "MailMessage.h"
 
 #include "Core/additions/DataBase64.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/sources/Charset.h"
 
-#include <QStringDecoder>
 
 #include <cctype>
 #include <climits>
@@ -148,13 +148,7 @@ std::optional<QString> MailParser::plainTextFromMessage(const MailMessage& messa
     if (!message.isMultipart()) {
         if (!contentType.startsWith(QLatin1String("text/plain")))
             return std::nullopt;
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString text = utf8.decode(message.content());
-        if (utf8.hasError()) {
-            classLog().error(QStringLiteral("unable to create string for %d bytes"), message.content().size());
-            return std::nullopt;
-        }
-        return text;
+        return MailBodyText::textOf(message);
     }
     if (contentType.contains(QLatin1String("mixed"))) {
         QString joined(QLatin1String(""));

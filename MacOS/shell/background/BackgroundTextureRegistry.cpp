@@ -1,5 +1,6 @@
 #include "BackgroundTextureRegistry.h"
 
+#include "Core/images/ImageAdditions.h"
 #include "Core/logging/LocalizationAdditions.h"
 #include "platform/system/StandardLocations.h"
 
@@ -100,13 +101,12 @@ QString BackgroundTextureRegistry::titleAtIndex(int index) const
 
 QStringList BackgroundTextureRegistry::allowedImageTypes()
 {
-    return {QStringLiteral("jpeg"), QStringLiteral("jpg"), QStringLiteral("png"), QStringLiteral("gif"), QStringLiteral("tiff"),
-        QStringLiteral("icns"), QStringLiteral("tga")};
+    return ImageAdditions::imageFileExtensionList();
 }
 
 bool BackgroundTextureRegistry::isSupportedImage(const QString& path)
 {
-    return allowedImageTypes().contains(QFileInfo(path).suffix().toLower());
+    return ImageAdditions::isImageFile(path);
 }
 
 QString BackgroundTextureRegistry::freeNameFor(const QString& fileName) const

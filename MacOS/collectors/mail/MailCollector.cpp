@@ -1,0 +1,241 @@
+#include "MailCollector.h"
+
+#include "MacOS/collectors/addressbook/MailAddressBookHelper.h"
+#include "MacOS/collectors/addressbook/PersonsBlacklistItem.h"
+#include "MacOS/collectors/query/MailQuery.h"
+#include "MacOS/shell/dispose/DisposeCenter.h"
+
+#include "Core/additions/PersonNameFormatter.h"
+#include "Core/dates/DateAdditions.h"
+#include "Core/elementsettings/MailConfigurationNode.h"
+#include "Core/model/Day.h"
+#include "Core/model/Diary.h"
+#include "Core/model/MailElement.h"
+#include "Core/model/MailElementItem.h"
+#include "Core/model/MailFile.h"
+#include "Core/model/PersonsElement.h"
+#include "Core/model/PersonsElementItem.h"
+#include "Core/registry/ElementInfo.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/objectstore/Context.h"
+#include "platform/sources/MailMessageFile.h"
+
+MailCollector::MailCollector(QObject* parent)
+    : QueryCollector(parent)
+{
+}
+
+MailCollector::~MailCollector()
+{
+    if (m_observingOwnAddresses)
+        MailAddressBookHelper::sharedInstance()->removeObserver(this);
+}
+
+void MailCollector::start()
+{
+    m_mailQuery = std::make_unique<MailQuery>();
+    setQuery(m_mailQuery.get());
+    QueryCollector::start();
+
+    m_layoutObservation = connect(ElementInfo::elementsConfiguration(), &ConfigurationNode::valueChanged, this, [this](const QString& property) {
+        if (property != ElementInfo::defaultElementsKey)
+            return;
+        removePersonsConfigurationObserver();
+        addPersonsConfigurationObserver();
+    });
+    MailAddressBookHelper::sharedInstance()->addObserver(this, [this] { cacheOwnAddresses(); });
+    m_observingOwnAddresses = true;
+    if (ConfigurationNode* mailConfiguration = configuration())
+        m_mailObservation = connect(mailConfiguration, &ConfigurationNode::valueChanged, this, [this](const QString& property) { mailConfigurationChanged(property); });
+
+    addPersonsConfigurationObserver();
+    cacheOwnAddresses();
+}
+
+void MailCollector::stop()
+{
+    removePersonsConfigurationObserver();
+    disconnect(m_mailObservation);
+    if (m_observingOwnAddresses) {
+        MailAddressBookHelper::sharedInstance()->removeObserver(this);
+        m_observingOwnAddresses = false;
+    }
+    disconnect(m_layoutObservation);
+    QueryCollector::stop();
+    setQuery(nullptr);
+    DisposeCenter::sharedCenter().disposeRef(&m_mailQuery);
+}
+
+void MailCollector::mailConfigurationChanged(const QString& property)
+{
+    static const QStringList ownAddressKeys{QStringLiteral("useCustomAddresses"), QStringLiteral("customAddresses"),
+        MailConfigurationNode::useCustomAddressesKey, MailConfigurationNode::customAddressesKey};
+    if (ownAddressKeys.contains(property))
+        cacheOwnAddresses();
+}
+
+void MailCollector::cacheOwnAddresses()
+{
+    const auto* mailConfiguration = qobject_cast<const MailConfigurationNode*>(configuration());
+    if (mailConfiguration && mailConfiguration->useCustomAddresses())
+        m_ownAddresses = mailConfiguration->customAddresses();
+    else
+        m_ownAddresses = MailAddressBookHelper::sharedInstance()->ownEmailAddresses();
+}
+
+void MailCollector::addPersonsConfigurationObserver()
+{
+    m_createPersonItems = false;
+    m_personsConfiguration.clear();
+    const ElementInfo* persons = ElementInfo::elementInfoForElementClass(&PersonsElement::staticEntityClass());
+    if (!persons || !persons->configuration())
+        return;
+    m_personsConfiguration = persons->configuration();
+    m_observingRegisterEmailContacts = ElementInfo::isDefaultElement(persons);
+    if (m_observingRegisterEmailContacts)
+        readRegisterEmailContacts();
+    m_personsObservation = connect(m_personsConfiguration.data(), &ConfigurationNode::valueChanged, this,
+        [this](const QString& property) { personsConfigurationChanged(property); });
+}
+
+void MailCollector::removePersonsConfigurationObserver()
+{
+    disconnect(m_personsObservation);
+    m_observingRegisterEmailContacts = false;
+}
+
+void MailCollector::personsConfigurationChanged(const QString& property)
+{
+    if (property == registerEmailContactsKey && m_observingRegisterEmailContacts)
+        readRegisterEmailContacts();
+    else if (property == PersonsBlacklistItem::blackListKey)
+        m_contactNamesToIgnore.invalidate();
+}
+
+void MailCollector::readRegisterEmailContacts()
+{
+    const QVariant value = m_personsConfiguration ? m_personsConfiguration->value(registerEmailContactsKey) : QVariant();
+    m_createPersonItems = !value.isValid() || foundation::variantToBool(value);
+}
+
+std::optional<MailElementItem*> MailCollector::existingItem(store::Context& context, const QString& messageId)
+{
+    if (!m_fetchExistingItemRequest) {
+        m_fetchExistingItemRequest.emplace();
+        m_fetchExistingItemRequest->entity = MailElementItem::entityDescription(&context);
+        m_fetchExistingItemRequest->fetchLimit = 1;
+    }
+    m_fetchExistingItemRequest->predicate = store::Predicate::withFormat(QStringLiteral("internalID=%@"), messageId);
+    foundation::Error fetchError;
+    const std::optional<QList<store::ManagedObject*>> found = context.execute(*m_fetchExistingItemRequest, &fetchError);
+    if (!found) {
+        log(QStringLiteral("error fetching existing mail item: %@"), fetchError);
+        return std::nullopt;
+    }
+    return found->isEmpty() ? nullptr : static_cast<MailElementItem*>(found->first());
+}
+
+bool MailCollector::insertItems(const QVariantList& items, Diary& diary)
+{
+    store::Context& context = *diary.managedObjectContext();
+    const QDateTime earliest = DateAdditions::dateWithYear(2009, 1, 1);
+    DayCache days;
+    QList<PersonsElementItem*> personsOfJunk;
+    QList<FoundMail> newMails;
+    for (const QVariant& value : items) {
+        const FoundMail mail = FoundMail::fromItem(value.toMap());
+        if (!mail.date.isValid() || mail.date < earliest) {
+            log(QStringLiteral("the date %@ is before %@ -> that is not possible!!"), mail.date, earliest);
+            continue;
+        }
+        const QDateTime dayDate = DateAdditions::dateWithZeroTime(mail.date);
+        if (!days.contains(dayDate)) {
+            Day* day = diary.dayWithDate(mail.date);
+            days.insert(dayDate, {day, day ? day->mailElement() : nullptr});
+        }
+        const std::optional<MailElementItem*> existing = existingItem(context, mail.messageId);
+        if (!existing)
+            return false; // nothing of the batch counts as stored
+        if (*existing) {
+            // A copy of a message this batch has taken out already.
+            if ((*existing)->isDeleted())
+                continue;
+            if (mail.isJunk()) {
+                personsOfJunk.append((*existing)->persons());
+                log(QStringLiteral("deleting spam mail with subject '%@'"), (*existing)->subject());
+                context.deleteObject(*existing);
+            }
+            continue;
+        }
+        if (mail.isJunk())
+            continue;
+        const auto known = std::find_if(newMails.begin(), newMails.end(), [&](const FoundMail& other) { return other.messageId == mail.messageId; });
+        if (known != newMails.end())
+            *known = mail;
+        else
+            newMails.append(mail);
+    }
+
+    if (!personsOfJunk.isEmpty()) {
+        context.processPendingChanges();
+        for (PersonsElementItem* person : personsOfJunk)
+            person->deleteIfUnreferencedIncludingPerson(true);
+    }
+
+    for (const FoundMail& mail : newMails) {
+        const DayOfMail dayOfMail = days.value(DateAdditions::dateWithZeroTime(mail.date));
+        if (!dayOfMail.day) {
+            log(QStringLiteral("unable to get day after caching for date: %@"), mail.date);
+            continue;
+        }
+        if (!dayOfMail.element) {
+            log(QStringLiteral("unable to get mail element after caching for date: %@"), mail.date);
+            continue;
+        }
+        storeNewMail(mail, dayOfMail, diary);
+    }
+    return true;
+}
+
+void MailCollector::storeNewMail(const FoundMail& mail, const DayOfMail& dayOfMail, Diary& diary)
+{
+    store::Context* context = diary.managedObjectContext();
+    MailElementItem* item = MailElementItem::insertWithInternalID(context, mail.messageId);
+    item->setSubject(mail.subject);
+    item->setDate(mail.date);
+    if (mail.spam)
+        item->setDeletedByUser(*mail.spam);
+    item->setFrom(mail.senders.join(QStringLiteral(", ")));
+    item->setTo(mail.recipients.join(QStringLiteral(", ")));
+    item->setElement(dayOfMail.element);
+
+    // Messages of every source are kept in the one frame that the search reads.
+    MailFile* file = MailFile::insert(context);
+    file->setDiary(&diary);
+    QString why;
+    if (const std::optional<QByteArray> message = sources::MailMessageFile::readFramed(mail.path, &why))
+        file->copyData(*message);
+    else
+        error(QStringLiteral("unable to copy the message file '%@': %@"), mail.path, why);
+    file->setItem(item);
+
+    if (m_createPersonItems && !m_ownAddresses.isEmpty())
+        addPersons(item, mail, dayOfMail.day);
+    log(QStringLiteral("new mail: %@"), mail.subject);
+}
+
+void MailCollector::addPersons(MailElementItem* item, const FoundMail& mail, Day* day)
+{
+    const QStringList people = mail.correspondents(m_ownAddresses);
+    PersonsElement* persons = day->personsElement();
+    for (const QString& person : people) {
+        const QString name = PersonNameFormatter::formatPersonName(person);
+        if (name.trimmed().isEmpty())
+            continue;
+        if (m_personsConfiguration && m_contactNamesToIgnore.ignores(name, *m_personsConfiguration))
+            continue;
+        auto* personItem = static_cast<PersonsElementItem*>(persons->addRecordNamed(name, personItemIndex));
+        if (personItem)
+            item->addPersonsObject(personItem);
+    }
+}

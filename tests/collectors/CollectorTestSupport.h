@@ -1,0 +1,45 @@
+#pragma once
+
+#include "MacOS/collectors/framework/DaemonDataCollectorManager.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+
+#include <memory>
+
+// What the collector suites share: a manager on a test diary, and the picture the agent sends.
+namespace collectortest {
+
+// The manager, set up on the diary as the programs set it up; not started.
+inline std::unique_ptr<DaemonDataCollectorManager> managerFor(Diary* diary)
+{
+    auto manager = std::make_unique<DaemonDataCollectorManager>();
+    if (!manager->initWithDiary(diary))
+        qFatal("the collector manager cannot be set up");
+    return manager;
+}
+
+// Stops and disposes the manager as the programs do before they let go of the diary.
+inline void endManager(std::unique_ptr<DaemonDataCollectorManager>& manager)
+{
+    if (!manager)
+        return;
+    manager->stop();
+    manager->dispose();
+    manager.reset();
+}
+
+// A small picture as image data.
+inline QByteArray pictureData(const QColor& color = Qt::blue)
+{
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(color);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return buffer.data();
+}
+
+} // namespace collectortest
