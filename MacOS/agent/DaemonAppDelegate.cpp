@@ -96,7 +96,7 @@ void DaemonAppDelegate::killOtherRunningDaemons()
 {
     if (m_dependencies.keepOtherAgents())
         return;
-    QList<qint64> others = sys::ProcessList::processIdsForName(sys::InstallLayout::agentProgramName);
+    QList<qint64> others = sys::ProcessList::ownProgramIdsForName(sys::InstallLayout::agentProgramName);
     others.removeAll(qint64(::getpid()));
     if (others.isEmpty())
         return;

@@ -135,6 +135,16 @@ QList<qint64> ProcessList::processIdsForName(const QString& name)
     return numbers;
 }
 
+QList<qint64> ProcessList::ownProgramIdsForName(const QString& name)
+{
+    QList<qint64> numbers;
+    for (const ProcessRecord& record : ownProcesses()) {
+        if (record.shortName == name && InstallLayout::isOwnProgramPath(record.executablePath))
+            numbers.append(record.pid);
+    }
+    return numbers;
+}
+
 bool ProcessList::isProcessRunningWithId(qint64 pid)
 {
     return process(pid).has_value();

@@ -38,6 +38,9 @@ public:
     static QStringList bundlePathesForProcess(const QString& suffix);
     // Numbers of our user's processes whose short command name is exactly the name.
     static QList<qint64> processIdsForName(const QString& name);
+    // Those of them whose executable is one of this installation's programs: the copies that
+    // may be ended. Programs of the same name from another folder are left alone.
+    static QList<qint64> ownProgramIdsForName(const QString& name);
     static bool isProcessRunningWithId(qint64 pid);
     // Whether the process runs as our user and its executable is one of our programs.
     static bool isOwnProgramProcess(qint64 pid);

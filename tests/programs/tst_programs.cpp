@@ -230,6 +230,32 @@ private Q_SLOTS:
         QVERIFY(waitForNote(intruder.processId(), QStringLiteral("sees ") + markOf(QStringLiteral("Lorvendale"), mainPid)));
     }
 
+    void aSecondCopyEndsTheFirstButNoProgramOfAnotherFolder()
+    {
+        m_general.setValue(AgentUsage::never, AgentUsage::key);
+        // A program of the same name from another folder, as another build of it would be.
+        const QString stranger = m_folder.filePath(QStringLiteral("elsewhere/Lorvendale"));
+        QVERIFY(QDir().mkpath(QFileInfo(stranger).absolutePath()));
+        QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"), stranger));
+        QProcess other;
+        start(other, stranger, {QStringLiteral("300")});
+
+        QProcess first;
+        start(first, mainPath());
+        const qint64 firstPid = first.processId();
+        QVERIFY(waitForNote(firstPid, QStringLiteral("wrote ") + markOf(QStringLiteral("Lorvendale"), firstPid)));
+        QProcess second;
+        start(second, mainPath());
+        QVERIFY(first.waitForFinished(30000));
+        // The first saved and let go as it ended.
+        QVERIFY(notesOf(firstPid).contains(QStringLiteral("stopped")));
+        QVERIFY(waitForNote(second.processId(), QStringLiteral("sees ") + markOf(QStringLiteral("Lorvendale"), firstPid)));
+        QCOMPARE(other.state(), QProcess::Running);
+        quit(second);
+        other.kill();
+        QVERIFY(other.waitForFinished());
+    }
+
     void aStoreMovedIntoTheTrashEndsTheMainProgram()
     {
         m_general.setValue(AgentUsage::never, AgentUsage::key);

@@ -217,6 +217,20 @@ private Q_SLOTS:
         QCOMPARE(rig.environment->events, QStringList{"launch disconnect"});
     }
 
+    void ourAgentBesideAnotherInstallationsKeepsRunning()
+    {
+        const QString elsewhere = QStringLiteral("/opt/other-build/LorvendaleAgent");
+        Rig rig(AgentUsage::always, [&elsewhere](FakeAgentEnvironment& env) {
+            env.addAgent();
+            env.addAgent(true, elsewhere);
+        });
+        expectError(QStringLiteral("there is more than one daemon running"));
+        expectError(QStringLiteral("the agent '%1' is left running: only this installation's own agent is ended").arg(elsewhere));
+        rig.controller->terminateIncompatibleDaemons();
+        QCOMPARE(rig.environment->agents.size(), 2);
+        QVERIFY(rig.environment->events.isEmpty());
+    }
+
     void theLoginItemFollowsAgentUsage_data()
     {
         QTest::addColumn<QVariant>("usage");

@@ -60,7 +60,10 @@ void DaemonController::terminateIncompatibleDaemons()
         error(QStringLiteral("found daemon that is not part of the diary bundle"));
     else
         error(QStringLiteral("there is more than one daemon running"));
-    terminateIfRunning();
+    // Agents of another installation are never ended, so ending our own one beside them gains
+    // nothing; several of our own are ended, to start afresh.
+    if (paths.count(own) > 1)
+        terminateIfRunning();
     for (const QString& path : paths) {
         if (path != own)
             error(QStringLiteral("the agent '%@' is left running: only this installation's own agent is ended"), path);
@@ -142,8 +145,8 @@ void DaemonController::removeFromAutoLaunchManager()
 void DaemonController::justKillAllDeamonProcesses()
 {
     QList<qint64> ended;
-    for (const qint64 pid : sys::ProcessList::processIdsForName(sys::InstallLayout::agentProgramName)) {
-        if (sys::ProcessList::isOwnProgramProcess(pid) && sys::ProcessList::killProcessWithID(pid))
+    for (const qint64 pid : sys::ProcessList::ownProgramIdsForName(sys::InstallLayout::agentProgramName)) {
+        if (sys::ProcessList::killProcessWithID(pid))
             ended.append(pid);
     }
     // Wait for them, so that none still holds the store when the caller goes on.

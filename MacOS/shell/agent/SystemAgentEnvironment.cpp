@@ -31,13 +31,7 @@ public:
 
     QList<qint64> ownAgentProcessIds() override
     {
-        QList<qint64> own;
-        const QString agentPath = ownAgentPath();
-        for (const sys::ProcessRecord& record : sys::ProcessList::ownProcesses()) {
-            if (record.shortName == sys::InstallLayout::agentProgramName && record.executablePath == agentPath)
-                own.append(record.pid);
-        }
-        return own;
+        return sys::ProcessList::ownProgramIdsForName(sys::InstallLayout::agentProgramName);
     }
 
     bool isProcessRunning(qint64 pid) override { return sys::ProcessList::isProcessRunningWithId(pid); }

@@ -137,7 +137,7 @@ void DiaryAppDelegate::askForUsageDataConsent()
 
 void DiaryAppDelegate::killOtherRunningApps()
 {
-    QList<qint64> others = sys::ProcessList::processIdsForName(sys::InstallLayout::mainProgramName);
+    QList<qint64> others = sys::ProcessList::ownProgramIdsForName(sys::InstallLayout::mainProgramName);
     others.removeAll(qint64(::getpid()));
     if (others.isEmpty())
         return;
