@@ -55,15 +55,20 @@ private Q_SLOTS:
         QSignalSpy saves(&fixture.context(), &store::Context::didSave);
         QElapsedTimer clock;
         clock.start();
+        qint64 lastChange = 0;
         for (int change = 1; change <= 10; ++change) {
             newDay(fixture, change);
+            lastChange = clock.elapsed();
             QTest::qWait(100);
         }
         QVERIFY(autosaver.isSavePending());
         QVERIFY(saves.isEmpty());
-        QTRY_COMPARE_WITH_TIMEOUT(saves.size(), 1, 5000);
-        const qint64 elapsed = clock.elapsed();
-        QVERIFY2(elapsed >= 1900 && elapsed < 3000, qPrintable(QString::number(elapsed)));
+        QTRY_COMPARE_WITH_TIMEOUT(saves.size(), 1, 10000);
+        const qint64 saved = clock.elapsed();
+        // Two seconds after the first change (a coarse timer may fire up to 5 % early), and not
+        // postponed by the later ones: that would put the save two seconds after the last.
+        QVERIFY2(saved >= 1900, qPrintable(QString::number(saved)));
+        QVERIFY2(saved - lastChange < 1900, qPrintable(QStringLiteral("%1 after the last change").arg(saved - lastChange)));
         QVERIFY(!fixture.context().hasChanges());
         QTest::qWait(2500);
         QCOMPARE(saves.size(), 1);
@@ -77,10 +82,10 @@ private Q_SLOTS:
         QSignalSpy saves(&fixture.context(), &store::Context::didSave);
         newDay(fixture, 1);
         QTRY_VERIFY(autosaver.isSavePending());
-        QTest::qWait(1000);
         QVERIFY(fixture.save());
         QVERIFY(!autosaver.isSavePending());
-        QTest::qWait(1500);
+        // Past the moment the cancelled timer would have saved.
+        QTest::qWait(2500);
         QCOMPARE(saves.size(), 1);
     }
 
