@@ -1,5 +1,6 @@
 #include "ProgramClasses.h"
 
+#include "MacOS/collectors/capture/ScreenCaptureCollector.h"
 #include "MacOS/collectors/framework/DaemonDataCollectorManager.h"
 #include "MacOS/collectors/mail/MailCollector.h"
 #include "MacOS/shell/agent/DaemonController.h"
@@ -29,4 +30,5 @@ void registerProgramClasses()
     registry.registerClass<RemovePasswordSheetController>();
     registry.registerClass<DaemonDataCollectorManager>();
     registry.registerClass<MailCollector>();
+    registry.registerClass<ScreenCaptureCollector>();
 }

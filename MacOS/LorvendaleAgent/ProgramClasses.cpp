@@ -3,6 +3,7 @@
 #include "MacOS/agent/DaemonAppDelegate.h"
 #include "MacOS/agent/DaemonMenuActions.h"
 #include "MacOS/agent/TrashDetector.h"
+#include "MacOS/collectors/capture/ScreenCaptureCollector.h"
 #include "MacOS/collectors/framework/DaemonDataCollectorManager.h"
 #include "MacOS/collectors/mail/MailCollector.h"
 #include "MacOS/shell/database/DiaryDatabaseController.h"
@@ -15,6 +16,7 @@ void registerProgramClasses()
     registry.registerClass<DaemonMenuActions>();
     registry.registerClass<DaemonDataCollectorManager>();
     registry.registerClass<MailCollector>();
+    registry.registerClass<ScreenCaptureCollector>();
     registry.registerClass<DiaryDatabaseController>();
     registry.registerClass<TrashDetector>();
 }
