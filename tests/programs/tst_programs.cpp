@@ -65,6 +65,12 @@ private:
         return false;
     }
 
+    // Whether the program took the store (for the given time) and left its mark in the diary.
+    bool tookTheStore(qint64 pid, const QString& program, int take = 1) const
+    {
+        return waitForNote(pid, QStringLiteral("wrote ") + markOf(program, pid, take));
+    }
+
     static QList<qint64> running(const QString& path)
     {
         QList<qint64> pids;
@@ -139,12 +145,12 @@ private Q_SLOTS:
         QProcess agent;
         start(agent, agentPath());
         const qint64 agentPid = agent.processId();
-        QVERIFY(waitForNote(agentPid, QStringLiteral("wrote ") + markOf(QStringLiteral("LorvendaleAgent"), agentPid)));
+        QVERIFY(tookTheStore(agentPid, QStringLiteral("LorvendaleAgent")));
 
         QProcess main;
         start(main, mainPath());
         const qint64 mainPid = main.processId();
-        QVERIFY2(waitForNote(mainPid, QStringLiteral("wrote ") + markOf(QStringLiteral("Lorvendale"), mainPid)), main.readAll().constData());
+        QVERIFY2(tookTheStore(mainPid, QStringLiteral("Lorvendale")), main.readAll().constData());
         QVERIFY(notesOf(mainPid).contains(QStringLiteral("sees ") + markOf(QStringLiteral("LorvendaleAgent"), agentPid)));
         // The agent let go before the main program took the store.
         const QStringList all = notes();
@@ -155,7 +161,7 @@ private Q_SLOTS:
 
         quit(main);
         QVERIFY(waitForNote(agentPid, QStringLiteral("sees ") + markOf(QStringLiteral("Lorvendale"), mainPid)));
-        QVERIFY(waitForNote(agentPid, QStringLiteral("wrote ") + markOf(QStringLiteral("LorvendaleAgent"), agentPid, 2)));
+        QVERIFY(tookTheStore(agentPid, QStringLiteral("LorvendaleAgent"), 2));
         QCOMPARE(agent.state(), QProcess::Running);
     }
 
@@ -165,7 +171,7 @@ private Q_SLOTS:
         QProcess agent;
         start(agent, agentPath());
         const qint64 agentPid = agent.processId();
-        QVERIFY(waitForNote(agentPid, QStringLiteral("wrote ") + markOf(QStringLiteral("LorvendaleAgent"), agentPid)));
+        QVERIFY(tookTheStore(agentPid, QStringLiteral("LorvendaleAgent")));
 
         QProcess main;
         start(main, mainPath());
@@ -184,7 +190,7 @@ private Q_SLOTS:
         QProcess main;
         start(main, mainPath());
         const qint64 mainPid = main.processId();
-        QVERIFY(waitForNote(mainPid, QStringLiteral("wrote ") + markOf(QStringLiteral("Lorvendale"), mainPid)));
+        QVERIFY(tookTheStore(mainPid, QStringLiteral("Lorvendale")));
         QTRY_COMPARE_WITH_TIMEOUT(running(agentPath()).size(), 1, 20000);
         const qint64 agentPid = running(agentPath()).first();
         QTest::qWait(1000);
@@ -199,7 +205,7 @@ private Q_SLOTS:
         QProcess agent;
         start(agent, agentPath());
         const qint64 agentPid = agent.processId();
-        QVERIFY(waitForNote(agentPid, QStringLiteral("wrote ") + markOf(QStringLiteral("LorvendaleAgent"), agentPid)));
+        QVERIFY(tookTheStore(agentPid, QStringLiteral("LorvendaleAgent")));
         ::kill(pid_t(agentPid), SIGKILL);
         QVERIFY(agent.waitForFinished());
 
@@ -207,7 +213,7 @@ private Q_SLOTS:
         start(main, mainPath());
         const qint64 mainPid = main.processId();
         QVERIFY2(waitForNote(mainPid, QStringLiteral("sees ") + markOf(QStringLiteral("LorvendaleAgent"), agentPid)), main.readAll().constData());
-        QVERIFY(waitForNote(mainPid, QStringLiteral("wrote ") + markOf(QStringLiteral("Lorvendale"), mainPid)));
+        QVERIFY(tookTheStore(mainPid, QStringLiteral("Lorvendale")));
     }
 
     void aSecondHolderIsRefusedByTheStoresLock()
@@ -215,7 +221,7 @@ private Q_SLOTS:
         QProcess main;
         start(main, mainPath());
         const qint64 mainPid = main.processId();
-        QVERIFY(waitForNote(mainPid, QStringLiteral("wrote ") + markOf(QStringLiteral("Lorvendale"), mainPid)));
+        QVERIFY(tookTheStore(mainPid, QStringLiteral("Lorvendale")));
 
         // An agent told to take the store while the main program holds it.
         QProcess intruder;
@@ -243,7 +249,7 @@ private Q_SLOTS:
         QProcess first;
         start(first, mainPath());
         const qint64 firstPid = first.processId();
-        QVERIFY(waitForNote(firstPid, QStringLiteral("wrote ") + markOf(QStringLiteral("Lorvendale"), firstPid)));
+        QVERIFY(tookTheStore(firstPid, QStringLiteral("Lorvendale")));
         QProcess second;
         start(second, mainPath());
         QVERIFY(first.waitForFinished(30000));
@@ -261,7 +267,7 @@ private Q_SLOTS:
         m_general.setValue(AgentUsage::never, AgentUsage::key);
         QProcess main;
         start(main, mainPath());
-        QVERIFY(waitForNote(main.processId(), QStringLiteral("wrote ") + markOf(QStringLiteral("Lorvendale"), main.processId())));
+        QVERIFY(tookTheStore(main.processId(), QStringLiteral("Lorvendale")));
         const QString trash = m_folder.filePath(QStringLiteral("Trash/files"));
         QVERIFY(QDir().mkpath(trash));
         QVERIFY(QDir().rename(DiaryDatabaseController::databasePath(), trash + QStringLiteral("/Database.noindex")));
