@@ -69,7 +69,20 @@ bool FakeAgentEnvironment::hasAgent(qint64 pid) const
 
 void FakeAgentEnvironment::removeAgent(qint64 pid)
 {
+    Agent* agent = find(pid);
+    if (agent && agent->lingersMs > 0) {
+        agent->path.clear();
+        agent->answers = false;
+        agent->goneAtMs = sleptMs + agent->lingersMs;
+        return;
+    }
     agents.removeIf([pid](const Agent& agent) { return agent.pid == pid; });
+}
+
+void FakeAgentEnvironment::sleep(std::chrono::milliseconds duration)
+{
+    sleptMs += duration.count();
+    agents.removeIf([this](const Agent& agent) { return agent.goneAtMs && *agent.goneAtMs <= sleptMs; });
 }
 
 void FakeAgentEnvironment::confirmFrom(qint64 pid)

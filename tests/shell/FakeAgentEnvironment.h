@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
+
 // A pretend system for the agent control: agent processes are entries of a list, and every
 // request, kill and launch is written to an event list.
 class FakeAgentEnvironment : public AgentEnvironment {
@@ -19,6 +21,10 @@ public:
         bool answers = true;         // serves the remote service
         bool survivesTerminate = false;
         bool survivesKill = false;
+        // Ended, it stays this long on its way out: still running, but no longer showing its
+        // program (as /proc shows no executable for a process that let go of its memory).
+        qint64 lingersMs = 0;
+        std::optional<qint64> goneAtMs;
     };
 
     static inline const QString agentPath = QStringLiteral("/opt/lorvendale/LorvendaleAgent");
@@ -48,7 +54,7 @@ public:
     QString callbackName() override { return mainName; }
     void expectConfirmationFrom(const QString& agentName) override { expectedSender = agentName; }
     void setConfirmationHandler(std::function<void()> handler) override { confirmationHandler = std::move(handler); }
-    void sleep(std::chrono::milliseconds duration) override { sleptMs += duration.count(); }
+    void sleep(std::chrono::milliseconds duration) override;
 
     Agent* find(qint64 pid);
     void removeAgent(qint64 pid);

@@ -173,6 +173,25 @@ private Q_SLOTS:
         QCOMPARE(quitting.delegate.told, 1);
     }
 
+    void anAgentOnItsWayOutIsAwaitedUntilItIsGone_data()
+    {
+        QTest::addColumn<bool>("answers");
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("ended by request") << true << QStringList{"test 100", "terminate 100"};
+        QTest::newRow("ended by kill") << false << QStringList{"kill 100"};
+    }
+
+    void anAgentOnItsWayOutIsAwaitedUntilItIsGone()
+    {
+        QFETCH(bool, answers);
+        QFETCH(QStringList, events);
+        Rig rig(AgentUsage::never, [answers](FakeAgentEnvironment& env) { env.find(env.addAgent(answers))->lingersMs = 700; });
+        QVERIFY(rig.controller->terminateIfRunning());
+        QCOMPARE(rig.environment->events, events);
+        QVERIFY(rig.environment->agents.isEmpty());
+        QVERIFY(rig.environment->sleptMs >= 700);
+    }
+
     void aFailedLaunchLeavesTheAgentAbsent()
     {
         Rig rig(AgentUsage::always, [](FakeAgentEnvironment& env) { env.launchFails = true; });

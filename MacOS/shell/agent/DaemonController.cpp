@@ -111,22 +111,22 @@ bool DaemonController::terminateIfRunning()
     if (!isDaemonRunning())
         return true;
 
+    // Known before they are asked to end: an agent on its way out no longer shows its program.
+    const QList<qint64> asked = m_environment->ownAgentProcessIds();
     QString why;
     if (std::unique_ptr<AgentLink> agent = m_environment->connectToAgent(&why); agent && agent->terminate(&why)) {
-        if (waitForTerminationOfDaemon(10))
+        if (waitForTerminationOfDaemon(10, asked))
             return true;
     } else if (!why.isEmpty()) {
         error(QStringLiteral("exception trying to send 'terminate' to daemon: %@"), why);
     }
 
     const QList<qint64> remaining = m_environment->ownAgentProcessIds();
-    if (remaining.isEmpty())
-        return true;
     for (const qint64 pid : remaining) {
         if (!m_environment->killProcess(pid))
             error(QStringLiteral("error killing daemon with pid '%d'"), pid);
     }
-    if (waitForTerminationOfDaemon(3))
+    if (waitForTerminationOfDaemon(3, asked + remaining))
         return true;
     error(QStringLiteral("unable to KILL daemon"));
     return false;

@@ -55,7 +55,9 @@ public:
     bool isDaemonRunning();
     QString ownDaemonBundlePath() const;
     AgentLink* communicationProtocol();
-    bool waitForTerminationOfDaemon(int seconds);
+    // Waits until the given agents and every agent of ours seen meanwhile are gone. The given
+    // ones are known by number: one already on its way out no longer shows its program.
+    bool waitForTerminationOfDaemon(int seconds, const QList<qint64>& known = {});
     bool launchAndConnectToDatabase(bool connect);
     void disconnectFromDatabaseTimeout();
     void agentUsageChanged();

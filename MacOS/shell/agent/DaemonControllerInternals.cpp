@@ -45,10 +45,10 @@ AgentLink* DaemonController::communicationProtocol()
     return m_communication.get();
 }
 
-bool DaemonController::waitForTerminationOfDaemon(int seconds)
+bool DaemonController::waitForTerminationOfDaemon(int seconds, const QList<qint64>& known)
 {
     // Every agent seen during the wait must be gone entirely, not merely on its way out.
-    QSet<qint64> awaited;
+    QSet<qint64> awaited(known.cbegin(), known.cend());
     const auto gone = [this, &awaited] {
         for (const qint64 pid : m_environment->ownAgentProcessIds())
             awaited.insert(pid);
