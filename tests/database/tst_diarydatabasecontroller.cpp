@@ -3,6 +3,7 @@
 #include "Core/configuration/ConfigurationNode.h"
 #include "Core/dates/DateAdditions.h"
 #include "Core/logging/ErrorAdditions.h"
+#include "Core/model/Day.h"
 #include "Core/model/Diary.h"
 #include "Core/registry/ElementInfo.h"
 #include "Core/store/CoreDatabase.h"
@@ -13,6 +14,7 @@
 #include "MacOS/shell/neighbours/Neighbours.h"
 #include "MacOS/shell/progress/ProgressIndicator.h"
 #include "MacOS/shell/undo/UndoController.h"
+#include "MacOS/shell/views/ManagedObjectViewDescriptor.h"
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/objectstore/Context.h"
 #include "platform/objectstore/Predicate.h"
@@ -236,6 +238,28 @@ private Q_SLOTS:
         controller.unloadDatabase();
         QVERIFY(controller.deleteDatabase());
         QVERIFY(!QFileInfo::exists(DiaryDatabaseController::databasePath()));
+    }
+
+    void aViewDescriptorFindsItsObjectInTheLoadedStore()
+    {
+        DiaryDatabaseController controller;
+        QVERIFY(controller.loadDatabase());
+        Day* day = controller.diary()->dayWithDate(DateAdditions::dateWithYear(2015, 6, 1));
+        QVERIFY(controller.context()->save());
+        const auto descriptor = ManagedObjectViewDescriptor::make({}, QStringLiteral("DayViewController"), day->objectID().uriRepresentation());
+        QCOMPARE(descriptor->object(), nullptr);
+        descriptor->setDatabase(&controller);
+        QCOMPARE(descriptor->object(), day);
+
+        const auto unknown = ManagedObjectViewDescriptor::make({}, QStringLiteral("DayViewController"), QUrl(QStringLiteral("x-store://elsewhere/Day/p1")));
+        unknown->setDatabase(&controller);
+        QCOMPARE(unknown->object(), nullptr);
+
+        controller.context()->deleteObject(day);
+        QVERIFY(controller.context()->save());
+        QCOMPARE(descriptor->object(), nullptr);
+        controller.unloadDatabase();
+        QCOMPARE(descriptor->object(), nullptr);
     }
 
     void onlyOneHolderOfTheStore()

@@ -1,5 +1,8 @@
 #include "ManagedObjectViewDescriptor.h"
 
+#include "MacOS/shell/database/DiaryDatabaseController.h"
+#include "platform/objectstore/Context.h"
+
 ManagedObjectViewDescriptor::ManagedObjectViewDescriptor(const QVariantMap& viewState, const QString& viewControllerClass, const QUrl& objectURI)
     : ViewDescriptor(viewState, viewControllerClass)
     , m_objectURI(objectURI)
@@ -11,6 +14,15 @@ ManagedObjectViewDescriptor::~ManagedObjectViewDescriptor() = default;
 ManagedObjectViewDescriptor::Pointer ManagedObjectViewDescriptor::make(const QVariantMap& viewState, const QString& viewControllerClass, const QUrl& objectURI)
 {
     return std::make_shared<ManagedObjectViewDescriptor>(viewState, viewControllerClass, objectURI);
+}
+
+store::ManagedObject* ManagedObjectViewDescriptor::object() const
+{
+    store::Context* const context = m_database ? m_database->context() : nullptr;
+    if (!context || m_objectURI.isEmpty())
+        return nullptr;
+    const store::ObjectID id = context->persistentStoreCoordinator()->objectIDForURIRepresentation(m_objectURI);
+    return !id.isValid() ? nullptr : context->existingObjectWithID(id);
 }
 
 QString ManagedObjectViewDescriptor::description() const

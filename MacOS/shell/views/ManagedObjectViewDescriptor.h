@@ -6,6 +6,10 @@
 
 class DiaryDatabaseController;
 
+namespace store {
+class ManagedObject;
+}
+
 // A descriptor of a view about one object of the diary store (a day, a search, a diagram, the
 // diary) and the database controller of the loaded store. The object is named by its store
 // address (its object identifier's URI), which the controller built from the descriptor
@@ -22,6 +26,9 @@ public:
 
     // The store address of the object the view is about.
     const QUrl& objectURI() const { return m_objectURI; }
+
+    // The object in the loaded store's context; null without a database or when its row is gone.
+    store::ManagedObject* object() const;
 
     DiaryDatabaseController* database() const { return m_database; }
     void setDatabase(DiaryDatabaseController* database) { m_database = database; }
