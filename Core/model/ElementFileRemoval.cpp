@@ -50,4 +50,11 @@ bool removeFiles(const QStringList& paths)
     return removedAll;
 }
 
+void rollBack(store::Context& context)
+{
+    const QStringList written = pathsOfWrittenInsertedFiles(context);
+    context.rollback();
+    removeFiles(written);
+}
+
 } // namespace ElementFileRemoval

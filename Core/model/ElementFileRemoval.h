@@ -21,5 +21,7 @@ QStringList pathsOfDeletedFiles(const store::ChangeSet& saved, Diary* diary);
 QStringList pathsOfWrittenInsertedFiles(const store::Context& context);
 // Removes the files, logging each that cannot be removed; true when all went.
 bool removeFiles(const QStringList& paths);
+// Drops every unsaved change of the context, and the bytes its new files already wrote.
+void rollBack(store::Context& context);
 
 } // namespace ElementFileRemoval

@@ -9,6 +9,8 @@
 #include "MacOS/collectors/framework/MenuBarMessage.h"
 
 #include "Core/configuration/ElementConfigurationNode.h"
+#include "Core/model/Diary.h"
+#include "Core/model/MailFile.h"
 #include "Core/model/NamedRecord.h"
 #include "Core/model/Topic.h"
 #include "Core/registry/ElementInfo.h"
@@ -310,9 +312,16 @@ private Q_SLOTS:
 
         Diary* diary = collector.beginUpdatingDatabase();
         NamedRecord::recordNamedMakingIt(Topic::staticEntityClass(), diary, QStringLiteral("lost"));
+        // A stored file is written before the save; its bytes must not outlive the rollback.
+        MailFile* file = MailFile::insert(diary->managedObjectContext());
+        file->setDiary(diary);
+        QVERIFY(file->copyData("message of a failed batch"));
+        const QString written = file->fullPath();
+        QVERIFY(QFileInfo::exists(written));
         QVERIFY(!collector.endUpdatingDatabase());
         QVERIFY(!collector.isUpdatingDatabase());
         QVERIFY(!m_fixture->context().hasChanges());
+        QVERIFY(!QFileInfo::exists(written));
 
         QVERIFY(other->exec(QStringLiteral("ROLLBACK"), nullptr));
         collector.beginUpdatingDatabase();

@@ -28,14 +28,6 @@ foundation::Error storingError(const QString& description, const QVariantMap& us
     return ErrorAdditions::errorWithDescription(description, 0, userInfo);
 }
 
-// Drops what the failed capture left in the context, bytes on disk included.
-void rollBack(store::Context& context)
-{
-    const QStringList written = ElementFileRemoval::pathsOfWrittenInsertedFiles(context);
-    context.rollback();
-    ElementFileRemoval::removeFiles(written);
-}
-
 ScreenCaptureElementItem* addToToday(Diary* diary, const QByteArray& data, foundation::Error* error)
 {
     try {
@@ -82,11 +74,11 @@ ScreenCaptureElementItem* ScreenCaptureStoring::storeCapturedData(Diary* diary, 
     foundation::Error importError;
     ScreenCaptureElementItem* item = addToToday(diary, data, &importError);
     if (!item) {
-        rollBack(context);
+        ElementFileRemoval::rollBack(context);
         return refuse(importError);
     }
     if (!ContextAdditions::save(context)) {
-        rollBack(context);
+        ElementFileRemoval::rollBack(context);
         return refuse(storingError(QStringLiteral("the capture could not be saved")));
     }
     noteCapture();

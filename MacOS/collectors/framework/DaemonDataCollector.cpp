@@ -6,6 +6,7 @@
 #include "Core/logging/ExceptionAdditions.h"
 #include "Core/model/Diary.h"
 #include "Core/registry/ElementInfo.h"
+#include "Core/model/ElementFileRemoval.h"
 #include "Core/store/ContextAdditions.h"
 
 DaemonDataCollector::DaemonDataCollector(QObject* parent)
@@ -52,7 +53,7 @@ void DaemonDataCollector::stop()
     if (m_updatingDatabase || m_tempContext) {
         error(QStringLiteral("there is still a database context -> that's illegal"));
         if (m_tempContext && m_tempContext->hasChanges())
-            m_tempContext->rollback();
+            ElementFileRemoval::rollBack(*m_tempContext);
         forgetTransaction();
     }
 }
@@ -82,7 +83,7 @@ Diary* DaemonDataCollector::beginUpdatingDatabase()
         info(QStringLiteral("there are unsaved changes -> save it before begin updating the database"));
         if (!ContextAdditions::save(*context)) {
             log(QStringLiteral("error saving changes -> rollback"));
-            context->rollback();
+            ElementFileRemoval::rollBack(*context);
         }
     }
     log(QStringLiteral("begin updating ..."));
@@ -116,12 +117,12 @@ void DaemonDataCollector::closeTransaction(const QString& changesMessage, const 
     }
     log(changesMessage);
     if (!save) {
-        context->rollback();
+        ElementFileRemoval::rollBack(*context);
         return;
     }
     if (!ContextAdditions::save(*context)) {
         log(QStringLiteral("error saving changes -> rollback"));
-        context->rollback();
+        ElementFileRemoval::rollBack(*context);
         *saved = false;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "Core/logging/LocalizationAdditions.h"
 #include "Core/model/Diary.h"
+#include "Core/model/ElementFileRemoval.h"
 #include "Core/model/MailElement.h"
 #include "Core/model/MailElementItem.h"
 #include "Core/model/MailFile.h"
@@ -32,7 +33,7 @@ bool UndoController::changeMailsBetweenSaves(const std::function<void()>& change
     } catch (const foundation::Exception& exception) {
         error(exceptionFormat, exception);
     }
-    store.rollback();
+    ElementFileRemoval::rollBack(store);
     return false;
 }
 
