@@ -372,19 +372,9 @@ bool compareDirect(ComparisonOperator op, const QVariant& left, const QVariant& 
     case ComparisonOperator::LessThanOrEqualTo:
     case ComparisonOperator::GreaterThan:
     case ComparisonOperator::GreaterThanOrEqualTo: {
-        std::optional<int> order;
         if (options && isString(left) && isString(right))
-            order = predicates::compareValues(predicates::fold(left.toString(), options), predicates::fold(right.toString(), options));
-        else
-            order = predicates::compareValues(left, right);
-        if (!order)
-            return false;
-        switch (op) {
-        case ComparisonOperator::LessThan: return *order < 0;
-        case ComparisonOperator::LessThanOrEqualTo: return *order <= 0;
-        case ComparisonOperator::GreaterThan: return *order > 0;
-        default: return *order >= 0;
-        }
+            return predicates::stringOperatorMatches(op, left.toString(), right.toString(), options);
+        return predicates::orderSatisfies(op, predicates::compareValues(left, right));
     }
     case ComparisonOperator::Contains:
         if (isList(left)) {

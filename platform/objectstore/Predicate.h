@@ -183,6 +183,8 @@ namespace predicates {
 bool valuesEqual(const QVariant& a, const QVariant& b);
 // Order of two values of one kind; nothing when they cannot be ordered (nil, mixed kinds).
 std::optional<int> compareValues(const QVariant& a, const QVariant& b);
+// Whether an order (from compareValues) meets one of the four ordering operators.
+bool orderSatisfies(ComparisonOperator op, std::optional<int> order);
 // The string operators, shared by the evaluator and by SQL, so that both agree.
 bool stringOperatorMatches(ComparisonOperator op, const QString& left, const QString& right, int options);
 // Case and diacritic folding as [c] and [d] ask for.

@@ -183,18 +183,21 @@ bool stringOperatorMatches(ComparisonOperator op, const QString& left, const QSt
         const QRegularExpression expression(QRegularExpression::anchoredPattern(b));
         return expression.isValid() && expression.match(a).hasMatch();
     }
-    default: {
-        const auto order = compareValues(a, b);
-        if (!order)
-            return false;
-        switch (op) {
-        case ComparisonOperator::LessThan: return *order < 0;
-        case ComparisonOperator::LessThanOrEqualTo: return *order <= 0;
-        case ComparisonOperator::GreaterThan: return *order > 0;
-        case ComparisonOperator::GreaterThanOrEqualTo: return *order >= 0;
-        default: return false;
-        }
+    default:
+        return orderSatisfies(op, compareValues(a, b));
     }
+}
+
+bool orderSatisfies(ComparisonOperator op, std::optional<int> order)
+{
+    if (!order)
+        return false;
+    switch (op) {
+    case ComparisonOperator::LessThan: return *order < 0;
+    case ComparisonOperator::LessThanOrEqualTo: return *order <= 0;
+    case ComparisonOperator::GreaterThan: return *order > 0;
+    case ComparisonOperator::GreaterThanOrEqualTo: return *order >= 0;
+    default: return false;
     }
 }
 
