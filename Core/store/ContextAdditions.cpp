@@ -70,13 +70,10 @@ store::ManagedObject* objectWithObjectID(store::Context& context, const store::O
     store::ManagedObject* object = context.objectWithID(id);
     if (!object || !object->isFault())
         return object;
-    // A fault of a row that is gone would never fire: ask the store whether it is there.
-    store::FetchRequest request;
-    request.entity = id.entity();
-    request.predicate = store::Predicate::comparison(store::Expression::self(), store::Expression::constant(store::Predicate::objectArgument(object)),
-                                                     store::ComparisonOperator::EqualTo);
-    const std::optional<QList<store::ManagedObject*>> found = context.execute(request);
-    return found && !found->isEmpty() ? found->first() : nullptr;
+    // A fault of a row that is gone would never fire: ask the store whether it is there, as
+    // a fetch would after the pending deletions.
+    context.processPendingChanges();
+    return context.existingObjectWithID(id);
 }
 
 bool save(store::Context& context)
