@@ -84,6 +84,13 @@ bool CoreDatabase::fail(const QString& message, const foundation::Error& underly
     return false;
 }
 
+foundation::Error CoreDatabase::posixError(int code, const QString& path)
+{
+    return foundation::Error(QStringLiteral("NSPOSIXErrorDomain"), code,
+                             {{foundation::ErrorKey::LocalizedDescription, QString::fromLocal8Bit(std::strerror(code))},
+                              {foundation::ErrorKey::FilePath, path}});
+}
+
 void CoreDatabase::failureExit()
 {
     if (m_context && m_coordinator) {
@@ -124,11 +131,7 @@ bool CoreDatabase::openStore(foundation::Error* error)
         info(foundation::format(QStringLiteral("directory path '%@' does not exists -> create it now"), m_path));
         if (!QDir().mkpath(m_path)) {
             const int code = errno;
-            return fail(foundation::format(QStringLiteral("Unable to create directory at path '%@"), m_path),
-                        foundation::Error(QStringLiteral("NSPOSIXErrorDomain"), code,
-                                          {{foundation::ErrorKey::LocalizedDescription, QString::fromLocal8Bit(std::strerror(code))},
-                                           {foundation::ErrorKey::FilePath, m_path}}),
-                        error);
+            return fail(foundation::format(QStringLiteral("Unable to create directory at path '%@"), m_path), posixError(code, m_path), error);
         }
     }
     informDelegateAboutOpeningOperation(QString(), 0.1);

@@ -58,6 +58,8 @@ public:
 private:
     bool openStore(foundation::Error* error);
     bool fail(const QString& message, const foundation::Error& underlying, foundation::Error* error);
+    // The system's error `code` (an errno value) about the file at `path`.
+    static foundation::Error posixError(int code, const QString& path);
     bool convert(const QString& storedVersion, foundation::Error* error);
     void failureExit();
 

@@ -13,7 +13,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -57,13 +56,6 @@ bool syncToDisk(const QString& path)
     const bool synced = ::fsync(descriptor) == 0;
     ::close(descriptor);
     return synced;
-}
-
-foundation::Error posixError(int code, const QString& path)
-{
-    return foundation::Error(QStringLiteral("NSPOSIXErrorDomain"), code,
-                             {{foundation::ErrorKey::LocalizedDescription, QString::fromLocal8Bit(std::strerror(code))},
-                              {foundation::ErrorKey::FilePath, path}});
 }
 
 } // namespace
