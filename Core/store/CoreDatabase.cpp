@@ -142,11 +142,13 @@ bool CoreDatabase::openStore(foundation::Error* error)
         return fail(foundation::format(QStringLiteral("Unable to get the latest model with version '%@"), current), {}, error);
 
     const QString storeFile = storeURLForDirectoryPath(m_path);
+    // Empty for a new store; after a conversion, that of the converted file.
+    std::optional<QVariantMap> metadata;
+    foundation::Error readError;
     if (QFileInfo::exists(storeFile)) {
-        foundation::Error metadataError;
-        const std::optional<QVariantMap> metadata = metadataForStoreAtURL(storeFile, &metadataError);
+        metadata = metadataForStoreAtURL(storeFile, &readError);
         if (!metadata)
-            return fail(foundation::format(QStringLiteral("Unable to access metadata at path %@."), storeFile), metadataError, error);
+            return fail(foundation::format(QStringLiteral("Unable to access metadata at path %@."), storeFile), readError, error);
         if (!metadata->contains(store::MetadataKey::ModelVersionName))
             return fail(QStringLiteral("Missing metadata key 'ModelVersionName'"), {}, error);
         const QString stored = metadata->value(store::MetadataKey::ModelVersionName).toString();
@@ -155,14 +157,13 @@ bool CoreDatabase::openStore(foundation::Error* error)
             log(QStringLiteral("stored model version '%@' outdated (latest version is '%@')"), stored, current);
             if (!convert(stored, error))
                 return false;
+            metadata = store::SqliteStore::readMetadata(storeFile, &readError);
         }
     } else {
         info(foundation::format(QStringLiteral("so far there is no data stored on disc. use latest model version %@"), current));
     }
     informDelegateAboutOpeningOperation(QString(), 0.5);
 
-    foundation::Error readError;
-    const std::optional<QVariantMap> metadata = QFileInfo::exists(storeFile) ? store::SqliteStore::readMetadata(storeFile, &readError) : std::nullopt;
     if (metadata && !model->isCompatibleWithStoreMetadata(*metadata))
         return fail(QStringLiteral("Model is not compatible with stored data."), readError, error);
 
@@ -177,12 +178,10 @@ bool CoreDatabase::openStore(foundation::Error* error)
     informDelegateAboutOpeningOperation(QString(), 0.8);
 
     if (!metadata) {
-        // A new store: stamp it with the version it is written in.
-        m_context->save();
+        // A new store: stamp it with the version it is written in (metadata is written through).
         QVariantMap stamped = m_coordinator->metadataForStore(m_store);
         stamped.insert(store::MetadataKey::ModelVersionName, current);
         m_coordinator->setMetadata(stamped, m_store);
-        m_context->save();
     }
     info(QStringLiteral("successfully opened"));
     return true;
