@@ -186,7 +186,6 @@ void Context::applyDeleteRules(ManagedObject* object)
         if (relationship->toMany) {
             ManagedObject::ToManySlot& slot = object->toManySlot(*relationship);
             slot.members.clear();
-            slot.memberSet.clear();
             slot.loaded = true;
         } else {
             object->primitiveSetToOne(*relationship, nullptr);

@@ -296,8 +296,9 @@ void Context::loadToMany(ManagedObject* owner, const Relationship& relationship)
     }
     if (!loaded)
         qCWarning(foundation::lcPlatform).noquote() << "could not load" << relationship.name << "of" << owner->description() << error.description();
-    slot.members = members;
-    slot.memberSet = QSet<ManagedObject*>(members.cbegin(), members.cend());
+    slot.members.clear();
+    for (ManagedObject* member : std::as_const(members))
+        slot.members.insert(member);
     slot.loaded = loaded;
 }
 

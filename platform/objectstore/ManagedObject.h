@@ -3,6 +3,7 @@
 #include "EntityClass.h"
 #include "Model.h"
 #include "ObjectID.h"
+#include "ObjectSet.h"
 #include "Observation.h"
 #include "Predicate.h"
 
@@ -174,8 +175,7 @@ private:
     };
     struct ToManySlot {
         bool loaded = false;
-        QList<ManagedObject*> members;
-        QSet<ManagedObject*> memberSet;
+        ObjectSet members;
     };
     struct Snapshot {
         std::vector<QVariant> attributes;

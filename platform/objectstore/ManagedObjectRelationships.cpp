@@ -16,7 +16,7 @@ const QList<ManagedObject*>& ManagedObject::members(const Relationship& relation
     ToManySlot& slot = toManySlot(relationship);
     if (!slot.loaded && m_context)
         m_context->loadToMany(const_cast<ManagedObject*>(this), relationship);
-    return slot.members;
+    return slot.members.list();
 }
 
 ManagedObject* ManagedObject::resolveToOne(const Relationship& relationship) const
@@ -68,13 +68,11 @@ void ManagedObject::noteToManyChange(const Relationship& relationship)
 void ManagedObject::primitiveAddMember(const Relationship& relationship, ManagedObject* object)
 {
     ToManySlot& slot = toManySlot(relationship);
-    if (slot.loaded && slot.memberSet.contains(object))
+    if (slot.loaded && slot.members.contains(object))
         return;
     announce(relationship.name, ChangeKind::Insertion, {object}, true);
-    if (slot.loaded) {
-        slot.members.append(object);
-        slot.memberSet.insert(object);
-    }
+    if (slot.loaded)
+        slot.members.insert(object);
     noteToManyChange(relationship);
     announce(relationship.name, ChangeKind::Insertion, {object}, false);
 }
@@ -82,13 +80,11 @@ void ManagedObject::primitiveAddMember(const Relationship& relationship, Managed
 void ManagedObject::primitiveRemoveMember(const Relationship& relationship, ManagedObject* object)
 {
     ToManySlot& slot = toManySlot(relationship);
-    if (slot.loaded && !slot.memberSet.contains(object))
+    if (slot.loaded && !slot.members.contains(object))
         return;
     announce(relationship.name, ChangeKind::Removal, {object}, true);
-    if (slot.loaded) {
-        slot.members.removeOne(object);
-        slot.memberSet.remove(object);
-    }
+    if (slot.loaded)
+        slot.members.remove(object);
     noteToManyChange(relationship);
     announce(relationship.name, ChangeKind::Removal, {object}, false);
 }
@@ -222,7 +218,7 @@ void ManagedObject::setToMany(const QString& key, const QList<ManagedObject*>& o
     }
     for (ManagedObject* object : objects) {
         checkSameContext(this, object, key);
-        if (object && !toManySlot(relationship).memberSet.contains(object))
+        if (object && !toManySlot(relationship).members.contains(object))
             addMemberMaintainingInverse(relationship, object);
     }
     announce(key, ChangeKind::Replacement, objects, false);
