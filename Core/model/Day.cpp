@@ -50,13 +50,10 @@ void Day::deleteEmptyElements()
 
 void Day::deleteSelfOrElementsIfEmpty()
 {
-    const QList<Element*> empty = emptyElements();
-    if (empty.size() == elements().size()) {
+    if (isEmpty())
         managedObjectContext()->deleteObject(this);
-        return;
-    }
-    for (Element* element : empty)
-        managedObjectContext()->deleteObject(element);
+    else
+        deleteEmptyElements();
 }
 
 void Day::createMissingDefaultElements()

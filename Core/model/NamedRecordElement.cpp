@@ -67,32 +67,40 @@ store::ManagedObject* NamedRecordElement::addRecordNamed(const QString& name, st
     return makeItem(record, items.isEmpty() ? 0 : std::max<qint64>(indexOf(items.last()) + 1, 0));
 }
 
-bool NamedRecordElement::removeRecordNamed(const QString& name)
+store::ManagedObject* NamedRecordElement::itemNamed(const QString& name)
 {
     Diary* owner = diary();
     NamedRecord* record = owner ? NamedRecord::recordNamed(recordClass(), owner, name) : nullptr;
-    store::ManagedObject* item = record ? itemForRecord(record) : nullptr;
+    return record ? itemForRecord(record) : nullptr;
+}
+
+bool NamedRecordElement::removeRecordNamed(const QString& name)
+{
+    store::ManagedObject* item = itemNamed(name);
     if (!item)
         return false;
+    deleteItem(item);
+    return true;
+}
+
+void NamedRecordElement::deleteItem(store::ManagedObject* item)
+{
     // Unlinked at once, so that the record no longer counts the item before it is processed.
     item->setToOne(recordKey(), nullptr);
     item->setToOne(QStringLiteral("element"), nullptr);
     managedObjectContext()->deleteObject(item);
-    return true;
 }
 
 bool NamedRecordElement::renameRecord(const QString& name, const QString& newName)
 {
-    Diary* owner = diary();
-    NamedRecord* record = owner ? NamedRecord::recordNamed(recordClass(), owner, name) : nullptr;
-    store::ManagedObject* item = record ? itemForRecord(record) : nullptr;
+    store::ManagedObject* item = itemNamed(name);
     if (!item)
         return false;
     if (name == newName)
         return true;
     const qint64 index = indexOf(item);
-    removeRecordNamed(name);
-    NamedRecord* renamed = NamedRecord::recordNamedMakingIt(recordClass(), owner, newName);
+    deleteItem(item);
+    NamedRecord* renamed = NamedRecord::recordNamedMakingIt(recordClass(), diary(), newName);
     if (!itemForRecord(renamed))
         makeItem(renamed, index == std::numeric_limits<qint64>::min() ? 0 : index);
     return true;

@@ -37,4 +37,7 @@ private:
     Diary* diary() const;
     QList<store::ManagedObject*> sortedItemObjects() const;
     store::ManagedObject* makeItem(NamedRecord* record, qint64 index);
+    // The item of the diary's record of that name in this element; null when there is none.
+    store::ManagedObject* itemNamed(const QString& name);
+    void deleteItem(store::ManagedObject* item);
 };

@@ -4,9 +4,6 @@
 
 #include "platform/objectstore/Context.h"
 
-#include <QMutex>
-#include <QMutexLocker>
-
 #include <array>
 
 namespace {
@@ -70,15 +67,32 @@ std::optional<WeatherType> weatherType(qint64 code)
     return code >= 0 && code < qint64(table.size()) ? table[size_t(code)] : std::nullopt;
 }
 
-struct ColorTable {
-    QMutex mutex;
-    bool loaded = false;
-    std::array<QColor, size_t(WeatherGroup::Count)> colors;
-};
+using ColorTable = std::array<QColor, size_t(WeatherGroup::Count)>;
 
-ColorTable& colorTable()
+// Made once, on first use; a function-local static needs no lock of its own.
+const ColorTable& colorTable()
 {
-    static ColorTable table;
+    static const ColorTable table = [] {
+        using G = WeatherGroup;
+        ColorTable colors;
+        const auto set = [&colors](G group, QColor color) { colors[size_t(group)] = color; };
+        set(G::Sun, QColor::fromRgbF(1.0f, 1.0f, 0.0f));
+        set(G::Cloud, QColor::fromRgbF(0.93f, 0.96f, 0.97f));
+        set(G::Dreary, QColor::fromRgbF(0.69f, 0.72f, 0.76f));
+        set(G::Fog, QColor::fromRgbF(0.93f, 0.93f, 0.93f));
+        set(G::Showers, QColor::fromRgbF(0.52f, 0.62f, 0.72f));
+        set(G::Thunderstorms, QColor::fromRgbF(0.22f, 0.37f, 0.69f));
+        set(G::Rain, QColor::fromRgbF(0.35f, 0.55f, 0.74f));
+        set(G::Flurries, QColor::fromRgbF(0.57f, 0.72f, 0.82f));
+        set(G::Snow, QColor::fromRgbF(1.0f, 1.0f, 1.0f));
+        set(G::Ice, QColor::fromRgbF(0.79f, 0.88f, 0.94f));
+        set(G::Sleet, QColor::fromRgbF(0.71f, 0.84f, 0.90f));
+        set(G::FrozenRain, QColor::fromRgbF(0.41f, 0.66f, 0.91f));
+        set(G::Hot, QColor::fromRgbF(0.90f, 0.12f, 0.15f));
+        set(G::Cold, QColor::fromRgbF(0.09f, 0.27f, 0.67f));
+        set(G::Windy, QColor::fromRgbF(0.98f, 0.81f, 0.0f));
+        return colors;
+    }();
     return table;
 }
 
@@ -117,39 +131,13 @@ qint64 WeatherElement::roundWeatherType(qint64 type)
 
 void WeatherElement::loadColors()
 {
-    ColorTable& table = colorTable();
-    QMutexLocker lock(&table.mutex);
-    if (table.loaded)
-        return;
-    using G = WeatherGroup;
-    const auto set = [&table](G group, QColor color) { table.colors[size_t(group)] = color; };
-    set(G::Sun, QColor::fromRgbF(1.0f, 1.0f, 0.0f));
-    set(G::Cloud, QColor::fromRgbF(0.93f, 0.96f, 0.97f));
-    set(G::Dreary, QColor::fromRgbF(0.69f, 0.72f, 0.76f));
-    set(G::Fog, QColor::fromRgbF(0.93f, 0.93f, 0.93f));
-    set(G::Showers, QColor::fromRgbF(0.52f, 0.62f, 0.72f));
-    set(G::Thunderstorms, QColor::fromRgbF(0.22f, 0.37f, 0.69f));
-    set(G::Rain, QColor::fromRgbF(0.35f, 0.55f, 0.74f));
-    set(G::Flurries, QColor::fromRgbF(0.57f, 0.72f, 0.82f));
-    set(G::Snow, QColor::fromRgbF(1.0f, 1.0f, 1.0f));
-    set(G::Ice, QColor::fromRgbF(0.79f, 0.88f, 0.94f));
-    set(G::Sleet, QColor::fromRgbF(0.71f, 0.84f, 0.90f));
-    set(G::FrozenRain, QColor::fromRgbF(0.41f, 0.66f, 0.91f));
-    set(G::Hot, QColor::fromRgbF(0.90f, 0.12f, 0.15f));
-    set(G::Cold, QColor::fromRgbF(0.09f, 0.27f, 0.67f));
-    set(G::Windy, QColor::fromRgbF(0.98f, 0.81f, 0.0f));
-    table.loaded = true;
+    colorTable();
 }
 
 QColor WeatherElement::colorForWeatherType(qint64 type)
 {
-    loadColors();
     const std::optional<WeatherType> known = weatherType(type);
-    if (!known)
-        return QColor::fromRgbF(0.5f, 0.5f, 0.5f);
-    ColorTable& table = colorTable();
-    QMutexLocker lock(&table.mutex);
-    return table.colors[size_t(known->group)];
+    return known ? colorTable()[size_t(known->group)] : QColor::fromRgbF(0.5f, 0.5f, 0.5f);
 }
 
 QString WeatherElement::weatherTypeStringForType(qint64 type)

@@ -1,8 +1,8 @@
+#include "NodeTestSupport.h"
 #include "support/TestEnvironment.h"
 
 #include "Core/configuration/ConfigurationNode.h"
 
-#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/StableHash.h"
 #include "platform/system/DistributedNotificationCenter.h"
 #include "platform/system/MachineIdentity.h"
@@ -11,26 +11,16 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QUuid>
 #include <QtTest>
 
+using nodetest::PeerResult;
+using nodetest::runPeer;
+using nodetest::storedOnDisk;
+using nodetest::uniqueKey;
+
 namespace {
-
-// Node keys are shared by every process on the bus; each test takes keys of its own.
-QString uniqueKey(const char* stem)
-{
-    return QString::fromLatin1(stem) + QUuid::createUuid().toString(QUuid::Id128);
-}
-
-// What is in the preferences file on disk, as the other program would read it.
-QVariantMap storedOnDisk()
-{
-    const std::optional<QVariant> content = foundation::PropertyList::readFile(
-        sys::StandardLocations::preferencesDomainFile(sys::StandardLocations::preferencesDomain));
-    return content ? content->toMap() : QVariantMap();
-}
 
 // The announcements that reach the bus for one node key.
 class AnnouncementCounter : public QObject {
@@ -42,20 +32,6 @@ public:
     }
     QList<sys::DistributedNotification> received;
 };
-
-struct PeerResult {
-    int exitCode = -1;
-    QByteArray output;
-};
-
-PeerResult runPeer(const QString& nodeKey, const QString& property, const QString& text)
-{
-    QProcess peer;
-    peer.start(QStringLiteral(CONFIGURATION_PEER), {nodeKey, property, text});
-    if (!peer.waitForFinished(30000))
-        return {};
-    return {peer.exitStatus() == QProcess::NormalExit ? peer.exitCode() : -1, peer.readAllStandardOutput().trimmed()};
-}
 
 } // namespace
 

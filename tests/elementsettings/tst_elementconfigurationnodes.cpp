@@ -1,3 +1,4 @@
+#include "configuration/NodeTestSupport.h"
 #include "support/TestEnvironment.h"
 
 #include "Core/elementsettings/MailConfigurationNode.h"
@@ -8,30 +9,21 @@
 #include "Core/elementsettings/WebsiteConfigurationNode.h"
 #include "Core/registry/ElementInfo.h"
 
-#include "platform/foundation/PropertyList.h"
-#include "platform/system/StandardLocations.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QFontDatabase>
-#include <QProcess>
-#include <QUuid>
 #include <QtTest>
+
+using nodetest::runPeer;
+using nodetest::uniqueKey;
 
 namespace {
 
-// Node keys are shared by every process on the bus; each test takes keys of its own.
-QString uniqueKey(const char* stem)
-{
-    return QString::fromLatin1(stem) + QUuid::createUuid().toString(QUuid::Id128);
-}
-
-// What is in the preferences file on disk, as the other program would read it.
+// The node's stored value in the preferences file on disk, as the other program would read it.
 QVariant storedOnDisk(const ConfigurationNode& node, const QString& property)
 {
-    const std::optional<QVariant> content = foundation::PropertyList::readFile(
-        sys::StandardLocations::preferencesDomainFile(sys::StandardLocations::preferencesDomain));
-    return content ? content->toMap().value(node.storedKey(property)) : QVariant();
+    return nodetest::storedOnDisk().value(node.storedKey(property));
 }
 
 // Every announcement of a node, in order: "will <key>" and "did <key>".
@@ -61,15 +53,6 @@ public:
 private:
     QLocale m_previous;
 };
-
-int runPeer(const QString& nodeKey, const QString& property, const QString& text)
-{
-    QProcess peer;
-    peer.start(QStringLiteral(CONFIGURATION_PEER), {nodeKey, property, text});
-    if (!peer.waitForFinished(30000))
-        return -1;
-    return peer.exitStatus() == QProcess::NormalExit ? peer.exitCode() : -1;
-}
 
 } // namespace
 
@@ -272,7 +255,7 @@ private Q_SLOTS:
         const QString key = uniqueKey("Websites");
         WebsiteConfigurationNode node(key);
         AnnouncementLog log(node);
-        QCOMPARE(runPeer(key, WebsiteConfigurationNode::onlyShowHostNamesKey, QStringLiteral("changed")), 0);
+        QCOMPARE(runPeer(key, WebsiteConfigurationNode::onlyShowHostNamesKey, QStringLiteral("changed")).exitCode, 0);
         QTRY_VERIFY(log.entries.contains(QStringLiteral("did onlyShowHostNames")));
         QCOMPARE(log.entries,
                  (QStringList{QStringLiteral("will OnlyShowHostNamesKeyName"), QStringLiteral("will onlyShowHostNames"),

@@ -4,11 +4,18 @@
 #include "Core/store/CoreDatabase.h"
 #include "platform/objectstore/Sqlite.h"
 
+#include <QDateTime>
 #include <QTemporaryDir>
 
 #include <memory>
 
 namespace diarytest {
+
+// A moment on the UTC clock, the way diary dates keep their wall-clock time.
+inline QDateTime utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int msec = 0)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second, msec), Qt::UTC);
+}
 
 // A diary in a store directory of its own, loaded as the programs load it: the one diary
 // object with its data folder set.

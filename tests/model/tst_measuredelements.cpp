@@ -19,13 +19,9 @@
 #include <QtTest>
 
 using diarytest::ChangeLog;
+using diarytest::utc;
 
 namespace {
-
-QDateTime utc(int year, int month, int day, int hour = 0, int minute = 0)
-{
-    return QDateTime(QDate(year, month, day), QTime(hour, minute), Qt::UTC);
-}
 
 QColor rgb(float red, float green, float blue)
 {

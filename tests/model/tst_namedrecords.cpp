@@ -19,12 +19,9 @@
 #include <QCoreApplication>
 #include <QtTest>
 
-namespace {
+using diarytest::utc;
 
-QDateTime utc(int year, int month, int day)
-{
-    return QDateTime(QDate(year, month, day), QTime(0, 0), Qt::UTC);
-}
+namespace {
 
 enum class Kind { Topics, Places, Persons };
 

@@ -1,6 +1,7 @@
 #include "support/TestEnvironment.h"
 
 #include "DiaryFixture.h"
+#include "images/SampleImages.h"
 
 #include "Core/model/CameraImageElement.h"
 #include "Core/model/CameraImageElementItem.h"
@@ -18,30 +19,12 @@
 #include "Core/model/ScreenCaptureThumbnailFile.h"
 #include "Core/store/ContextAdditions.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
 #include <QtTest>
 
-namespace {
-
-QDateTime utc(int year, int month, int day, int hour = 0, int minute = 0)
-{
-    return QDateTime(QDate(year, month, day), QTime(hour, minute), Qt::UTC);
-}
-
-QByteArray jpeg(const QSize& size, Qt::GlobalColor color)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
-    return bytes;
-}
-
-} // namespace
+using diarytest::utc;
+using sampleimages::jpeg;
 
 class PictureElementsTest : public QObject {
     Q_OBJECT

@@ -18,14 +18,7 @@
 using diarytest::ChangeLog;
 using store::Predicate;
 
-namespace {
-
-QDateTime utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int msec = 0)
-{
-    return QDateTime(QDate(year, month, day), QTime(hour, minute, second, msec), Qt::UTC);
-}
-
-} // namespace
+using diarytest::utc;
 
 class SidebarObjectsTest : public QObject {
     Q_OBJECT
