@@ -174,7 +174,7 @@ void MainWindowController::buildSidebar()
         view->setParent(m_leftView);
         view->setGeometry(m_leftView->rect());
         view->show();
-        sidebar->setSelectedViewDescriptorHandler([this] { selectionChanged(); });
+        m_selectionSidebar->setSelectedViewDescriptorHandler([this] { selectionChanged(); });
     }
     // The current selection is shown at once, also when there is no sidebar to select anything.
     selectionChanged();
