@@ -23,16 +23,8 @@ constexpr double otherAgentEndSeconds = 10.0;
 
 DaemonAppDelegate::Dependencies completed(DaemonAppDelegate::Dependencies dependencies)
 {
-    if (!dependencies.mainProgramRunning) {
-        dependencies.mainProgramRunning = [] {
-            const QString mainProgram = sys::InstallLayout::mainProgramPath();
-            for (const sys::ProcessRecord& record : sys::ProcessList::ownProcesses()) {
-                if (record.executablePath == mainProgram)
-                    return true;
-            }
-            return false;
-        };
-    }
+    if (!dependencies.mainProgramRunning)
+        dependencies.mainProgramRunning = DaemonMenuActions::isMainProgramRunning;
     if (!dependencies.exitApplication)
         dependencies.exitApplication = [] { QCoreApplication::exit(0); };
     if (!dependencies.keepOtherAgents)

@@ -2,6 +2,7 @@
 
 #include "Core/logging/LocalizationAdditions.h"
 #include "MacOS/shell/agent/AutoLaunchedManager.h"
+#include "MacOS/shell/process/ProgramNotifications.h"
 #include "platform/system/DistributedNotificationCenter.h"
 #include "platform/system/InstallLayout.h"
 #include "platform/system/ProcessList.h"
@@ -11,25 +12,14 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include <algorithm>
+
 namespace {
-
-const QString openPreferencesNotification = QStringLiteral("Lorvendale_OpenPreferences");
-const QString showCurrentPageNotification = QStringLiteral("Lorvendale_ShowCurrentPage");
-
-bool mainProgramRunning()
-{
-    const QString mainProgram = sys::InstallLayout::mainProgramPath();
-    for (const sys::ProcessRecord& record : sys::ProcessList::ownProcesses()) {
-        if (record.executablePath == mainProgram)
-            return true;
-    }
-    return false;
-}
 
 DaemonMenuActions::System systemOf(std::function<void()> terminateAgent)
 {
     DaemonMenuActions::System system;
-    system.mainProgramRunning = mainProgramRunning;
+    system.mainProgramRunning = DaemonMenuActions::isMainProgramRunning;
     system.launchMainProgram = [](const QStringList& arguments, QString* why) {
         return sys::ProgramLauncher::launchDetached(sys::InstallLayout::mainProgramPath(), arguments, nullptr, why);
     };
@@ -57,6 +47,13 @@ DaemonMenuActions::DaemonMenuActions(System system, QObject* parent)
 {
 }
 
+bool DaemonMenuActions::isMainProgramRunning()
+{
+    const QString mainProgram = sys::InstallLayout::mainProgramPath();
+    const QList<sys::ProcessRecord> processes = sys::ProcessList::ownProcesses();
+    return std::any_of(processes.cbegin(), processes.cend(), [&mainProgram](const sys::ProcessRecord& record) { return record.executablePath == mainProgram; });
+}
+
 QString DaemonMenuActions::bundlePath() const
 {
     const std::optional<QString> path = m_bundleFileRef ? m_bundleFileRef->resolvedPath() : std::nullopt;
@@ -74,7 +71,7 @@ void DaemonMenuActions::statusItemClickedQuitMenu()
 void DaemonMenuActions::statusItemClickedPreferencesMenu()
 {
     if (m_system.mainProgramRunning()) {
-        m_system.postNotification(openPreferencesNotification);
+        m_system.postNotification(ProgramNotifications::openPreferences);
         return;
     }
     QString why;
@@ -86,7 +83,7 @@ void DaemonMenuActions::statusItemClickedDiaryMenu()
 {
     // A running main program comes forward on today's page instead of starting again.
     if (m_system.mainProgramRunning()) {
-        m_system.postNotification(showCurrentPageNotification);
+        m_system.postNotification(ProgramNotifications::showCurrentPage);
         return;
     }
     QString why;

@@ -33,6 +33,9 @@ public:
     void statusItemClickedPreferencesMenu() override;
     void statusItemClickedDiaryMenu() override;
 
+    // Whether this installation's main program runs.
+    static bool isMainProgramRunning();
+
     // The agent's own program, wherever it was moved.
     QString bundlePath() const;
 

@@ -3,6 +3,7 @@
 #include "Core/configuration/ConfigurationNode.h"
 #include "Core/store/ApplicationSupportDirectory.h"
 #include "MacOS/shell/agent/AgentUsage.h"
+#include "MacOS/shell/application/OldStorageConversion.h"
 #include "MacOS/shell/database/DiaryDatabaseController.h"
 #include "platform/system/LoginItems.h"
 #include "platform/system/ProcessList.h"
@@ -130,7 +131,7 @@ private Q_SLOTS:
         killAll();
         QFile::remove(markersPath());
         QDir(DiaryDatabaseController::databasePath()).removeRecursively();
-        QFile::remove(QDir(ApplicationSupportDirectory::path()).filePath(QStringLiteral("Lorvendale.sparseimage")));
+        QFile::remove(QDir(ApplicationSupportDirectory::path()).filePath(OldStorageConversion::oldStorageFileName));
         QDir(sys::StandardLocations::autostartDirectory()).removeRecursively();
         m_general.setValue(QVariant(), AgentUsage::key);
     }
@@ -286,7 +287,7 @@ private Q_SLOTS:
         QVERIFY(diary.open(QIODevice::WriteOnly));
         diary.write("the current diary");
         diary.close();
-        QFile old(QDir(ApplicationSupportDirectory::path()).filePath(QStringLiteral("Lorvendale.sparseimage")));
+        QFile old(QDir(ApplicationSupportDirectory::path()).filePath(OldStorageConversion::oldStorageFileName));
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.close();
 

@@ -108,11 +108,11 @@ void DaemonController::startDaemonIfRequiredAndConnectToDatabase(bool connect)
 bool DaemonController::terminateIfRunning()
 {
     m_communication.reset();
-    if (!isDaemonRunning())
-        return true;
-
     // Known before they are asked to end: an agent on its way out no longer shows its program.
     const QList<qint64> asked = m_environment->ownAgentProcessIds();
+    if (asked.isEmpty())
+        return true;
+
     QString why;
     if (std::unique_ptr<AgentLink> agent = m_environment->connectToAgent(&why); agent && agent->terminate(&why)) {
         if (waitForTerminationOfDaemon(10, asked))

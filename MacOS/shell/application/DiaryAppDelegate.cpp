@@ -270,9 +270,7 @@ void DiaryAppDelegate::hideProgressIndicator(ProgressIndicator&)
 void DiaryAppDelegate::applicationShouldTerminate()
 {
     m_terminating = true;
-    auto general = std::make_unique<ConfigurationNode>(AgentUsage::nodeKey);
-    const bool agentTakesStore = AgentUsage::fromValue(general->value(AgentUsage::key)) == AgentUsage::always;
-    DisposeCenter::sharedCenter().disposeRef(&general);
+    const bool agentTakesStore = m_daemonController && m_daemonController->agentUsage() == AgentUsage::always;
 
     if (DiaryApplication* application = DiaryApplication::shared())
         application->setStarted(false);

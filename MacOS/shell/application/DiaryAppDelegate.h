@@ -9,6 +9,7 @@
 #include "MacOS/shell/mainwindow/MainWindowController.h"
 #include "MacOS/shell/neighbours/RunningCollectors.h"
 #include "MacOS/shell/password/DiaryDatabasePasswordWindowController.h"
+#include "MacOS/shell/process/ProgramNotifications.h"
 #include "MacOS/shell/progress/ProgressIndicator.h"
 #include "platform/appkit/WindowController.h"
 #include "platform/foundation/Error.h"
@@ -43,7 +44,7 @@ class DiaryAppDelegate : public QObject,
     Q_OBJECT
 public:
     static inline const QString deleteDatabaseNotificationName = QStringLiteral("DiaryNotificationName_DeleteDatabase");
-    static inline const QString openPreferencesNotificationName = QStringLiteral("Lorvendale_OpenPreferences");
+    static inline const QString openPreferencesNotificationName = ProgramNotifications::openPreferences;
     static inline const QString applicationConfigurationKey = QStringLiteral("App");
     static inline const QString showWelcomeScreenKey = QStringLiteral("ShowWelcomeScreen");
     static inline const QString allowSendingDebugInfoKey = QStringLiteral("AllowSendingDebugInfo");

@@ -104,14 +104,13 @@ void DiaryAppDelegate::openQuickStartGuide()
 void DiaryAppDelegate::showPreferenceWindow()
 {
     if (!m_preferenceWindowController) {
-        QObject* object = nullptr;
-        auto* initializable = ProgramClass::newInstanceOf<DatabaseControllerInitializable>(NeighbourClass::preferenceWindowController, &object);
-        auto* controller = qobject_cast<appkit::WindowController*>(object);
-        if (!controller || !initializable->initWithDatabase(m_databaseController.get())) {
-            delete object;
+        ProgramClass::Instance<DatabaseControllerInitializable> instance
+            = ProgramClass::newInstanceOf<DatabaseControllerInitializable>(NeighbourClass::preferenceWindowController);
+        auto* controller = qobject_cast<appkit::WindowController*>(instance.object.get());
+        if (!controller || !instance.offered->initWithDatabase(m_databaseController.get()))
             return;
-        }
         controller->setParent(this);
+        instance.object.release();
         m_preferenceWindowController = controller;
     }
     m_preferenceWindowController->showWindow();

@@ -17,13 +17,12 @@ void DiaryAppDelegate::showWelcomeWindowIfRequired()
     const QVariant show = m_applicationConfiguration->value(showWelcomeScreenKey);
     if (show.isValid() && !foundation::variantToBool(show))
         return;
-    QObject* object = ProgramClass::newInstance(NeighbourClass::welcomeWindowController);
-    auto* controller = qobject_cast<appkit::WindowController*>(object);
-    if (!controller) {
-        delete object;
+    std::unique_ptr<QObject> object = ProgramClass::newInstance(NeighbourClass::welcomeWindowController);
+    auto* controller = qobject_cast<appkit::WindowController*>(object.get());
+    if (!controller)
         return;
-    }
     controller->setParent(this);
+    object.release();
     m_welcomeWindowController = controller;
     controller->showWindow();
 }

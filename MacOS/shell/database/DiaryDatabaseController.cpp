@@ -153,10 +153,9 @@ void DiaryDatabaseController::runDueSweeps()
 
 void DiaryDatabaseController::buildServices()
 {
-    QObject* engine = nullptr;
-    if (StoreSearchEngine* search = ProgramClass::newInstanceOf<StoreSearchEngine>(NeighbourClass::searchEngine, &engine)) {
-        m_searchEngine.reset(engine);
-        if (!search->initWithPath(databasePath(), m_database->context()))
+    if (ProgramClass::Instance<StoreSearchEngine> search = ProgramClass::newInstanceOf<StoreSearchEngine>(NeighbourClass::searchEngine)) {
+        m_searchEngine = std::move(search.object);
+        if (!search.offered->initWithPath(databasePath(), m_database->context()))
             throwError(QStringLiteral("unable to start the search engine"));
     }
     m_autosaver = std::make_unique<DiaryDatabaseAutosaver>(m_database->context());

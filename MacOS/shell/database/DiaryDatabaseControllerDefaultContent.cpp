@@ -9,8 +9,6 @@
 #include "platform/objectstore/Context.h"
 #include "platform/objectstore/Predicate.h"
 
-#include <memory>
-
 // What a new diary holds before anything is collected: one default diagram per kind of the page
 // layout whose diagram creator this program has, the saved searches and a bookmark on the day
 // of its creation. Nothing here saves.
@@ -23,12 +21,10 @@ void DiaryDatabaseController::createDefaultDiagrams()
         const ElementInfo* info = ElementInfo::elementInfoForElementId(entry.toMap().value(ElementInfo::elementIdKey).toString());
         if (!info || !info->diagramCreatorClass())
             continue;
-        QObject* object = nullptr;
-        DefaultDiagramCreating* creator
-            = ProgramClass::newInstanceOf<DefaultDiagramCreating>(QString::fromLatin1(info->diagramCreatorClass()->className()), &object);
-        const std::unique_ptr<QObject> owner(object);
+        const ProgramClass::Instance<DefaultDiagramCreating> creator
+            = ProgramClass::newInstanceOf<DefaultDiagramCreating>(QString::fromLatin1(info->diagramCreatorClass()->className()));
         if (creator)
-            creator->createDefaultDiagramsInDiary(m_diary);
+            creator.offered->createDefaultDiagramsInDiary(m_diary);
     }
 }
 

@@ -218,13 +218,12 @@ void MainWindow::showToday()
 void MainWindow::beginDiarySheet(const QString& className)
 {
     Diary* diary = m_controller && m_controller->databaseController() ? m_controller->databaseController()->diary() : nullptr;
-    QObject* object = nullptr;
-    DiaryInitializable* initializable = ProgramClass::newInstanceOf<DiaryInitializable>(className, &object);
-    auto* sheet = qobject_cast<SheetViewController*>(object);
-    if (!sheet || !initializable || !initializable->initWithDiary(diary)) {
-        delete object;
+    ProgramClass::Instance<DiaryInitializable> instance = ProgramClass::newInstanceOf<DiaryInitializable>(className);
+    auto* sheet = qobject_cast<SheetViewController*>(instance.object.get());
+    if (!sheet || !instance.offered->initWithDiary(diary))
         return;
-    }
+    // The sheet manager takes the sheet.
+    instance.object.release();
     SheetManager::currentSheetManager().beginSheet(sheet, this);
 }
 

@@ -36,10 +36,9 @@ const QString visibleKey = QStringLiteral("Visible");
 template <class Interface>
 Interface* makeNeighbour(const QString& className, std::unique_ptr<QObject>& owner)
 {
-    QObject* object = nullptr;
-    Interface* made = ProgramClass::newInstanceOf<Interface>(className, &object);
-    owner.reset(object);
-    return made;
+    ProgramClass::Instance<Interface> instance = ProgramClass::newInstanceOf<Interface>(className);
+    owner = std::move(instance.object);
+    return instance.offered;
 }
 
 } // namespace
@@ -159,24 +158,23 @@ void MainWindowController::windowDidLoad()
 
 void MainWindowController::buildSidebar()
 {
-    QObject* object = nullptr;
-    SelectionSidebar* sidebar = ProgramClass::newInstanceOf<SelectionSidebar>(NeighbourClass::selectionViewController, &object);
-    auto* controller = qobject_cast<appkit::ViewController*>(object);
-    auto* initializable = dynamic_cast<DatabaseControllerInitializable*>(object);
+    ProgramClass::Instance<SelectionSidebar> sidebar = ProgramClass::newInstanceOf<SelectionSidebar>(NeighbourClass::selectionViewController);
+    auto* controller = qobject_cast<appkit::ViewController*>(sidebar.object.get());
+    auto* initializable = dynamic_cast<DatabaseControllerInitializable*>(sidebar.object.get());
     if (sidebar && (!controller || !initializable || !initializable->initWithDatabase(m_databaseController))) {
         error(QStringLiteral("unable to set up the sidebar"));
-        delete object;
-        sidebar = nullptr;
+        sidebar = {};
     }
     if (sidebar) {
         controller->setParent(this);
+        sidebar.object.release();
         m_selectionViewController = controller;
-        m_selectionSidebar = sidebar;
+        m_selectionSidebar = sidebar.offered;
         QWidget* view = controller->view();
         view->setParent(m_leftView);
         view->setGeometry(m_leftView->rect());
         view->show();
-        sidebar->setSelectedViewDescriptorHandler([this] { selectionChanged(); });
+        m_selectionSidebar->setSelectedViewDescriptorHandler([this] { selectionChanged(); });
     }
     // The current selection is shown at once, also when there is no sidebar to select anything.
     selectionChanged();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/logging/LoggingAdditions.h"
+#include "MacOS/shell/process/ProgramNotifications.h"
 #include "MacOS/shell/views/ContainerView.h"
 #include "MacOS/shell/views/ViewDescriptor.h"
 #include "platform/appkit/WindowController.h"
@@ -39,7 +40,7 @@ public:
     static inline const QString leftViewWidthKey = QStringLiteral("LeftViewWidth");
     static inline const QString toolbarConfigurationKey = QStringLiteral("ToolbarConfiguration");
     static inline const QString selectDateNotificationName = QStringLiteral("SelectDateInDiaryNotificationName");
-    static inline const QString showCurrentPageNotificationName = QStringLiteral("Lorvendale_ShowCurrentPage");
+    static inline const QString showCurrentPageNotificationName = ProgramNotifications::showCurrentPage;
     static constexpr float defaultLeftViewWidth = 200;
     static constexpr double minimumLeftViewWidth = 150;
     static constexpr double maximumLeftViewWidth = 250;

@@ -20,12 +20,12 @@ bool exists(const QString& className)
     return foundation::ClassRegistry::shared().contains(className);
 }
 
-QObject* newInstance(const QString& className)
+std::unique_ptr<QObject> newInstance(const QString& className)
 {
     const QMetaObject* metaObject = foundation::ClassRegistry::shared().classNamed(className);
     if (!metaObject)
         return nullptr;
-    QObject* instance = metaObject->newInstance();
+    std::unique_ptr<QObject> instance(metaObject->newInstance());
     if (!instance)
         logger().error(QStringLiteral("unable to allocate class '%@'"), className);
     return instance;

@@ -14,18 +14,17 @@ RunningCollectors::~RunningCollectors()
 void RunningCollectors::start(Diary* diary, const LoggingAdditions& owner)
 {
     stop();
-    QObject* object = nullptr;
-    CollectorManagement* manager = ProgramClass::newInstanceOf<CollectorManagement>(NeighbourClass::collectorManager, &object);
-    m_object.reset(object);
-    auto* initializable = dynamic_cast<DiaryInitializable*>(object);
-    if (manager && (!initializable || !initializable->initWithDiary(diary))) {
+    ProgramClass::Instance<CollectorManagement> manager = ProgramClass::newInstanceOf<CollectorManagement>(NeighbourClass::collectorManager);
+    if (!manager)
+        return;
+    auto* initializable = dynamic_cast<DiaryInitializable*>(manager.object.get());
+    if (!initializable || !initializable->initWithDiary(diary)) {
         owner.error(QStringLiteral("unable to set up the data collector manager"));
-        m_object.reset();
         return;
     }
-    m_manager = manager;
-    if (m_manager)
-        m_manager->start();
+    m_object = std::move(manager.object);
+    m_manager = manager.offered;
+    m_manager->start();
 }
 
 void RunningCollectors::stop()

@@ -9,19 +9,6 @@
 
 using namespace PasswordSheetParts;
 
-namespace {
-
-QLabel* makeNote(QWidget* parent, int top, const QString& text)
-{
-    auto* note = new QLabel(text, parent);
-    note->setGeometry(fieldLeft, top, sheetWidth - margin - fieldLeft, rowHeight);
-    note->setStyleSheet(QStringLiteral("color: #b00000;"));
-    note->hide();
-    return note;
-}
-
-} // namespace
-
 PasswordEntrySheetController::PasswordEntrySheetController(PasswordTest currentPasswordTest, QObject* parent)
     : SheetViewController(parent)
     , m_currentPasswordTest(std::move(currentPasswordTest))
@@ -36,18 +23,18 @@ QWidget* PasswordEntrySheetController::loadView()
     int top = margin;
     if (m_currentPasswordTest) {
         makeRowLabel(view, top, text("CurrentPassword"));
-        m_currentPasswordTextField = makeSecureField(view, QRect(fieldLeft, top, sheetWidth - margin - fieldLeft, rowHeight));
+        m_currentPasswordTextField = makeSecureField(view, rowFieldFrame(top));
         top += rowHeight;
-        m_currentPasswordIncorrectTextField = makeNote(view, top, text("PasswordIncorrect"));
+        m_currentPasswordIncorrectTextField = makeRowNote(view, top, text("PasswordIncorrect"));
         top += rowHeight + rowGap;
     }
     m_newPasswordLabelTextField = makeRowLabel(view, top, text("NewPassword"));
-    m_passwordTextField = makeSecureField(view, QRect(fieldLeft, top, sheetWidth - margin - fieldLeft, rowHeight));
+    m_passwordTextField = makeSecureField(view, rowFieldFrame(top));
     top += rowHeight + rowGap;
     m_confirmPasswordLabelTextField = makeRowLabel(view, top, text("ConfirmPassword"));
-    m_passwordConfirmTextField = makeSecureField(view, QRect(fieldLeft, top, sheetWidth - margin - fieldLeft, rowHeight));
+    m_passwordConfirmTextField = makeSecureField(view, rowFieldFrame(top));
     top += rowHeight;
-    m_notMatchingTextField = makeNote(view, top, text("PasswordsDoNotMatch"));
+    m_notMatchingTextField = makeRowNote(view, top, text("PasswordsDoNotMatch"));
     top += rowHeight + rowGap;
     addExtraViews(view, top);
     view->resize(sheetWidth, top + extraHeight());

@@ -36,6 +36,20 @@ AutoWidthTextField* makeRowLabel(QWidget* parent, int top, const QString& text)
     return label;
 }
 
+QRect rowFieldFrame(int top)
+{
+    return QRect(fieldLeft, top, sheetWidth - margin - fieldLeft, rowHeight);
+}
+
+QLabel* makeRowNote(QWidget* parent, int top, const QString& text)
+{
+    auto* note = new QLabel(text, parent);
+    note->setGeometry(rowFieldFrame(top));
+    note->setStyleSheet(QStringLiteral("color: #b00000;"));
+    note->hide();
+    return note;
+}
+
 void wipe(QLineEdit* field)
 {
     if (!field)

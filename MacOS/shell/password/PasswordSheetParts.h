@@ -2,6 +2,7 @@
 
 #include "MacOS/shell/layout/LayoutManager.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QString>
@@ -30,6 +31,12 @@ QLineEdit* makeSecureField(QWidget* parent, const QRect& frame);
 
 // A label at the left of the row at `top`, sized to its text.
 AutoWidthTextField* makeRowLabel(QWidget* parent, int top, const QString& text);
+
+// The frame of the entry of the row at `top`: right of the label, to the margin.
+QRect rowFieldFrame(int top);
+
+// A warning in red in the entry's place of the row at `top`, hidden until the entry above is wrong.
+QLabel* makeRowNote(QWidget* parent, int top, const QString& text);
 
 // Empties an entry together with its history.
 void wipe(QLineEdit* field);

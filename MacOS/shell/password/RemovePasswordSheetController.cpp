@@ -29,12 +29,9 @@ QWidget* RemovePasswordSheetController::loadView()
     question->setStringValue(text("RemoveQuestion"));
     int top = margin + 34 + rowGap;
     makeRowLabel(view, top, text("CurrentPassword"));
-    m_currentPasswordTextField = makeSecureField(view, QRect(fieldLeft, top, sheetWidth - margin - fieldLeft, rowHeight));
+    m_currentPasswordTextField = makeSecureField(view, rowFieldFrame(top));
     top += rowHeight;
-    m_currentPasswordIncorrectTextField = new QLabel(text("PasswordIncorrect"), view);
-    m_currentPasswordIncorrectTextField->setGeometry(fieldLeft, top, sheetWidth - margin - fieldLeft, rowHeight);
-    m_currentPasswordIncorrectTextField->setStyleSheet(QStringLiteral("color: #b00000;"));
-    m_currentPasswordIncorrectTextField->hide();
+    m_currentPasswordIncorrectTextField = makeRowNote(view, top, text("PasswordIncorrect"));
     view->resize(sheetWidth, top + rowHeight + rowGap);
     question->setResizeSuperView(true);
 
