@@ -2,27 +2,12 @@
 
 #include "Core/images/ImageAdditions.h"
 #include "Core/logging/LocalizationAdditions.h"
-#include "platform/system/StandardLocations.h"
+#include "Core/store/ApplicationSupportDirectory.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-
-namespace {
-
-const QString supportFolderName = QStringLiteral("Lorvendale");
-const QString customFolderName = QStringLiteral("BackgroundTextures");
-
-QString customTexturesFolder()
-{
-    const QString path = sys::StandardLocations::applicationSupportDirectory() + QLatin1Char('/') + supportFolderName
-        + QLatin1Char('/') + customFolderName;
-    QDir().mkpath(path);
-    return path;
-}
-
-} // namespace
 
 BackgroundTextureRegistry& BackgroundTextureRegistry::registry()
 {
@@ -46,7 +31,7 @@ BackgroundTextureRegistry::BackgroundTextureRegistry()
         m_staticTitles.insert(QStringLiteral("Wood_%1").arg(number), foundation::format(wood, number));
     m_staticTitles.insert(QStringLiteral("Stars_1"), foundation::format(LocalizationAdditions::localizedStringForKey(this, QStringLiteral("stars")), 1));
 
-    m_customTexturesPath = customTexturesFolder();
+    m_customTexturesPath = ApplicationSupportDirectory::pathForFolderNamed(QStringLiteral("BackgroundTextures"));
     reloadCustomTextures();
     m_watch = std::make_unique<sys::DirectoryWatch>(m_customTexturesPath, this);
     m_watch->start();

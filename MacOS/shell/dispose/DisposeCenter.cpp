@@ -73,6 +73,14 @@ void DisposeCenter::dispose(QObject* object)
     tearDown(object);
 }
 
+void DisposeCenter::disposeLater(QObject* object)
+{
+    if (!object)
+        return;
+    dispose(object);
+    object->deleteLater();
+}
+
 void DisposeCenter::runOwnDispose(QObject* object)
 {
     try {

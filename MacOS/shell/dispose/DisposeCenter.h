@@ -57,15 +57,18 @@ public:
         dispose(object.get());
     }
 
-    // Disposes what the variable holds, empties it and deletes the object at the next turn of
-    // the event loop, since its own code may still be running.
+    // Disposes the object and deletes it at the next turn of the event loop, since its own code
+    // may still be running; nothing for none.
+    void disposeLater(QObject* object);
+    // The same for what the variable holds, which is emptied first.
     template <class T>
     void disposeLater(QPointer<T>* variable)
     {
-        T* object = variable ? variable->data() : nullptr;
-        disposeRef(variable);
-        if (object)
-            object->deleteLater();
+        if (!variable)
+            return;
+        T* object = variable->data();
+        variable->clear();
+        disposeLater(object);
     }
 
     // Disposes each object of the list in order and then empties the list.

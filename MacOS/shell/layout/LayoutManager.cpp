@@ -181,11 +181,4 @@ void LayoutManager::dispose()
     const QList<LayoutConstrain::Pointer> constraints = m_contrains;
     for (const LayoutConstrain::Pointer& constraint : constraints)
         removeConstrain(constraint.get());
-    if (!m_contrains.isEmpty()) {
-        QStringList names;
-        for (const LayoutConstrain::Pointer& constraint : std::as_const(m_contrains))
-            names.append(constraint->description());
-        error(QStringLiteral("non zero layout contains count: %@"), names);
-        m_contrains.clear();
-    }
 }

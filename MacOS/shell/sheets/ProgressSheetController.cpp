@@ -58,7 +58,6 @@ appkit::Window* ProgressSheetController::loadWindow()
 
 void ProgressSheetController::windowDidLoad()
 {
-    m_awaked = true;
     m_progressIndicator->setRange(0, barMaximum);
     m_descriptionTextField->setResizeWindow(true);
 }

@@ -46,6 +46,5 @@ private:
     QPointer<QProgressBar> m_progressIndicator;
     QPointer<AutoHeightTextField> m_descriptionTextField;
     float m_progressValue = 0;
-    bool m_awaked = false;
     bool m_started = false;
 };

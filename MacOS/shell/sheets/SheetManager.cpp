@@ -94,7 +94,5 @@ void SheetManager::sheetWindowDidEnd(SheetManagerItem* item, int returnCode)
         }
     }
 
-    SheetWindowController* frame = ended->sheetWindowController.release();
-    DisposeCenter::sharedCenter().dispose(frame);
-    frame->deleteLater();
+    DisposeCenter::sharedCenter().disposeLater(ended->sheetWindowController.release());
 }

@@ -6,25 +6,11 @@
 #include "platform/appkit/ViewController.h"
 #include "platform/appkit/ViewHierarchy.h"
 
-namespace {
-
-// Deletes the object when control returns to the event loop; it may be the caller.
-void release(QObject* object)
-{
-    if (object)
-        object->deleteLater();
-}
-
-} // namespace
-
 ContainerView::ContainerView(QWidget* parent, const QRect& frame)
     : QWidget(parent)
 {
     setGeometry(frame);
-    connect(appkit::FrameWatcher::of(this), &appkit::FrameWatcher::frameChanged, this, [this] {
-        if (!m_ignoreFrameNotifications)
-            updateSizes();
-    });
+    connect(appkit::FrameWatcher::of(this), &appkit::FrameWatcher::frameChanged, this, &ContainerView::frameChanged);
 }
 
 ContainerView::~ContainerView()
@@ -45,8 +31,7 @@ void ContainerView::setDescriptor(const ViewDescriptor::Pointer& descriptor)
     QWidget* view = controller->view();
     if (!view) {
         error(QStringLiteral("unable to access the view instance of view controller '%@'"), controller);
-        DisposeCenter::sharedCenter().dispose(controller);
-        release(controller);
+        DisposeCenter::sharedCenter().disposeLater(controller);
         return;
     }
     setCurrentViewController(controller);
@@ -90,11 +75,8 @@ void ContainerView::setContentView(QWidget* view)
         m_currentView = nullptr;
         appkit::removeFromSuperview(old);
     }
-    if (appkit::ViewController* previous = m_currentViewController) {
-        m_currentViewController = nullptr;
-        DisposeCenter::sharedCenter().dispose(previous);
-        release(previous);
-    }
+    // The controller may be the caller: it goes when control returns to the event loop.
+    DisposeCenter::sharedCenter().disposeLater(&m_currentViewController);
     if (!view) {
         updateSizes();
         return;
@@ -103,10 +85,7 @@ void ContainerView::setContentView(QWidget* view)
     view->setParent(this);
     view->show();
     updateSizes();
-    m_contentObservation = connect(appkit::FrameWatcher::of(view), &appkit::FrameWatcher::frameChanged, this, [this] {
-        if (!m_ignoreFrameNotifications)
-            updateSizes();
-    });
+    m_contentObservation = connect(appkit::FrameWatcher::of(view), &appkit::FrameWatcher::frameChanged, this, &ContainerView::frameChanged);
 }
 
 void ContainerView::setCurrentViewController(appkit::ViewController* controller)
@@ -126,6 +105,13 @@ void ContainerView::updateSizes()
             return;
     }
     error(QStringLiteral("content view '%@' kept changing its frame; sizes left after %d passes"), m_currentView.data(), maximumSizePasses);
+}
+
+// The container or the hosted view moved by someone else's hand.
+void ContainerView::frameChanged()
+{
+    if (!m_ignoreFrameNotifications)
+        updateSizes();
 }
 
 // One pass; true when the content view kept the frame it was given.

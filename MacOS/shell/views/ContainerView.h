@@ -46,6 +46,7 @@ public:
 
 private:
     appkit::ViewController* makeViewController(const ViewDescriptor::Pointer& descriptor);
+    void frameChanged();
     bool reconcileSizes();
 
     ViewDescriptor::Pointer m_descriptor;
