@@ -13,7 +13,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,19 +28,6 @@ private:
         qint64 pid = 0;
         sys::ProgramLauncher::launchDetached(QStringLiteral("/bin/sleep"), {QStringLiteral("30")}, &pid);
         return pid;
-    }
-
-    static bool waitUntilGone(qint64 pid)
-    {
-        return sys::PollingWait::pollUntil(100, [pid] { return !ProcessList::isProcessRunningWithId(pid); });
-    }
-
-    static void forceEnd(qint64 pid)
-    {
-        if (pid > 0 && ProcessList::isProcessRunningWithId(pid)) {
-            ::kill(static_cast<pid_t>(pid), SIGKILL);
-            waitUntilGone(pid);
-        }
     }
 
 private Q_SLOTS:
@@ -117,7 +103,7 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("error killing pid '%1': not a running program of ours").arg(sleeper)));
         QVERIFY(!ProcessList::killProcessWithID(sleeper));
         QVERIFY(ProcessList::isProcessRunningWithId(sleeper));
-        forceEnd(sleeper);
+        testagent::Fixture::killAndAwait(sleeper);
 
         // Our own test program is not one of the programs either.
         const qint64 self = QCoreApplication::applicationPid();
@@ -161,7 +147,7 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("error killing pid '%1': not a running program of ours").arg(foreign)));
         QVERIFY(!ProcessList::killProcessWithID(foreign));
         QVERIFY(ProcessList::isProcessRunningWithId(foreign));
-        forceEnd(foreign);
+        testagent::Fixture::killAndAwait(foreign);
     }
 
     void aNumberThatDoesNotExist()

@@ -127,12 +127,16 @@ bool Fixture::waitForRecord(qint64 pid, const QString& what, int timeoutMs) cons
 
 void Fixture::killAll()
 {
-    for (const qint64 pid : startedProcesses()) {
-        if (!sys::ProcessList::isProcessRunningWithId(pid))
-            continue;
-        ::kill(static_cast<pid_t>(pid), SIGKILL);
-        sys::PollingWait::pollUntil(50, [pid] { return !sys::ProcessList::isProcessRunningWithId(pid); });
-    }
+    for (const qint64 pid : startedProcesses())
+        killAndAwait(pid);
+}
+
+void Fixture::killAndAwait(qint64 pid)
+{
+    if (pid <= 0 || !sys::ProcessList::isProcessRunningWithId(pid))
+        return;
+    ::kill(static_cast<pid_t>(pid), SIGKILL);
+    sys::PollingWait::pollUntil(50, [pid] { return !sys::ProcessList::isProcessRunningWithId(pid); });
 }
 
 } // namespace testagent

@@ -43,6 +43,8 @@ public:
 
     // Ends every stand-in that recorded its start (SIGKILL) and waits until each is gone.
     void killAll();
+    // Ends any process of ours that still runs (SIGKILL) and waits, up to five seconds, until it is gone.
+    static void killAndAwait(qint64 pid);
 
 private:
     QTemporaryDir m_folder;
