@@ -51,6 +51,14 @@ void ViewController::setTitle(const QString& title)
     Q_EMIT titleChanged(title);
 }
 
+void ViewController::setRepresentedObject(const QVariant& object)
+{
+    if (object == m_representedObject && object.metaType() == m_representedObject.metaType())
+        return;
+    m_representedObject = object;
+    Q_EMIT representedObjectChanged();
+}
+
 void ViewController::dispose()
 {
 }

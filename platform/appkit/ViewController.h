@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 
 class QWidget;
 
@@ -16,7 +17,7 @@ namespace appkit {
 class ViewController : public QObject, public foundation::Disposable {
     Q_OBJECT
 public:
-    explicit ViewController(QObject* parent = nullptr);
+    Q_INVOKABLE explicit ViewController(QObject* parent = nullptr);
     ~ViewController() override;
 
     // The view, loaded on first use.
@@ -26,6 +27,15 @@ public:
     QString title() const;
     void setTitle(const QString& title);
 
+    // The object the controller shows; none at first.
+    QVariant representedObject() const { return m_representedObject; }
+    void setRepresentedObject(const QVariant& object);
+
+    // The name of the interface the view is built from; classes that build more than one kind
+    // of view choose by it in loadView().
+    QString nibName() const { return m_nibName; }
+    void setNibName(const QString& nibName) { m_nibName = nibName; }
+
     // Ends what the controller registered; nothing here.
     void dispose() override;
 
@@ -34,6 +44,7 @@ public:
 
 Q_SIGNALS:
     void titleChanged(const QString& title);
+    void representedObjectChanged();
 
 protected:
     // Makes the controller the owner of one more view of its own (a bar, a panel): the view goes
@@ -50,6 +61,8 @@ private:
     QList<QPointer<QWidget>> m_adoptedViews;
     bool m_viewLoaded = false;
     QString m_title;
+    QString m_nibName;
+    QVariant m_representedObject;
 };
 
 } // namespace appkit

@@ -34,19 +34,8 @@ QString entityRestriction(const QList<const Entity*>& entities)
 
 int compareForSort(const ManagedObject* a, const ManagedObject* b, const QList<SortDescriptor>& sortDescriptors)
 {
-    for (const SortDescriptor& descriptor : sortDescriptors) {
-        const QVariant left = a->valueForKeyPath(descriptor.keyPath);
-        const QVariant right = b->valueForKeyPath(descriptor.keyPath);
-        int order = 0;
-        const bool leftNil = predicates::isNil(left);
-        const bool rightNil = predicates::isNil(right);
-        if (leftNil || rightNil)
-            order = leftNil == rightNil ? 0 : (leftNil ? -1 : 1);
-        else
-            order = predicates::compareValues(left, right).value_or(0);
-        if (order != 0)
-            return descriptor.ascending ? order : -order;
-    }
+    if (const int order = compareBySortDescriptors(*a, *b, sortDescriptors); order != 0)
+        return order;
     // Saved rows in key order, then unsaved objects in the order they were made.
     const ObjectID& x = a->objectID();
     const ObjectID& y = b->objectID();

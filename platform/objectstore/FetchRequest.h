@@ -16,6 +16,11 @@ struct SortDescriptor {
     bool ascending = true;
 };
 
+// The order of two objects by the descriptors, first to last, as a fetch sorts them: nil comes
+// before every value, values that cannot be ordered are equal. 0 when every descriptor finds
+// them equal.
+int compareBySortDescriptors(const KeyValueSource& a, const KeyValueSource& b, const QList<SortDescriptor>& sortDescriptors);
+
 // What to fetch: objects of an entity (and, unless told otherwise, of its sub-entities) that
 // match the predicate, in the given order, at most `fetchLimit` of them (0: no limit).
 struct FetchRequest {

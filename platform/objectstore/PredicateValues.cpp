@@ -1,3 +1,4 @@
+#include "FetchRequest.h"
 #include "ManagedObject.h"
 #include "Predicate.h"
 
@@ -202,3 +203,25 @@ bool orderSatisfies(ComparisonOperator op, std::optional<int> order)
 }
 
 } // namespace store::predicates
+
+namespace store {
+
+int compareBySortDescriptors(const KeyValueSource& a, const KeyValueSource& b, const QList<SortDescriptor>& sortDescriptors)
+{
+    for (const SortDescriptor& descriptor : sortDescriptors) {
+        const QVariant left = a.valueForKeyPath(descriptor.keyPath);
+        const QVariant right = b.valueForKeyPath(descriptor.keyPath);
+        int order = 0;
+        const bool leftNil = predicates::isNil(left);
+        const bool rightNil = predicates::isNil(right);
+        if (leftNil || rightNil)
+            order = leftNil == rightNil ? 0 : (leftNil ? -1 : 1);
+        else
+            order = predicates::compareValues(left, right).value_or(0);
+        if (order != 0)
+            return descriptor.ascending ? order : -order;
+    }
+    return 0;
+}
+
+} // namespace store

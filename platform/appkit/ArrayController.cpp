@@ -1,0 +1,158 @@
+#include "ArrayController.h"
+
+#include "ObjectKeyValues.h"
+
+#include <algorithm>
+
+namespace appkit {
+
+ArrayController::ArrayController(QObject* parent)
+    : QObject(parent)
+{
+}
+
+ArrayController::~ArrayController() = default;
+
+void ArrayController::setContent(const QVariantList& content)
+{
+    m_content = content;
+    rearrangeObjects();
+}
+
+void ArrayController::setFilterPredicate(const store::Predicate& predicate)
+{
+    if (predicate == m_filterPredicate && predicate.kind() != store::Predicate::Kind::Custom)
+        return;
+    m_filterPredicate = predicate;
+    rearrangeObjects();
+}
+
+void ArrayController::setSortDescriptors(const QList<store::SortDescriptor>& descriptors)
+{
+    m_sortDescriptors = descriptors;
+    rearrangeObjects();
+}
+
+void ArrayController::rearrangeObjects()
+{
+    arrangeKeepingSelection(m_preservesSelection ? selectedObjects() : QVariantList());
+}
+
+void ArrayController::addObject(const QVariant& object)
+{
+    m_content.append(object);
+    arrangeKeepingSelection(m_selectsInsertedObjects ? QVariantList{object} : selectedObjects());
+}
+
+void ArrayController::insertObject(const QVariant& object, qsizetype arrangedIndex)
+{
+    // The content keeps the arranged order where it can, so an unsorted arrangement shows the
+    // object at the index asked for.
+    qsizetype contentIndex = m_content.size();
+    if (arrangedIndex >= 0 && arrangedIndex < m_arrangedObjects.size())
+        contentIndex = std::max<qsizetype>(0, m_content.indexOf(m_arrangedObjects.at(arrangedIndex)));
+    m_content.insert(contentIndex, object);
+    arrangeKeepingSelection(m_selectsInsertedObjects ? QVariantList{object} : selectedObjects());
+}
+
+void ArrayController::removeObject(const QVariant& object)
+{
+    const qsizetype index = m_content.indexOf(object);
+    if (index < 0)
+        return;
+    m_content.removeAt(index);
+    rearrangeObjects();
+}
+
+void ArrayController::removeObjectAtArrangedIndex(qsizetype index)
+{
+    if (index >= 0 && index < m_arrangedObjects.size())
+        removeObject(m_arrangedObjects.at(index));
+}
+
+bool ArrayController::setSelectionIndexes(const QList<qsizetype>& indexes)
+{
+    return applySelection(indexes);
+}
+
+qsizetype ArrayController::selectionIndex() const
+{
+    return m_selectionIndexes.isEmpty() ? notFound : m_selectionIndexes.first();
+}
+
+bool ArrayController::setSelectionIndex(qsizetype index)
+{
+    return applySelection(index == notFound ? QList<qsizetype>() : QList<qsizetype>{index});
+}
+
+QVariantList ArrayController::selectedObjects() const
+{
+    QVariantList objects;
+    for (const qsizetype index : m_selectionIndexes)
+        objects.append(m_arrangedObjects.at(index));
+    return objects;
+}
+
+bool ArrayController::setSelectedObjects(const QVariantList& objects)
+{
+    return applySelection(indexesOf(objects));
+}
+
+QVariantList ArrayController::arrangeObjects(const QVariantList& objects) const
+{
+    QVariantList arranged;
+    arranged.reserve(objects.size());
+    for (const QVariant& object : objects) {
+        if (m_filterPredicate.isNull() || m_filterPredicate.evaluate(ObjectKeyValues(object)))
+            arranged.append(object);
+    }
+    if (!m_sortDescriptors.isEmpty()) {
+        std::stable_sort(arranged.begin(), arranged.end(), [this](const QVariant& a, const QVariant& b) {
+            return store::compareBySortDescriptors(ObjectKeyValues(a), ObjectKeyValues(b), m_sortDescriptors) < 0;
+        });
+    }
+    return arranged;
+}
+
+void ArrayController::arrangeKeepingSelection(const QVariantList& objectsToSelect)
+{
+    const QList<qsizetype> previousIndexes = m_selectionIndexes;
+    const QVariantList previousObjects = selectedObjects();
+    m_arrangedObjects = arrangeObjects(m_content);
+    m_selectionIndexes = normalizedSelection(indexesOf(objectsToSelect));
+    Q_EMIT arrangedObjectsChanged();
+    if (m_selectionIndexes != previousIndexes || selectedObjects() != previousObjects)
+        Q_EMIT selectionChanged();
+}
+
+bool ArrayController::applySelection(const QList<qsizetype>& indexes)
+{
+    const QList<qsizetype> selection = normalizedSelection(indexes);
+    if (selection == m_selectionIndexes)
+        return false;
+    m_selectionIndexes = selection;
+    Q_EMIT selectionChanged();
+    return true;
+}
+
+QList<qsizetype> ArrayController::normalizedSelection(QList<qsizetype> indexes) const
+{
+    indexes.removeIf([this](qsizetype index) { return index < 0 || index >= m_arrangedObjects.size(); });
+    std::sort(indexes.begin(), indexes.end());
+    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    if (indexes.isEmpty() && m_avoidsEmptySelection && !m_arrangedObjects.isEmpty())
+        indexes.append(0);
+    return indexes;
+}
+
+QList<qsizetype> ArrayController::indexesOf(const QVariantList& objects) const
+{
+    QList<qsizetype> indexes;
+    for (const QVariant& object : objects) {
+        if (const qsizetype index = m_arrangedObjects.indexOf(object); index >= 0)
+            indexes.append(index);
+    }
+    return indexes;
+}
+
+} // namespace appkit
