@@ -15,17 +15,18 @@ const char* const driverName = "appkit_AutoresizingDriver";
 
 // One axis: leading margin, size, trailing margin. The change is split evenly among the
 // flexible parts.
-void resizeAxis(int& origin, int& length, int oldContainer, int newContainer, bool flexibleLeading, bool flexibleSize, bool flexibleTrailing)
+void resizeAxis(double& origin, double& length, double oldContainer, double newContainer, bool flexibleLeading, bool flexibleSize,
+    bool flexibleTrailing)
 {
-    const int delta = newContainer - oldContainer;
+    const double delta = newContainer - oldContainer;
     const int count = int(flexibleLeading) + int(flexibleSize) + int(flexibleTrailing);
     if (delta == 0 || count == 0)
         return;
-    const double share = double(delta) / count;
+    const double share = delta / count;
     if (flexibleLeading)
-        origin = int(std::lround(origin + share));
+        origin += share;
     if (flexibleSize)
-        length = std::max(0, int(std::lround(length + share)));
+        length = std::max(0.0, length + share);
 }
 
 class AutoresizingDriver : public QObject {
@@ -82,15 +83,22 @@ bool autoresizesSubviews(const QWidget* view)
 
 QRect autoresizedFrame(const QRect& frame, AutoresizingMask mask, const QSize& oldSize, const QSize& newSize)
 {
-    int x = frame.x();
-    int width = frame.width();
-    int y = frame.y();
-    int height = frame.height();
+    const QRectF resized = autoresizedFrame(QRectF(frame), mask, QSizeF(oldSize), QSizeF(newSize));
+    const auto whole = [](double value) { return int(std::lround(value)); };
+    return QRect(whole(resized.x()), whole(resized.y()), std::max(0, whole(resized.width())), std::max(0, whole(resized.height())));
+}
+
+QRectF autoresizedFrame(const QRectF& frame, AutoresizingMask mask, const QSizeF& oldSize, const QSizeF& newSize)
+{
+    double x = frame.x();
+    double width = frame.width();
+    double y = frame.y();
+    double height = frame.height();
     resizeAxis(x, width, oldSize.width(), newSize.width(), mask.testFlag(Autoresizing::FlexibleLeftMargin),
         mask.testFlag(Autoresizing::FlexibleWidth), mask.testFlag(Autoresizing::FlexibleRightMargin));
     resizeAxis(y, height, oldSize.height(), newSize.height(), mask.testFlag(Autoresizing::FlexibleTopMargin),
         mask.testFlag(Autoresizing::FlexibleHeight), mask.testFlag(Autoresizing::FlexibleBottomMargin));
-    return QRect(x, y, width, height);
+    return QRectF(x, y, width, height);
 }
 
 } // namespace appkit

@@ -30,6 +30,8 @@ bool autoresizesSubviews(const QWidget* view);
 
 // The frame a subview gets when its superview's size changes from oldSize to newSize.
 QRect autoresizedFrame(const QRect& frame, AutoresizingMask mask, const QSize& oldSize, const QSize& newSize);
+// The same in fractional points. The "top" flags name the margin at the low y edge.
+QRectF autoresizedFrame(const QRectF& frame, AutoresizingMask mask, const QSizeF& oldSize, const QSizeF& newSize);
 
 } // namespace appkit
 

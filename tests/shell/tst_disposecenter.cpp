@@ -2,7 +2,7 @@
 
 #include "MacOS/shell/dispose/DisposeCenter.h"
 
-#include "platform/appkit/Layer.h"
+#include "platform/appkit/layers/Layer.h"
 #include "platform/appkit/ViewController.h"
 #include "platform/appkit/ViewHierarchy.h"
 #include "platform/appkit/Window.h"

@@ -1,6 +1,6 @@
 #include "DisposeCenter.h"
 
-#include "platform/appkit/Layer.h"
+#include "platform/appkit/layers/Layer.h"
 #include "platform/appkit/ViewController.h"
 #include "platform/appkit/ViewHierarchy.h"
 #include "platform/appkit/Window.h"
