@@ -1,3 +1,4 @@
+#include "support/MouseEvents.h"
 #include "support/TestEnvironment.h"
 
 #include "MacOS/shell/bars/ButtonBarView.h"
@@ -17,12 +18,6 @@ QImage square(int size, const QColor& colour)
     return image;
 }
 
-void sendMouse(QWidget* widget, QEvent::Type type, const QPointF& point)
-{
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, point, widget->mapToGlobal(point), Qt::LeftButton, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &event);
-}
 
 } // namespace
 
@@ -80,18 +75,18 @@ private Q_SLOTS:
     void releasesFireOnlyOverThePressedButton()
     {
         makeBar();
-        sendMouse(m_bar.get(), QEvent::MouseButtonPress, QPointF(50, 10));
+        testsupport::sendMouse(m_bar.get(), QEvent::MouseButtonPress, QPointF(50, 10));
         QVERIFY(m_bar->isPushingButton());
         QCOMPARE(m_bar->indexMouseDown(), 1);
-        sendMouse(m_bar.get(), QEvent::MouseMove, QPointF(90, 10));
-        sendMouse(m_bar.get(), QEvent::MouseButtonRelease, QPointF(90, 10));
+        testsupport::sendMouse(m_bar.get(), QEvent::MouseMove, QPointF(90, 10));
+        testsupport::sendMouse(m_bar.get(), QEvent::MouseButtonRelease, QPointF(90, 10));
         QVERIFY(m_fired.isEmpty());
         QVERIFY(!m_bar->isPushingButton());
 
-        sendMouse(m_bar.get(), QEvent::MouseButtonPress, QPointF(50, 10));
-        sendMouse(m_bar.get(), QEvent::MouseMove, QPointF(90, 10));
-        sendMouse(m_bar.get(), QEvent::MouseMove, QPointF(55, 10));
-        sendMouse(m_bar.get(), QEvent::MouseButtonRelease, QPointF(55, 10));
+        testsupport::sendMouse(m_bar.get(), QEvent::MouseButtonPress, QPointF(50, 10));
+        testsupport::sendMouse(m_bar.get(), QEvent::MouseMove, QPointF(90, 10));
+        testsupport::sendMouse(m_bar.get(), QEvent::MouseMove, QPointF(55, 10));
+        testsupport::sendMouse(m_bar.get(), QEvent::MouseButtonRelease, QPointF(55, 10));
         QCOMPARE(m_fired, QList<int>{1});
     }
 
@@ -101,13 +96,13 @@ private Q_SLOTS:
         QMenu menu;
         menu.addAction(QStringLiteral("Add"));
         m_items.at(0)->setMenu(&menu);
-        sendMouse(m_bar.get(), QEvent::MouseButtonPress, QPointF(10, 10));
+        testsupport::sendMouse(m_bar.get(), QEvent::MouseButtonPress, QPointF(10, 10));
         QCOMPARE(m_fired, QList<int>{0});
         QTRY_VERIFY(menu.isVisible());
         QVERIFY(m_bar->isPushingButton());
         menu.hide();
         QVERIFY(!m_bar->isPushingButton());
-        sendMouse(m_bar.get(), QEvent::MouseButtonRelease, QPointF(10, 10));
+        testsupport::sendMouse(m_bar.get(), QEvent::MouseButtonRelease, QPointF(10, 10));
         QCOMPARE(m_fired, QList<int>{0});
     }
 
@@ -119,8 +114,8 @@ private Q_SLOTS:
         m_items.at(2)->setEnabled(false);
         const QColor faint = m_bar->grab().toImage().pixelColor(middle);
         QVERIFY2(faint.lightness() > 60 && faint.lightness() < 200, qPrintable(faint.name()));
-        sendMouse(m_bar.get(), QEvent::MouseButtonPress, QPointF(middle));
-        sendMouse(m_bar.get(), QEvent::MouseButtonRelease, QPointF(middle));
+        testsupport::sendMouse(m_bar.get(), QEvent::MouseButtonPress, QPointF(middle));
+        testsupport::sendMouse(m_bar.get(), QEvent::MouseButtonRelease, QPointF(middle));
         QVERIFY(m_fired.isEmpty());
         QVERIFY(!m_bar->isPushingButton());
     }
@@ -130,18 +125,18 @@ private Q_SLOTS:
         makeBar();
         m_items.at(0)->setAction([] { throw foundation::Exception(QStringLiteral("broken")); });
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("error performing action on target .*: broken")));
-        sendMouse(m_bar.get(), QEvent::MouseButtonPress, QPointF(10, 10));
-        sendMouse(m_bar.get(), QEvent::MouseButtonRelease, QPointF(10, 10));
-        sendMouse(m_bar.get(), QEvent::MouseButtonPress, QPointF(50, 10));
-        sendMouse(m_bar.get(), QEvent::MouseButtonRelease, QPointF(50, 10));
+        testsupport::sendMouse(m_bar.get(), QEvent::MouseButtonPress, QPointF(10, 10));
+        testsupport::sendMouse(m_bar.get(), QEvent::MouseButtonRelease, QPointF(10, 10));
+        testsupport::sendMouse(m_bar.get(), QEvent::MouseButtonPress, QPointF(50, 10));
+        testsupport::sendMouse(m_bar.get(), QEvent::MouseButtonRelease, QPointF(50, 10));
         QCOMPARE(m_fired, QList<int>{1});
 
         // A target that is gone takes its action with it.
         auto target = std::make_unique<QObject>();
         m_items.at(2)->setTarget(target.get());
         target.reset();
-        sendMouse(m_bar.get(), QEvent::MouseButtonPress, QPointF(80, 10));
-        sendMouse(m_bar.get(), QEvent::MouseButtonRelease, QPointF(80, 10));
+        testsupport::sendMouse(m_bar.get(), QEvent::MouseButtonPress, QPointF(80, 10));
+        testsupport::sendMouse(m_bar.get(), QEvent::MouseButtonRelease, QPointF(80, 10));
         QCOMPARE(m_fired, QList<int>{1});
     }
 

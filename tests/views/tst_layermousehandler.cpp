@@ -1,3 +1,4 @@
+#include "support/MouseEvents.h"
 #include "support/TestEnvironment.h"
 
 #include "MacOS/shell/dispose/DisposeCenter.h"
@@ -82,11 +83,10 @@ private:
     QPointF m_pointer;
 
     // View points (y down) of a 200 × 200 view.
-    void send(QEvent::Type type, const QPointF& point, Qt::MouseButtons buttons = Qt::LeftButton)
+    void send(QEvent::Type type, const QPointF& point, std::optional<Qt::MouseButtons> buttons = std::nullopt)
     {
         m_pointer = point;
-        QMouseEvent event(type, point, m_view->mapToGlobal(point), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
-        QCoreApplication::sendEvent(m_view.get(), &event);
+        testsupport::sendMouse(m_view.get(), type, point, buttons);
     }
     void moveTo(const QPointF& point) { send(QEvent::MouseMove, point, Qt::NoButton); }
 
@@ -139,7 +139,7 @@ private Q_SLOTS:
         send(QEvent::MouseButtonPress, QPointF(145, 165)); // layer point (145, 35): pressed's (5, 5)
         QCOMPARE(calls, QStringList{"delegate downLayer pressed"});
         QCOMPARE(m_handler->draggingLayer(), pressed);
-        send(QEvent::MouseButtonRelease, QPointF(145, 165), Qt::NoButton);
+        send(QEvent::MouseButtonRelease, QPointF(145, 165));
         calls.clear();
         delegate.answersPress = false;
         send(QEvent::MouseButtonPress, QPointF(145, 165));
@@ -154,7 +154,7 @@ private Q_SLOTS:
         // Over another layer while the button is down: no exit, no enter.
         send(QEvent::MouseMove, QPointF(150, 40)); // layer point (150, 160): outer's (130, 140)
         QCOMPARE(calls, QStringList({"outer dragged", "outer dragged@130,140"}));
-        send(QEvent::MouseButtonRelease, QPointF(150, 40), Qt::NoButton);
+        send(QEvent::MouseButtonRelease, QPointF(150, 40));
         QCOMPARE(calls.mid(2), QStringList({"outer up", "outer upEvent"}));
         QCOMPARE(m_handler->draggingLayer(), nullptr);
         calls.clear();

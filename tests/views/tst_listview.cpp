@@ -1,3 +1,4 @@
+#include "support/MouseEvents.h"
 #include "support/TestEnvironment.h"
 
 #include "MacOS/shell/dispose/DisposeCenter.h"
@@ -81,12 +82,6 @@ protected:
     }
 };
 
-void sendMouse(QWidget* widget, QEvent::Type type, const QPointF& point)
-{
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, point, widget->mapToGlobal(point), Qt::LeftButton, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &event);
-}
 
 } // namespace
 
@@ -298,33 +293,33 @@ private Q_SLOTS:
         m_list->start();
         QVERIFY(m_list->allowsReordering());
         // Items at 0, 70 and 140; the press selects the second.
-        sendMouse(m_list, QEvent::MouseButtonPress, QPointF(150, 90));
-        sendMouse(m_list, QEvent::MouseMove, QPointF(150, 100));
+        testsupport::sendMouse(m_list, QEvent::MouseButtonPress, QPointF(150, 90));
+        testsupport::sendMouse(m_list, QEvent::MouseMove, QPointF(150, 100));
         QCOMPARE(m_list->draggingIndex(), ListView::notFound);
         QCOMPARE(itemView(1)->y(), 70);
 
         // Above the list's top: the first slot, and the first item slides down.
-        sendMouse(m_list, QEvent::MouseMove, QPointF(150, -5));
+        testsupport::sendMouse(m_list, QEvent::MouseMove, QPointF(150, -5));
         QCOMPARE(m_list->draggingIndex(), 1);
         QCOMPARE(m_list->draggingTargetIndex(), 0);
         QCOMPARE(itemView(1)->y(), -25);
         QTRY_COMPARE(itemView(0)->y(), 70);
         // Below the last item: the last slot.
-        sendMouse(m_list, QEvent::MouseMove, QPointF(150, 300));
+        testsupport::sendMouse(m_list, QEvent::MouseMove, QPointF(150, 300));
         QCOMPARE(m_list->draggingTargetIndex(), 2);
-        sendMouse(m_list, QEvent::MouseButtonRelease, QPointF(150, 300));
+        testsupport::sendMouse(m_list, QEvent::MouseButtonRelease, QPointF(150, 300));
         QCOMPARE(m_delegate->moves, (QList<QPair<qint64, qint64>>{{1, 2}}));
         QCOMPARE(shownNames(), QStringList({"a", "c", "b"}));
         QCOMPARE(itemTops(), QList<int>({0, 70, 140}));
 
         // Released over its own slot: no move, and every item back where it was.
         m_list->changeSelectedIndex(0);
-        sendMouse(m_list, QEvent::MouseButtonPress, QPointF(150, 20));
-        sendMouse(m_list, QEvent::MouseMove, QPointF(150, 90));
+        testsupport::sendMouse(m_list, QEvent::MouseButtonPress, QPointF(150, 20));
+        testsupport::sendMouse(m_list, QEvent::MouseMove, QPointF(150, 90));
         QCOMPARE(m_list->draggingTargetIndex(), 1);
-        sendMouse(m_list, QEvent::MouseMove, QPointF(150, 30));
+        testsupport::sendMouse(m_list, QEvent::MouseMove, QPointF(150, 30));
         QCOMPARE(m_list->draggingTargetIndex(), 0);
-        sendMouse(m_list, QEvent::MouseButtonRelease, QPointF(150, 30));
+        testsupport::sendMouse(m_list, QEvent::MouseButtonRelease, QPointF(150, 30));
         QCOMPARE(m_delegate->moves.size(), 1);
         QCOMPARE(itemTops(), QList<int>({0, 70, 140}));
         QCOMPARE(m_list->draggingIndex(), ListView::notFound);

@@ -21,6 +21,31 @@ QSizeF wheelDelta(const QWheelEvent* event)
     return QSizeF(float(delta.x()), float(delta.y()));
 }
 
+// One step of pointer calls: the layer's call without and with the point, then its delegate's.
+struct PointerCalls {
+    bool (Layer::*call)();
+    bool (Layer::*callAt)(const QPointF&);
+    bool (appkit::LayerDelegate::*delegateCall)(Layer*);
+    bool (appkit::LayerDelegate::*delegateCallAt)(const QPointF&, Layer*);
+};
+
+constexpr PointerCalls enterCalls{&Layer::mouseEntered, &Layer::mouseEnteredAt, &appkit::LayerDelegate::mouseEnteredLayer,
+    &appkit::LayerDelegate::mouseEnteredLayerAt};
+constexpr PointerCalls moveCalls{&Layer::mouseMoved, &Layer::mouseMovedAt, &appkit::LayerDelegate::mouseMovedLayer, &appkit::LayerDelegate::mouseMovedLayerAt};
+constexpr PointerCalls dragCalls{&Layer::mouseDragged, &Layer::mouseDraggedAt, &appkit::LayerDelegate::mouseDraggedLayer,
+    &appkit::LayerDelegate::mouseDraggedLayerAt};
+
+// Every call of the step that its receiver handles.
+void sendAll(Layer* layer, const QPointF& point, const PointerCalls& calls)
+{
+    (layer->*calls.call)();
+    (layer->*calls.callAt)(point);
+    if (appkit::LayerDelegate* delegate = layer->layerDelegate()) {
+        (delegate->*calls.delegateCall)(layer);
+        (delegate->*calls.delegateCallAt)(point, layer);
+    }
+}
+
 } // namespace
 
 LayerMouseHandler::LayerMouseHandler(QObject* parent)
@@ -99,21 +124,11 @@ void LayerMouseHandler::followPointer(const QPointF& viewPoint)
         m_layerUnderMouse = nullptr;
         sendExit(under);
     } else if (under) {
-        under->mouseMoved();
-        under->mouseMovedAt(point);
-        if (appkit::LayerDelegate* delegate = under->layerDelegate()) {
-            delegate->mouseMovedLayer(under);
-            delegate->mouseMovedLayerAt(point, under);
-        }
+        sendAll(under, point, moveCalls);
     }
     if (!m_layerUnderMouse && hit) {
         m_layerUnderMouse = hit;
-        hit->mouseEntered();
-        hit->mouseEnteredAt(point);
-        if (appkit::LayerDelegate* delegate = hit->layerDelegate()) {
-            delegate->mouseEnteredLayer(hit);
-            delegate->mouseEnteredLayerAt(point, hit);
-        }
+        sendAll(hit, point, enterCalls);
     }
 }
 
@@ -152,13 +167,7 @@ void LayerMouseHandler::mouseDragged(QMouseEvent* event)
     Layer* dragged = m_draggingLayer;
     if (!dragged)
         return;
-    const QPointF point = layerPoint(dragged, event->position());
-    dragged->mouseDragged();
-    dragged->mouseDraggedAt(point);
-    if (appkit::LayerDelegate* delegate = dragged->layerDelegate()) {
-        delegate->mouseDraggedLayer(dragged);
-        delegate->mouseDraggedLayerAt(point, dragged);
-    }
+    sendAll(dragged, layerPoint(dragged, event->position()), dragCalls);
 }
 
 void LayerMouseHandler::mouseUp(QMouseEvent* event)

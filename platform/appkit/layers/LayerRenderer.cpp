@@ -108,7 +108,9 @@ void LayerRenderer::render(Layer& root, QPainter& painter, double viewHeight)
     painter.save();
     prepare(painter);
     const bool vector = isVectorTarget(painter);
-    const Target target{&painter, visibleAreaOf(painter, vector), vector, painter.device() ? painter.device()->devicePixelRatioF() : 1.0};
+    const double pixelRatio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const double contentScale = std::round(std::clamp(scaleOf(painter.worldTransform()) * pixelRatio, 0.25, 4.0) * 64) / 64;
+    const Target target{&painter, visibleAreaOf(painter, vector), vector, pixelRatio, contentScale};
     const QTransform viewSpace = QTransform(1, 0, 0, -1, 0, viewHeight) * painter.worldTransform();
     drawLayer(root, QMatrix4x4(), viewSpace, 1.0, target);
     painter.restore();
@@ -162,7 +164,7 @@ void LayerRenderer::drawBody(Layer& layer, const LayerState& state, const QTrans
             else
                 painter.fillPath(shape, state.backgroundColor);
         }
-        drawContent(layer, state, device, target);
+        drawContent(layer, state, target);
     }
     if (!layer.sublayers().isEmpty()) {
         const QMatrix4x4 placement = layergeometry::sublayerPlacement(state, layer.isGeometryFlipped());
@@ -199,7 +201,7 @@ void LayerRenderer::drawBody(Layer& layer, const LayerState& state, const QTrans
     }
 }
 
-void LayerRenderer::drawContent(Layer& layer, const LayerState& state, const QTransform& device, const Target& target)
+void LayerRenderer::drawContent(Layer& layer, const LayerState& state, const Target& target)
 {
     QPainter& painter = *target.painter;
     const QRectF bounds = state.bounds;
@@ -217,7 +219,7 @@ void LayerRenderer::drawContent(Layer& layer, const LayerState& state, const QTr
             layer.drawInContext(painter);
             painter.restore();
         } else {
-            const QImage& picture = cachedContent(layer, state, device, target.pixelRatio);
+            const QImage& picture = cachedContent(layer, state, target.contentScale);
             if (!picture.isNull())
                 drawImageUpright(painter, bounds, picture);
         }
@@ -233,12 +235,10 @@ void LayerRenderer::drawContent(Layer& layer, const LayerState& state, const QTr
         painter.restore();
 }
 
-const QImage& LayerRenderer::cachedContent(Layer& layer, const LayerState& state, const QTransform& device, double pixelRatio)
+const QImage& LayerRenderer::cachedContent(Layer& layer, const LayerState& state, double scale)
 {
     Layer::ContentCache& cache = layer.contentCache();
     const QRectF bounds = state.bounds;
-    // Rounded so that small changes of a moving layer's scale do not draw it again.
-    const double scale = std::round(std::clamp(scaleOf(device) * pixelRatio, 0.25, 4.0) * 64) / 64;
     const QSize pixels(int(std::ceil(bounds.width() * scale)), int(std::ceil(bounds.height() * scale)));
     if (pixels.isEmpty()) {
         cache = {};
@@ -286,7 +286,7 @@ void LayerRenderer::drawGroup(Layer& layer, const LayerState& state, const QTran
     {
         QPainter painter(&group);
         prepare(painter);
-        drawBody(layer, state, device * shift, 1.0, Target{&painter, groupArea, false, ratio});
+        drawBody(layer, state, device * shift, 1.0, Target{&painter, groupArea, false, ratio, target.contentScale});
     }
     layereffects::blur(group, blurSigma * ratio);
     if (Layer* mask = layer.mask()) {
@@ -294,7 +294,7 @@ void LayerRenderer::drawGroup(Layer& layer, const LayerState& state, const QTran
         {
             QPainter painter(&cutout);
             prepare(painter);
-            drawLayer(*mask, QMatrix4x4(), device * shift, 1.0, Target{&painter, groupArea, false, ratio});
+            drawLayer(*mask, QMatrix4x4(), device * shift, 1.0, Target{&painter, groupArea, false, ratio, target.contentScale});
         }
         QPainter painter(&group);
         painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);

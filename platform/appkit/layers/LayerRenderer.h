@@ -35,14 +35,17 @@ private:
         QRectF visibleArea;
         bool vector = false;
         double pixelRatio = 1;
+        // Pixels per point of kept pictures: the target's own, whatever the layers' transforms
+        // do with them.
+        double contentScale = 1;
     };
 
     void drawLayer(Layer& layer, const QMatrix4x4& sublayerPlacement, const QTransform& parentDevice, double parentOpacity, const Target& target);
     void drawBody(Layer& layer, const LayerState& state, const QTransform& device, double opacity, const Target& target);
-    void drawContent(Layer& layer, const LayerState& state, const QTransform& device, const Target& target);
+    void drawContent(Layer& layer, const LayerState& state, const Target& target);
     void drawGroup(Layer& layer, const LayerState& state, const QTransform& parentDevice, const QTransform& device, double opacity,
         const Target& target);
-    const QImage& cachedContent(Layer& layer, const LayerState& state, const QTransform& device, double pixelRatio);
+    const QImage& cachedContent(Layer& layer, const LayerState& state, double contentScale);
     QRectF subtreeArea(Layer& layer, const LayerState& state, const QTransform& device);
     QList<Layer*> sublayersInDrawingOrder(const Layer& layer) const;
 
