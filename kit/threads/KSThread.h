@@ -33,6 +33,14 @@ public:
 
     // A thread object made with the operation and already started.
     static std::shared_ptr<KSThread> startNewThread(Operation operation);
+    template <class Target, class Argument>
+    static std::shared_ptr<KSThread> startNewThread(void (Target::*selector)(Argument), std::shared_ptr<Target> target,
+        std::decay_t<Argument> argument)
+    {
+        auto thread = create(selector, std::move(target), std::move(argument));
+        thread->start();
+        return thread;
+    }
 
     virtual ~KSThread();
 

@@ -1,5 +1,7 @@
 #include "KSFileSizeTransformer.h"
 
+#include "platform/objectstore/Predicate.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -18,26 +20,6 @@ constexpr Unit units[] = {
     {1'000'000ULL, "%.1f MB"},
     {1'000ULL, "%.1f kB"},
 };
-
-bool isNumber(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
-}
 
 quint64 unsignedValue(const QVariant& value)
 {
@@ -62,7 +44,7 @@ quint64 unsignedValue(const QVariant& value)
 
 QVariant KSFileSizeTransformer::transformedValue(const QVariant& value) const
 {
-    if (!isNumber(value))
+    if (!store::predicates::isNumber(value))
         return QStringLiteral("0 kB");
     return bytesToInformationString(unsignedValue(value));
 }

@@ -1,9 +1,9 @@
+#include "support/Gate.h"
 #include "support/TestEnvironment.h"
 
 #include "kit/threads/KSAutoreleasePoolManager.h"
 #include "kit/threads/KSThread.h"
 
-#include <QSemaphore>
 #include <QtTest>
 
 #include <atomic>
@@ -12,21 +12,7 @@
 
 namespace {
 
-// Holds an operation until the test lets it go.
-class Gate {
-public:
-    void enterAndWait()
-    {
-        m_entered.release();
-        m_open.acquire();
-    }
-    bool waitUntilEntered() { return m_entered.tryAcquire(1, 10000); }
-    void open() { m_open.release(); }
-
-private:
-    QSemaphore m_entered;
-    QSemaphore m_open;
-};
+using testsupport::Gate;
 
 // A thread whose creation the system refuses.
 class RefusedThread : public KSThread {

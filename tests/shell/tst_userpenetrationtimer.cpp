@@ -252,8 +252,16 @@ private Q_SLOTS:
         QVERIFY(timer->isWaitingForUserResponse());
     }
 
-    void aDisposedTimerDoesNothing()
+    void aStoppedOrDisposedTimerIsQuiet_data()
     {
+        QTest::addColumn<bool>("disposed");
+        QTest::newRow("stopped") << false;
+        QTest::newRow("disposed") << true;
+    }
+
+    void aStoppedOrDisposedTimerIsQuiet()
+    {
+        QFETCH(bool, disposed);
         ConfigurationNode node(uniqueNodeKey());
         ManualClock clock;
         Reminded delegate;
@@ -261,29 +269,23 @@ private Q_SLOTS:
         node.setValue(clock.now, lastDoneKey());
         timer->start();
         QVERIFY(timer->secondsUntilNextCheck());
-        timer->dispose();
+        if (disposed)
+            timer->dispose();
+        else
+            timer->stop();
         QVERIFY(!timer->isStarted());
         QVERIFY(!timer->secondsUntilNextCheck());
+        // It no longer follows the node.
+        node.setValue(clock.now.addSecs(qint64(-2 * day)), lastDoneKey());
+        QVERIFY(delegate.waits.isEmpty());
+        if (!disposed)
+            return;
         timer->later();
         timer->done();
         timer->start();
         QVERIFY(!node.containsValueForKey(delayKey()));
         QVERIFY(!timer->isStarted());
-        QCOMPARE(node.value(lastDoneKey()).toDateTime(), clock.now);
-    }
-
-    void stopEndsFollowingTheNode()
-    {
-        ConfigurationNode node(uniqueNodeKey());
-        ManualClock clock;
-        Reminded delegate;
-        const auto timer = dailyTimer(node, delegate, clock);
-        node.setValue(clock.now, lastDoneKey());
-        timer->start();
-        timer->stop();
-        QVERIFY(!timer->secondsUntilNextCheck());
-        node.setValue(clock.now.addSecs(qint64(-2 * day)), lastDoneKey());
-        QVERIFY(delegate.waits.isEmpty());
+        QCOMPARE(node.value(lastDoneKey()).toDateTime(), clock.now.addSecs(qint64(-2 * day)));
     }
 };
 
