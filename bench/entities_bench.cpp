@@ -1,6 +1,8 @@
 // Speed of the diary's entities as the collectors and the day page use them: ten years of days
 // filled day by day, each day one saved transaction, then days opened as a page opens them.
+#include "BenchDiaryCopy.h"
 #include "BenchEnvironment.h"
+#include "SqliteFloor.h"
 
 #include "Core/model/CalendarElement.h"
 #include "Core/model/CalendarElementEvent.h"
@@ -185,6 +187,15 @@ BenchStore& filledStore()
     return store;
 }
 
+BenchEnvironment* environment = nullptr;
+
+// The shared ten-year diary, copied for this run when first asked for.
+benchdiary::BenchDiaryCopy& sharedDiary()
+{
+    static benchdiary::BenchDiaryCopy copy(environment->homePath() + QStringLiteral("/Shared.noindex"));
+    return copy;
+}
+
 // Fills ten years, one saved day at a time; the figure of interest is the time per day.
 void BM_FillTenYearsDayByDay(benchmark::State& state)
 {
@@ -199,25 +210,18 @@ void BM_FillTenYearsDayByDay(benchmark::State& state)
         state.counters["items"] = double(items);
         state.counters["per_day"] = benchmark::Counter(daysOfTenYears, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
         state.counters["per_item"] = benchmark::Counter(double(items), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-        // Later benchmarks read the store as a freshly loaded one.
-        store.database.reset();
-        store.open();
     }
 }
 BENCHMARK(BM_FillTenYearsDayByDay)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-// A page shows a day: it finds the day, completes its elements, learns their emptiness and
-// lets the day go again.
+// A page shows a day of the shared ten-year diary: it finds the day, completes its elements,
+// learns their emptiness and lets the day go again.
 void BM_ShowDay(benchmark::State& state)
 {
-    BenchStore& store = filledStore();
-    if (!store.diary) {
-        state.SkipWithError("the store is filled by the benchmark before");
-        return;
-    }
+    benchdiary::BenchDiaryCopy& diary = sharedDiary();
     int d = 0;
     for (auto _ : state) {
-        Day* day = store.diary->dayWithDate(firstDay().addDays(d));
+        Day* day = diary.diary()->dayWithDate(firstDay().addDays(d));
         day->incrementUseCount();
         bool empty = true;
         for (Element* element : day->elements())
@@ -229,11 +233,40 @@ void BM_ShowDay(benchmark::State& state)
 }
 BENCHMARK(BM_ShowDay)->Unit(benchmark::kMicrosecond);
 
+// The rows the page reads: the day, its elements and the items of each.
+void BM_ShowDay_Floor(benchmark::State& state)
+{
+    static const char* const itemsOfTheDay[] = {"ZMAILELEMENTITEM", "ZWEBSITESELEMENTITEM", "ZNEWSELEMENTITEM", "ZCHATELEMENTITEM",
+        "ZCALENDARELEMENTEVENT", "ZMUSICELEMENTITEM", "ZAPPLICATIONSUSAGEELEMENTITEM", "ZCOMPUTERUSAGEELEMENTITEM", "ZTOPICELEMENTITEM",
+        "ZPLACEELEMENTITEM", "ZPERSONSELEMENTITEM", "ZPHOTOELEMENTITEM", "ZCAMERAIMAGEELEMENTITEM", "ZSCREENCAPTUREELEMENTITEM"};
+    static const QList<QByteArray> queries = [] {
+        QList<QByteArray> list;
+        for (const char* table : itemsOfTheDay)
+            list.append(QByteArray("SELECT * FROM ") + table + " WHERE ZELEMENT IN (SELECT Z_PK FROM ZELEMENT WHERE ZDAY = ?)");
+        return list;
+    }();
+    benchdiary::SqliteFloor floor(sharedDiary().storeFile());
+    int d = 0;
+    for (auto _ : state) {
+        const qint64 date = firstDay().addDays(d).toMSecsSinceEpoch();
+        const qint64 dayKey = floor.readRows("SELECT * FROM ZDAY WHERE ZDATE = ?", {date});
+        benchmark::DoNotOptimize(dayKey);
+        qint64 rows = floor.readRows("SELECT * FROM ZELEMENT WHERE ZDAY = (SELECT Z_PK FROM ZDAY WHERE ZDATE = ?)", {date});
+        for (const QByteArray& query : queries)
+            rows += floor.readRows(
+                QByteArray(query).replace("ZDAY = ?", "ZDAY = (SELECT Z_PK FROM ZDAY WHERE ZDATE = ?)").constData(), {date});
+        benchmark::DoNotOptimize(rows);
+        d = (d + 97) % daysOfTenYears;
+    }
+}
+BENCHMARK(BM_ShowDay_Floor)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const BenchEnvironment environment;
+    BenchEnvironment benchEnvironment;
+    environment = &benchEnvironment;
     // Text entries are rich text, which needs the fonts of a GUI application.
     QGuiApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -1,98 +1,39 @@
-// Speed of the diary store on a generated diary of ten years: about 300,000 items.
+// Speed of the diary store on the shared ten-year diary (about 600,000 items), each figure
+// beside its floor: the same rows read or written with SQLite alone.
+#include "BenchDiaryCopy.h"
 #include "BenchEnvironment.h"
+#include "SqliteFloor.h"
 
 #include "Core/model/Day.h"
 #include "Core/model/MailElement.h"
 #include "Core/model/MailElementItem.h"
-#include "Core/model/TextElement.h"
 #include "Core/store/ContextAdditions.h"
-#include "Core/store/CoreDatabase.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
 
-constexpr int yearsOfDays = 3650;
-constexpr int mailsPerDay = 40;
-constexpr int pagesPerDay = 40;
+constexpr int daysOfTenYears = 3652;
 
 QDateTime firstDay()
 {
-    return QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
+    return QDateTime(QDate(2010, 1, 1), QTime(0, 0), Qt::UTC);
 }
 
-store::ManagedObject* make(store::Context& context, const char* entity)
+qint64 milliseconds(const QDateTime& date)
 {
-    return context.insertNewObject(QString::fromLatin1(entity));
-}
-
-// Writes the diary: per day a text, a mail element with 40 mails and a websites element with
-// 40 visited pages.
-void generate(const QString& directory)
-{
-    CoreDatabase database(DatabaseModelInfo::diary(), directory);
-    if (!database.open())
-        qFatal("cannot create the benchmark store");
-    store::Context& context = *database.context();
-    QElapsedTimer timer;
-    timer.start();
-    qint64 items = 0;
-    for (int d = 0; d < yearsOfDays; ++d) {
-        Day* day = Day::insert(&context);
-        day->setDate(firstDay().addDays(d));
-        TextElement* text = TextElement::insert(&context);
-        text->setText(appkit::AttributedText(QStringLiteral("A day like any other, number %1").arg(d)));
-        text->setDay(day);
-        MailElement* mails = MailElement::insert(&context);
-        mails->setDay(day);
-        for (int m = 0; m < mailsPerDay; ++m) {
-            MailElementItem* mail = MailElementItem::insert(&context);
-            mail->setInternalID(QStringLiteral("<%1.%2@example.org>").arg(d).arg(m));
-            mail->setFrom(QStringLiteral("sender%1@example.org").arg(m));
-            mail->setSubject(QStringLiteral("Subject %1 of day %2").arg(m).arg(d));
-            mail->setDate(firstDay().addDays(d).addSecs(m * 600));
-            mail->setElement(mails);
-        }
-        store::ManagedObject* pages = make(context, "WebsitesElement");
-        pages->setToOne(QStringLiteral("day"), day);
-        for (int p = 0; p < pagesPerDay; ++p) {
-            store::ManagedObject* page = make(context, "WebsitesElementItem");
-            page->setValue(QStringLiteral("url"), QStringLiteral("https://example.org/%1/%2").arg(d).arg(p));
-            page->setValue(QStringLiteral("title"), QStringLiteral("Page %1").arg(p));
-            page->setToOne(QStringLiteral("element"), pages);
-        }
-        items += mailsPerDay + pagesPerDay;
-        if (d % 30 == 29) {
-            if (!context.save())
-                qFatal("cannot save the benchmark store");
-            context.reset();
-        }
-    }
-    if (!context.save())
-        qFatal("cannot save the benchmark store");
-    std::printf("generated %d days with %lld items in %.1f s\n", yearsOfDays, static_cast<long long>(items), timer.elapsed() / 1000.0);
+    return date.toMSecsSinceEpoch();
 }
 
 struct Store {
-    QTemporaryDir folder;
-    QString directory = folder.filePath(QStringLiteral("Database.noindex"));
-    std::unique_ptr<CoreDatabase> database;
-
-    Store()
-    {
-        generate(directory);
-        database = std::make_unique<CoreDatabase>(DatabaseModelInfo::diary(), directory);
-        if (!database->open())
-            qFatal("cannot open the benchmark store");
-    }
+    BenchEnvironment* environment = nullptr;
+    std::unique_ptr<benchdiary::BenchDiaryCopy> diary;
+    std::unique_ptr<benchdiary::SqliteFloor> floor;
 };
 
 Store& sharedStore()
@@ -101,85 +42,154 @@ Store& sharedStore()
     return store;
 }
 
+store::Context& context()
+{
+    return sharedStore().diary->context();
+}
+
+benchdiary::SqliteFloor& floor()
+{
+    return *sharedStore().floor;
+}
+
 store::Predicate dayPredicate(int day)
 {
     return store::Predicate::withFormat(QStringLiteral("date == %@"), firstDay().addDays(day));
 }
 
+int randomDay()
+{
+    return int(QRandomGenerator::global()->bounded(daysOfTenYears));
+}
+
 void BM_SaveThousandInsertedObjects(benchmark::State& state)
 {
-    store::Context& context = *sharedStore().database->context();
-    Day* day = ContextAdditions::fetchObjectOf<Day>(context, dayPredicate(100));
-    MailElement* mails = ContextAdditions::fetchObjectOf<MailElement>(context, store::Predicate::withFormat(QStringLiteral("day == %@"), day));
+    Day* day = ContextAdditions::fetchObjectOf<Day>(context(), dayPredicate(100));
+    MailElement* mails = ContextAdditions::fetchObjectOf<MailElement>(context(), store::Predicate::withFormat(QStringLiteral("day == %@"), day));
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
         for (int i = 0; i < 1000; ++i) {
-            MailElementItem* mail = MailElementItem::insert(&context);
+            MailElementItem* mail = MailElementItem::insert(&context());
             mail->setInternalID(QStringLiteral("<bench.%1.%2>").arg(round).arg(i));
             mail->setSubject(QStringLiteral("Benchmark"));
             mail->setElement(mails);
         }
         ++round;
         state.ResumeTiming();
-        if (!context.save())
+        if (!context().save())
             state.SkipWithError("save failed");
     }
     state.SetItemsProcessed(state.iterations() * 1000);
-    context.reset();
+    context().reset();
+}
+
+// The same thousand rows into a table of the same shape, in one synced transaction.
+void BM_SaveThousandInsertedObjects_Floor(benchmark::State& state)
+{
+    const QString path = sharedStore().environment->homePath() + QStringLiteral("/floor-inserts.sqlite");
+    benchdiary::SqliteFloor scratch(path, true);
+    scratch.execute("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;"
+                    "CREATE TABLE IF NOT EXISTS ZMAILELEMENTITEM (Z_PK INTEGER PRIMARY KEY, Z_ENT INTEGER, ZINTERNALID TEXT, ZFROM TEXT, ZTO TEXT,"
+                    " ZSUBJECT TEXT, ZDATE INTEGER, ZDELETEDBYUSER INTEGER, ZIMPORTSTATE INTEGER, ZFILE INTEGER, ZELEMENT INTEGER)");
+    int round = 0;
+    for (auto _ : state) {
+        scratch.execute("BEGIN");
+        const QByteArray statement = QStringLiteral("INSERT INTO ZMAILELEMENTITEM (Z_ENT, ZINTERNALID, ZSUBJECT, ZDELETEDBYUSER, ZIMPORTSTATE, ZELEMENT)"
+                                                    " VALUES (20, '<bench.%1.' || ?1 || '>', 'Benchmark', 0, 0, 1)")
+                                         .arg(round++)
+                                         .toUtf8();
+        scratch.runRepeatedly(statement.constData(), 1000);
+        scratch.execute("COMMIT");
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
 }
 
 void BM_FetchOneDaysElements(benchmark::State& state)
 {
-    store::Context& context = *sharedStore().database->context();
-    const store::Entity* elementEntity = context.model().entity(QStringLiteral("Element"));
+    const store::Entity* elementEntity = context().model().entity(QStringLiteral("Element"));
     for (auto _ : state) {
         state.PauseTiming();
-        context.reset();
-        Day* day = ContextAdditions::fetchObjectOf<Day>(context, dayPredicate(int(QRandomGenerator::global()->bounded(yearsOfDays))));
+        context().reset();
+        const int dayIndex = randomDay();
+        Day* day = ContextAdditions::fetchObjectOf<Day>(context(), dayPredicate(dayIndex));
+        const qint64 expected = floor().readRows("SELECT * FROM ZELEMENT WHERE ZDAY = (SELECT Z_PK FROM ZDAY WHERE ZDATE = ?)",
+            {milliseconds(firstDay().addDays(dayIndex))});
         state.ResumeTiming();
         store::FetchRequest request;
         request.entity = elementEntity;
         request.predicate = store::Predicate::withFormat(QStringLiteral("day == %@"), day);
-        const auto elements = context.execute(request);
-        if (!elements || elements->size() != 3)
+        const auto elements = context().execute(request);
+        if (!elements || elements->size() != expected)
             state.SkipWithError("wrong elements");
         benchmark::DoNotOptimize(elements);
     }
 }
 
-void BM_FetchDaysOfAYear(benchmark::State& state)
+void BM_FetchOneDaysElements_Floor(benchmark::State& state)
 {
-    store::Context& context = *sharedStore().database->context();
     for (auto _ : state) {
         state.PauseTiming();
-        context.reset();
+        const qint64 day = milliseconds(firstDay().addDays(randomDay()));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(floor().readRows("SELECT * FROM ZDAY WHERE ZDATE = ?", {day}));
+        benchmark::DoNotOptimize(floor().readRows("SELECT * FROM ZELEMENT WHERE ZDAY = (SELECT Z_PK FROM ZDAY WHERE ZDATE = ?)", {day}));
+    }
+}
+
+void BM_FetchDaysOfAYear(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        context().reset();
         state.ResumeTiming();
         const auto days = ContextAdditions::fetchObjectsOf<Day>(
-            context, store::Predicate::withFormat(QStringLiteral("date >= %@ AND date < %@"), firstDay().addDays(1000), firstDay().addDays(1365)));
+            context(), store::Predicate::withFormat(QStringLiteral("date >= %@ AND date < %@"), firstDay().addDays(1000), firstDay().addDays(1365)));
         if (days.size() != 365)
             state.SkipWithError("wrong days");
     }
 }
 
+void BM_FetchDaysOfAYear_Floor(benchmark::State& state)
+{
+    for (auto _ : state) {
+        if (floor().readRows("SELECT * FROM ZDAY WHERE ZDATE >= ? AND ZDATE < ?",
+                {milliseconds(firstDay().addDays(1000)), milliseconds(firstDay().addDays(1365))})
+            != 365)
+            state.SkipWithError("wrong days");
+    }
+}
+
+const char* const mailsOfAYear = "SELECT m.* FROM ZMAILELEMENTITEM m JOIN ZELEMENT e ON m.ZELEMENT = e.Z_PK JOIN ZDAY d ON e.ZDAY = d.Z_PK"
+                                 " WHERE d.ZDATE >= ? AND d.ZDATE < ?";
+
 void BM_FetchMailsOfAYearThroughTheirDays(benchmark::State& state)
 {
-    store::Context& context = *sharedStore().database->context();
+    const qint64 expected = floor().readRows(mailsOfAYear, {milliseconds(firstDay().addDays(2000)), milliseconds(firstDay().addDays(2365))});
     for (auto _ : state) {
         state.PauseTiming();
-        context.reset();
+        context().reset();
         state.ResumeTiming();
         const auto mails = ContextAdditions::fetchObjectsOf<MailElementItem>(
-            context, store::Predicate::withFormat(QStringLiteral("element.day.date >= %@ AND element.day.date < %@"), firstDay().addDays(2000),
-                                                  firstDay().addDays(2365)));
-        if (mails.size() != 365 * mailsPerDay)
+            context(), store::Predicate::withFormat(QStringLiteral("element.day.date >= %@ AND element.day.date < %@"), firstDay().addDays(2000),
+                           firstDay().addDays(2365)));
+        if (mails.size() != expected)
             state.SkipWithError("wrong mails");
     }
+    state.counters["mails"] = double(expected);
+}
+
+void BM_FetchMailsOfAYearThroughTheirDays_Floor(benchmark::State& state)
+{
+    qint64 mails = 0;
+    for (auto _ : state)
+        mails = floor().readRows(mailsOfAYear, {milliseconds(firstDay().addDays(2000)), milliseconds(firstDay().addDays(2365))});
+    state.counters["mails"] = double(mails);
 }
 
 void BM_OpenStore(benchmark::State& state)
 {
-    const QString directory = sharedStore().directory;
+    const QString directory = sharedStore().diary->directory();
     for (auto _ : state) {
         CoreDatabase database(DatabaseModelInfo::diary(), directory);
         if (!database.open())
@@ -190,22 +200,43 @@ void BM_OpenStore(benchmark::State& state)
     }
 }
 
+// Opening the file and reading what a store checks first: its metadata and its keys.
+void BM_OpenStore_Floor(benchmark::State& state)
+{
+    const QString file = sharedStore().diary->storeFile();
+    for (auto _ : state) {
+        benchdiary::SqliteFloor opened(file);
+        benchmark::DoNotOptimize(opened.readRows("SELECT * FROM Z_METADATA"));
+        benchmark::DoNotOptimize(opened.readRows("SELECT * FROM Z_PRIMARYKEY"));
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_SaveThousandInsertedObjects)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveThousandInsertedObjects_Floor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FetchOneDaysElements)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FetchOneDaysElements_Floor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FetchDaysOfAYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FetchDaysOfAYear_Floor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FetchMailsOfAYearThroughTheirDays)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FetchMailsOfAYearThroughTheirDays_Floor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenStore)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenStore_Floor)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    const BenchEnvironment environment;
+    BenchEnvironment environment;
     // Text entries are rich text, which needs the fonts of a GUI application.
     QGuiApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    sharedStore();
+    Store& store = sharedStore();
+    store.environment = &environment;
+    store.diary = std::make_unique<benchdiary::BenchDiaryCopy>(environment.homePath() + QStringLiteral("/Database.noindex"));
+    store.floor = std::make_unique<benchdiary::SqliteFloor>(store.diary->storeFile());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    store.floor.reset();
+    store.diary.reset();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "ProgramClasses.h"
 
 #include "MacOS/collectors/capture/ScreenCaptureCollector.h"
+#include "MacOS/collectors/images/PhotoImportHelper.h"
 #include "MacOS/collectors/framework/DaemonDataCollectorManager.h"
 #include "MacOS/collectors/mail/MailCollector.h"
 #include "MacOS/shell/agent/DaemonController.h"
@@ -13,6 +14,7 @@
 #include "MacOS/shell/password/ChangePasswordSheetController.h"
 #include "MacOS/shell/password/DiaryDatabasePasswordWindowController.h"
 #include "MacOS/shell/password/RemovePasswordSheetController.h"
+#include "MacOS/shell/testdata/DiaryDataGenerator.h"
 #include "platform/foundation/ClassRegistry.h"
 
 void registerProgramClasses()
@@ -31,4 +33,9 @@ void registerProgramClasses()
     registry.registerClass<DaemonDataCollectorManager>();
     registry.registerClass<MailCollector>();
     registry.registerClass<ScreenCaptureCollector>();
+
+    // The shell's test-data generator adds its photos as the user's are added.
+    DiaryDataGenerator::setPhotoImport([](const QImage& image, PhotoElement* element, const QString& name, foundation::Error* error) {
+        return PhotoImportHelper::importImage(image, element, foundation::NotFound, name, error) != nullptr;
+    });
 }

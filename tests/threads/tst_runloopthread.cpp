@@ -1,3 +1,4 @@
+#include "support/Gate.h"
 #include "support/TestEnvironment.h"
 
 #include "Core/threads/RunLoopThread.h"
@@ -15,21 +16,7 @@
 
 namespace {
 
-// Holds the thread inside one request until the test lets it go.
-class Gate {
-public:
-    void enterAndWait()
-    {
-        m_entered.release();
-        m_open.acquire();
-    }
-    void waitUntilEntered() { QVERIFY(m_entered.tryAcquire(1, 5000)); }
-    void open() { m_open.release(); }
-
-private:
-    QSemaphore m_entered;
-    QSemaphore m_open;
-};
+using testsupport::Gate;
 
 } // namespace
 
@@ -118,7 +105,7 @@ private Q_SLOTS:
             gate.enterAndWait();
             runningFinished = true;
         });
-        gate.waitUntilEntered();
+        QVERIFY(gate.waitUntilEntered());
         thread->stopLoop();
         thread->perform([&]() { lateWorkRan = true; });
         QVERIFY(!thread->isStopped());
@@ -149,7 +136,7 @@ private Q_SLOTS:
         const auto thread = RunLoopThread::threadWithRunLoop();
         Gate gate;
         thread->perform([&gate]() { gate.enterAndWait(); });
-        gate.waitUntilEntered();
+        QVERIFY(gate.waitUntilEntered());
         thread->stopLoop();
         std::atomic<int> answered{0};
         std::atomic<bool> ran{false};
@@ -176,7 +163,7 @@ private Q_SLOTS:
             raw->stopLoop();
             afterStopInSameRequest = true;
         });
-        gate.waitUntilEntered();
+        QVERIFY(gate.waitUntilEntered());
         thread->perform([&]() { laterRequest = true; });
         gate.open();
         thread->waitForExit();

@@ -105,6 +105,7 @@ public:
     void showPreferenceWindow();
     void close();
     void showUsedDays();
+    void generateTestData();
     void checkForUpdate();
     void openNewsletterSubscriptionWindow();
     void contactSupport();

@@ -9,6 +9,7 @@
 #include "MacOS/shell/neighbours/Neighbours.h"
 #include "MacOS/shell/neighbours/ProgramClass.h"
 #include "MacOS/shell/sheets/AlertSheet.h"
+#include "MacOS/shell/testdata/DiaryDataGenerator.h"
 #include "platform/appkit/Beep.h"
 #include "platform/appkit/Window.h"
 #include "platform/appkit/WindowController.h"
@@ -53,6 +54,9 @@ void DiaryAppDelegate::performMenuItem(MainMenu::Item item)
         break;
     case MainMenu::Item::ShowUsedDays:
         showUsedDays();
+        break;
+    case MainMenu::Item::GenerateTestData:
+        generateTestData();
         break;
     }
 }
@@ -133,6 +137,13 @@ void DiaryAppDelegate::showUsedDays()
         if (auto* day = dynamic_cast<Day*>(object); day && day->useCount() > 0)
             log(QStringLiteral("day %@ is currently used %d times"), day->date(), day->useCount());
     }
+}
+
+void DiaryAppDelegate::generateTestData()
+{
+    if (!m_databaseController || !m_databaseController->diary())
+        return;
+    DiaryDataGenerator(m_databaseController.get()).generateTestData();
 }
 
 void DiaryAppDelegate::checkForUpdate()

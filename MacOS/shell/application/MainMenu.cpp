@@ -39,6 +39,7 @@ MainMenu::MainMenu(Target& target, QObject* parent)
 
     m_developerMenu->setTitle(text("DeveloperMenu"));
     addItem(m_developerMenu, Item::ShowUsedDays, QStringLiteral("ShowUsedDays"));
+    addItem(m_developerMenu, Item::GenerateTestData, QStringLiteral("GenerateTestData"));
 
     for (QMenu* menu : {m_applicationMenu, m_helpMenu, m_developerMenu.data()})
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { validate(menu); });

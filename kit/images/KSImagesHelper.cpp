@@ -1,0 +1,11 @@
+#include "KSImagesHelper.h"
+
+#include "kit/resources/KSBundlesHelper.h"
+
+appkit::Image KSImagesHelper::imageNamed(const QString& fileName)
+{
+    const QString path = KSBundlesHelper::pathForResourceFileName(fileName);
+    if (path.isEmpty())
+        return {};
+    return appkit::Image(QImage(path));
+}
