@@ -80,11 +80,7 @@ private:
 
     DaemonCalendarDataCollector* collector() const
     {
-        for (DaemonDataCollector* candidate : m_manager->collectors()) {
-            if (auto* calendar = qobject_cast<DaemonCalendarDataCollector*>(candidate))
-                return calendar;
-        }
-        return nullptr;
+        return collectortest::collectorOf<DaemonCalendarDataCollector>(*m_manager);
     }
 
     // Starts the collector with the occurrences read from the given day on.

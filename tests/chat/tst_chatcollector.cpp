@@ -98,11 +98,7 @@ private:
 
     DaemonChatCollector* collector() const
     {
-        for (DaemonDataCollector* candidate : m_manager->collectors()) {
-            if (auto* chat = qobject_cast<DaemonChatCollector*>(candidate))
-                return chat;
-        }
-        return nullptr;
+        return collectortest::collectorOf<DaemonChatCollector>(*m_manager);
     }
 
     static void setLayout(const QStringList& ids)

@@ -98,11 +98,7 @@ private:
 
     WebsitesCollector* collector() const
     {
-        for (DaemonDataCollector* candidate : m_manager->collectors()) {
-            if (auto* websites = qobject_cast<WebsitesCollector*>(candidate))
-                return websites;
-        }
-        return nullptr;
+        return collectortest::collectorOf<WebsitesCollector>(*m_manager);
     }
 
     void startCollecting()

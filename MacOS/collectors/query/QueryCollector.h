@@ -20,7 +20,6 @@ public:
     static inline const QString reachedDateKey = QStringLiteral("ReachedDate");
     static inline const QString lastQueryToDateKey = QStringLiteral("LastQueryToDate");
 
-
     explicit QueryCollector(QObject* parent = nullptr);
     ~QueryCollector() override;
 
