@@ -116,7 +116,8 @@ private Q_SLOTS:
         QVERIFY(agent.waitForStarted());
         const QDateTime tomorrow = m_today.addDays(1);
         QTRY_COMPARE_WITH_TIMEOUT(node(QStringLiteral("Calendar"))->value(DaemonCalendarDataCollector::occurrenceReachedDateKey).toDateTime(), tomorrow, 60000);
-        QTRY_VERIFY_WITH_TIMEOUT(node(QStringLiteral("Websites"))->value(chromiumPosition).toDateTime() >= m_today, 60000);
+        // The last window ends at the present, after today began.
+        QTRY_VERIFY_WITH_TIMEOUT(node(QStringLiteral("Websites"))->value(chromiumPosition).toDateTime() > m_today, 60000);
         QTRY_COMPARE_WITH_TIMEOUT(node(QStringLiteral("Websites"))->value(FirefoxHistorySource::visitTimeStampKey).toDateTime(), real(daysAgo(1, 11)), 60000);
         ::kill(pid_t(agent.processId()), SIGTERM);
         QVERIFY(agent.waitForFinished(30000));
