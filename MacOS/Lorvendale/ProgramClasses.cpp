@@ -4,6 +4,7 @@
 #include "MacOS/collectors/images/PhotoImportHelper.h"
 #include "MacOS/collectors/framework/DaemonDataCollectorManager.h"
 #include "MacOS/collectors/mail/MailCollector.h"
+#include "MacOS/collectors/registration/CalendarWebsitesChatClasses.h"
 #include "MacOS/shell/agent/DaemonController.h"
 #include "MacOS/shell/application/DiaryAppDelegate.h"
 #include "MacOS/shell/database/DiaryDatabaseController.h"
@@ -33,6 +34,7 @@ void registerProgramClasses()
     registry.registerClass<DaemonDataCollectorManager>();
     registry.registerClass<MailCollector>();
     registry.registerClass<ScreenCaptureCollector>();
+    registerCalendarWebsitesChatCollectors(registry);
 
     // The shell's test-data generator adds its photos as the user's are added.
     DiaryDataGenerator::setPhotoImport([](const QImage& image, PhotoElement* element, const QString& name, foundation::Error* error) {

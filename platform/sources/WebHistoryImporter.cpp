@@ -16,9 +16,8 @@ std::optional<QVariantMap> WebHistoryImporter::importAttributes(const QString& p
     const QString url = values.value(QStringLiteral("URL")).toString();
     if (!url.isEmpty())
         attributes.insert(MetadataAttribute::url, url);
-    const QString title = values.value(QStringLiteral("Name")).toString();
-    if (!title.isEmpty())
-        attributes.insert(MetadataAttribute::displayName, title);
+    // An entry without a title has none, not the name of its file.
+    attributes.insert(MetadataAttribute::displayName, values.value(QStringLiteral("Name")).toString());
     return attributes;
 }
 

@@ -58,7 +58,7 @@ bool DirectoryWatch::start()
         logWatchError(*this, "error creating the stream");
         return false;
     }
-    addWatch(m_path, true);
+    addWatch(m_path, 0);
     if (m_directories.isEmpty()) {
         logWatchError(*this, "error starting the stream");
         ::close(m_fd);
@@ -91,17 +91,17 @@ void DirectoryWatch::dispose()
         stop();
 }
 
-void DirectoryWatch::addWatch(const QString& directory, bool recursive)
+void DirectoryWatch::addWatch(const QString& directory, int depth)
 {
+    if (m_depth && depth > *m_depth)
+        return;
     const int descriptor = inotify_add_watch(m_fd, QFile::encodeName(directory).constData(), directoryEvents);
     if (descriptor < 0)
         return;
-    m_directories.insert(descriptor, directory);
-    if (!recursive)
-        return;
-    QDirIterator below(directory, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    m_directories.insert(descriptor, {directory, depth});
+    QDirIterator below(directory, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
     while (below.hasNext())
-        addWatch(below.next(), false);
+        addWatch(below.next(), depth + 1);
 }
 
 void DirectoryWatch::readEvents()
@@ -122,9 +122,9 @@ void DirectoryWatch::readEvents()
             changed = true;
             const bool newDirectory = (event->mask & (IN_CREATE | IN_MOVED_TO)) && (event->mask & IN_ISDIR);
             if (newDirectory && event->len > 0) {
-                const QString parent = m_directories.value(event->wd);
-                if (!parent.isEmpty())
-                    addWatch(parent + QLatin1Char('/') + QFile::decodeName(event->name), true);
+                const auto parent = m_directories.constFind(event->wd);
+                if (parent != m_directories.cend())
+                    addWatch(parent->path + QLatin1Char('/') + QFile::decodeName(event->name), parent->depth + 1);
             }
         }
     }

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 class QSocketNotifier;
 
@@ -36,6 +37,9 @@ public:
     bool isStarted() const { return m_started; }
 
     void setLatency(std::chrono::milliseconds latency);
+    // How far below the directory changes are seen: 0 its own entries only, 1 also those of its
+    // subdirectories, and so on; everything below unless set. Set before start.
+    void setDepth(std::optional<int> depth) { m_depth = depth; }
 
     // True when it runs. A watch already started, or one that cannot watch, logs and says no.
     bool start();
@@ -49,7 +53,9 @@ Q_SIGNALS:
 
 private:
     void readEvents();
-    void addWatch(const QString& directory, bool recursive);
+    // Watches the directory at that depth below the path, and what lies below it as deep as
+    // the watch looks.
+    void addWatch(const QString& directory, int depth);
     void callback();
 
     QString m_path;
@@ -57,7 +63,12 @@ private:
     bool m_started = false;
     int m_fd = -1;
     std::unique_ptr<QSocketNotifier> m_notifier;
-    QHash<int, QString> m_directories;
+    struct Watched {
+        QString path;
+        int depth = 0;
+    };
+    QHash<int, Watched> m_directories;
+    std::optional<int> m_depth;
     QTimer m_latency;
 };
 

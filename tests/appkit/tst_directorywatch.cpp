@@ -68,6 +68,31 @@ private Q_SLOTS:
         QTRY_COMPARE(recorder.paths.size(), 4);
     }
 
+    // A watch of limited depth hears its own entries and those of the levels it looks at,
+    // also in folders made later, and nothing deeper.
+    void aShallowWatchLooksOnlyAsDeepAsAsked()
+    {
+        QTemporaryDir folder;
+        QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("profile/storage"))));
+        Recorder recorder;
+        sys::DirectoryWatch watch(folder.path(), &recorder);
+        watch.setLatency(50ms);
+        watch.setDepth(1);
+        QVERIFY(watch.start());
+        touch(folder.filePath(QStringLiteral("profile/storage/deep")));
+        QTest::qWait(200);
+        QVERIFY(recorder.paths.isEmpty());
+        touch(folder.filePath(QStringLiteral("profile/places")));
+        QTRY_COMPARE(recorder.paths.size(), 1);
+        QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("later/storage"))));
+        QTRY_COMPARE(recorder.paths.size(), 2);
+        touch(folder.filePath(QStringLiteral("later/storage/deep")));
+        QTest::qWait(200);
+        QCOMPARE(recorder.paths.size(), 2);
+        touch(folder.filePath(QStringLiteral("later/places")));
+        QTRY_COMPARE(recorder.paths.size(), 3);
+    }
+
     void startAndStopAreCheckedAndQuietAfterwards()
     {
         QTemporaryDir folder;

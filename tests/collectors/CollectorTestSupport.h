@@ -21,6 +21,17 @@ inline std::unique_ptr<DaemonDataCollectorManager> managerFor(Diary* diary)
     return manager;
 }
 
+// The manager's collector of that class, or null.
+template <class Collector>
+Collector* collectorOf(const DaemonDataCollectorManager& manager)
+{
+    for (DaemonDataCollector* candidate : manager.collectors()) {
+        if (auto* collector = qobject_cast<Collector*>(candidate))
+            return collector;
+    }
+    return nullptr;
+}
+
 // Stops and disposes the manager as the programs do before they let go of the diary.
 inline void endManager(std::unique_ptr<DaemonDataCollectorManager>& manager)
 {

@@ -119,11 +119,7 @@ private:
 
     MailCollector* collector() const
     {
-        for (DaemonDataCollector* candidate : m_manager->collectors()) {
-            if (auto* mail = qobject_cast<MailCollector*>(candidate))
-                return mail;
-        }
-        return nullptr;
+        return collectortest::collectorOf<MailCollector>(*m_manager);
     }
 
     void startCollecting()

@@ -1,11 +1,9 @@
 #include "MailCollector.h"
 
 #include "MacOS/collectors/addressbook/MailAddressBookHelper.h"
-#include "MacOS/collectors/addressbook/PersonsBlacklistItem.h"
 #include "MacOS/collectors/query/MailQuery.h"
 #include "MacOS/shell/dispose/DisposeCenter.h"
 
-#include "Core/additions/PersonNameFormatter.h"
 #include "Core/dates/DateAdditions.h"
 #include "Core/elementsettings/MailConfigurationNode.h"
 #include "Core/model/Day.h"
@@ -13,10 +11,7 @@
 #include "Core/model/MailElement.h"
 #include "Core/model/MailElementItem.h"
 #include "Core/model/MailFile.h"
-#include "Core/model/PersonsElement.h"
 #include "Core/model/PersonsElementItem.h"
-#include "Core/registry/ElementInfo.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/objectstore/Context.h"
 #include "platform/sources/MailMessageFile.h"
 
@@ -37,30 +32,23 @@ void MailCollector::start()
     setQuery(m_mailQuery.get());
     QueryCollector::start();
 
-    m_layoutObservation = connect(ElementInfo::elementsConfiguration(), &ConfigurationNode::valueChanged, this, [this](const QString& property) {
-        if (property != ElementInfo::defaultElementsKey)
-            return;
-        removePersonsConfigurationObserver();
-        addPersonsConfigurationObserver();
-    });
     MailAddressBookHelper::sharedInstance()->addObserver(this, [this] { cacheOwnAddresses(); });
     m_observingOwnAddresses = true;
     if (ConfigurationNode* mailConfiguration = configuration())
         m_mailObservation = connect(mailConfiguration, &ConfigurationNode::valueChanged, this, [this](const QString& property) { mailConfigurationChanged(property); });
 
-    addPersonsConfigurationObserver();
+    m_persons.start();
     cacheOwnAddresses();
 }
 
 void MailCollector::stop()
 {
-    removePersonsConfigurationObserver();
+    m_persons.stop();
     disconnect(m_mailObservation);
     if (m_observingOwnAddresses) {
         MailAddressBookHelper::sharedInstance()->removeObserver(this);
         m_observingOwnAddresses = false;
     }
-    disconnect(m_layoutObservation);
     QueryCollector::stop();
     setQuery(nullptr);
     DisposeCenter::sharedCenter().disposeRef(&m_mailQuery);
@@ -81,41 +69,6 @@ void MailCollector::cacheOwnAddresses()
         m_ownAddresses = mailConfiguration->customAddresses();
     else
         m_ownAddresses = MailAddressBookHelper::sharedInstance()->ownEmailAddresses();
-}
-
-void MailCollector::addPersonsConfigurationObserver()
-{
-    m_createPersonItems = false;
-    m_personsConfiguration.clear();
-    const ElementInfo* persons = ElementInfo::elementInfoForElementClass(&PersonsElement::staticEntityClass());
-    if (!persons || !persons->configuration())
-        return;
-    m_personsConfiguration = persons->configuration();
-    m_observingRegisterEmailContacts = ElementInfo::isDefaultElement(persons);
-    if (m_observingRegisterEmailContacts)
-        readRegisterEmailContacts();
-    m_personsObservation = connect(m_personsConfiguration.data(), &ConfigurationNode::valueChanged, this,
-        [this](const QString& property) { personsConfigurationChanged(property); });
-}
-
-void MailCollector::removePersonsConfigurationObserver()
-{
-    disconnect(m_personsObservation);
-    m_observingRegisterEmailContacts = false;
-}
-
-void MailCollector::personsConfigurationChanged(const QString& property)
-{
-    if (property == registerEmailContactsKey && m_observingRegisterEmailContacts)
-        readRegisterEmailContacts();
-    else if (property == PersonsBlacklistItem::blackListKey)
-        m_contactNamesToIgnore.invalidate();
-}
-
-void MailCollector::readRegisterEmailContacts()
-{
-    const QVariant value = m_personsConfiguration ? m_personsConfiguration->value(registerEmailContactsKey) : QVariant();
-    m_createPersonItems = !value.isValid() || foundation::variantToBool(value);
 }
 
 std::optional<MailElementItem*> MailCollector::existingItem(store::Context& context, const QString& messageId)
@@ -219,23 +172,15 @@ void MailCollector::storeNewMail(const FoundMail& mail, const DayOfMail& dayOfMa
         error(QStringLiteral("unable to copy the message file '%@': %@"), mail.path, why);
     file->setItem(item);
 
-    if (m_createPersonItems && !m_ownAddresses.isEmpty())
+    if (m_persons.createsPersonItems() && !m_ownAddresses.isEmpty())
         addPersons(item, mail, dayOfMail.day);
     log(QStringLiteral("new mail: %@"), mail.subject);
 }
 
 void MailCollector::addPersons(MailElementItem* item, const FoundMail& mail, Day* day)
 {
-    const QStringList people = mail.correspondents(m_ownAddresses);
-    PersonsElement* persons = day->personsElement();
-    for (const QString& person : people) {
-        const QString name = PersonNameFormatter::formatPersonName(person);
-        if (name.trimmed().isEmpty())
-            continue;
-        if (m_personsConfiguration && m_contactNamesToIgnore.ignores(name, *m_personsConfiguration))
-            continue;
-        auto* personItem = static_cast<PersonsElementItem*>(persons->addRecordNamed(name, personItemIndex));
-        if (personItem)
+    for (const QString& person : mail.correspondents(m_ownAddresses)) {
+        if (PersonsElementItem* personItem = m_persons.personOnDay(*day, person))
             item->addPersonsObject(personItem);
     }
 }

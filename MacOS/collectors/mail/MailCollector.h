@@ -2,13 +2,12 @@
 
 #include "FoundMail.h"
 
-#include "MacOS/collectors/addressbook/PersonNamesToIgnore.h"
+#include "MacOS/collectors/addressbook/PersonsRegistration.h"
 #include "MacOS/collectors/query/QueryCollector.h"
 
 #include "platform/objectstore/FetchRequest.h"
 
 #include <QHash>
-#include <QPointer>
 #include <QStringList>
 
 #include <memory>
@@ -31,7 +30,7 @@ public:
     // Of the persons settings: whether mails add persons (on when unset).
     static inline const QString registerEmailContactsKey = QStringLiteral("RegisterEmailContacts");
     // Persons that mails add go after those the user placed.
-    static constexpr qint64 personItemIndex = 9999;
+    static constexpr qint64 personItemIndex = PersonsRegistration::personItemIndex;
 
     Q_INVOKABLE explicit MailCollector(QObject* parent = nullptr);
     ~MailCollector() override;
@@ -40,7 +39,7 @@ public:
     void stop() override;
 
     const QStringList& ownAddresses() const { return m_ownAddresses; }
-    bool createsPersonItems() const { return m_createPersonItems; }
+    bool createsPersonItems() const { return m_persons.createsPersonItems(); }
 
 protected:
     bool insertItems(const QVariantList& items, Diary& diary) override;
@@ -52,12 +51,8 @@ private:
     };
     using DayCache = QHash<QDateTime, DayOfMail>;
 
-    void addPersonsConfigurationObserver();
-    void removePersonsConfigurationObserver();
-    void personsConfigurationChanged(const QString& property);
     void mailConfigurationChanged(const QString& property);
     void cacheOwnAddresses();
-    void readRegisterEmailContacts();
 
     // Nothing when the store cannot answer.
     std::optional<MailElementItem*> existingItem(store::Context& context, const QString& messageId);
@@ -68,11 +63,6 @@ private:
     QStringList m_ownAddresses;
     bool m_observingOwnAddresses = false;
     std::optional<store::FetchRequest> m_fetchExistingItemRequest;
-    bool m_observingRegisterEmailContacts = false;
-    bool m_createPersonItems = false;
-    QPointer<ConfigurationNode> m_personsConfiguration;
-    QMetaObject::Connection m_personsObservation;
-    QMetaObject::Connection m_layoutObservation;
+    PersonsRegistration m_persons{registerEmailContactsKey};
     QMetaObject::Connection m_mailObservation;
-    PersonNamesToIgnore m_contactNamesToIgnore;
 };

@@ -6,16 +6,19 @@
 
 QueryCollector::QueryCollector(QObject* parent)
     : DaemonDataCollector(parent)
+    , m_batches(*this,
+          {[this](const QVariantList& batch) { return insertBatch(batch); },
+              [this](const QDateTime& reached) {
+                  if (configuration())
+                      configuration()->setValue(reached, reachedDateKey);
+                  m_query->resume();
+              },
+              [this] { m_query->stop(); },
+              [this] {
+                  if (isStarted() && m_query)
+                      m_query->startFromDate(storedPosition());
+              }})
 {
-    m_insertTimer.setSingleShot(true);
-    m_insertTimer.setInterval(insertInterval);
-    connect(&m_insertTimer, &QTimer::timeout, this, [this] { insertTimer(); });
-    m_retryTimer.setSingleShot(true);
-    m_retryTimer.setInterval(defaultRetryInterval);
-    connect(&m_retryTimer, &QTimer::timeout, this, [this] {
-        if (isStarted() && m_query)
-            m_query->startFromDate(storedPosition());
-    });
 }
 
 QueryCollector::~QueryCollector() = default;
@@ -27,9 +30,7 @@ void QueryCollector::start()
     DaemonDataCollector::start();
     convertLastQueryToDate();
     const QDateTime from = storedPosition();
-    m_items.clear();
-    m_querySuspendedDate.reset();
-    m_passFailed = false;
+    m_batches.reset();
     m_query->setDelegate(this);
     m_query->startFromDate(from);
 }
@@ -38,9 +39,7 @@ void QueryCollector::stop()
 {
     if (m_query)
         m_query->stop();
-    m_insertTimer.stop();
-    m_retryTimer.stop();
-    m_querySuspendedDate.reset();
+    m_batches.stop();
     DaemonDataCollector::stop();
 }
 
@@ -82,59 +81,18 @@ void QueryCollector::queryEncounteredError(Query&, const foundation::Error& erro
 
 void QueryCollector::queryFoundItems(Query&, const QVariantList& items, const QDateTime& suspendedAtDate)
 {
-    m_items.append(items);
-    scheduleInsert();
-    m_querySuspendedDate = suspendedAtDate;
+    m_batches.add(items, suspendedAtDate);
 }
 
-void QueryCollector::scheduleInsert()
+bool QueryCollector::insertBatch(const QVariantList& batch)
 {
-    if (!m_insertTimer.isActive())
-        m_insertTimer.start();
-}
-
-void QueryCollector::insertTimer()
-{
-    if (!m_items.isEmpty())
-        insertBatch();
-    if (!m_items.isEmpty()) {
-        scheduleInsert();
-        return;
-    }
-    if (!m_querySuspendedDate)
-        return;
-    const QDateTime reached = *std::exchange(m_querySuspendedDate, std::nullopt);
-    if (m_passFailed) {
-        retryFromStoredPosition();
-        return;
-    }
-    if (configuration())
-        configuration()->setValue(reached, reachedDateKey);
-    m_query->resume();
-}
-
-void QueryCollector::insertBatch()
-{
-    const QVariantList batch = m_items.first(std::min<qsizetype>(m_items.size(), maximumItemsPerTransaction));
-    m_items.remove(0, batch.size());
     const auto raised = [this](const std::exception& exception) { log(QStringLiteral("error inserting: %@"), describeCaughtException(exception)); };
-    bool stored = false;
     try {
-        stored = updateDatabase([this, &batch](Diary& diary) { return insertItems(batch, diary); }, raised);
+        return updateDatabase([this, &batch](Diary& diary) { return insertItems(batch, diary); }, raised);
     } catch (const std::exception& exception) {
         raised(exception);
     }
-    if (!stored)
-        m_passFailed = true;
-}
-
-void QueryCollector::retryFromStoredPosition()
-{
-    m_passFailed = false;
-    log(QStringLiteral("not every found item was stored -> keep the position and query again in %d seconds"),
-        int(m_retryTimer.interval() / 1000));
-    m_query->stop();
-    m_retryTimer.start();
+    return false;
 }
 
 bool QueryCollector::insertItems(const QVariantList&, Diary&)

@@ -1,15 +1,12 @@
 #pragma once
 
 #include "Query.h"
+#include "QueryBatches.h"
 
 #include "MacOS/collectors/framework/DaemonDataCollector.h"
 
 #include <QDateTime>
-#include <QTimer>
 #include <QVariantList>
-
-#include <chrono>
-#include <optional>
 
 // A collector that drives one query: it queues what the query reports, stores it ten items per
 // transaction, one transaction per turn of the event loop, and keeps the query's position in
@@ -23,10 +20,6 @@ public:
     static inline const QString reachedDateKey = QStringLiteral("ReachedDate");
     static inline const QString lastQueryToDateKey = QStringLiteral("LastQueryToDate");
 
-    static constexpr int maximumItemsPerTransaction = 10;
-    static constexpr std::chrono::milliseconds insertInterval{10};
-    static constexpr std::chrono::milliseconds defaultRetryInterval{60000};
-
     explicit QueryCollector(QObject* parent = nullptr);
     ~QueryCollector() override;
 
@@ -35,7 +28,7 @@ public:
     Query* query() const { return m_query; }
 
     // How long after a failed pass the query starts again from the kept position.
-    void setRetryInterval(std::chrono::milliseconds interval) { m_retryTimer.setInterval(interval); }
+    void setRetryInterval(std::chrono::milliseconds interval) { m_batches.setRetryInterval(interval); }
 
     // Raises "query not set" without a query.
     void start() override;
@@ -45,7 +38,7 @@ public:
     void queryFoundItems(Query& query, const QVariantList& items, const QDateTime& suspendedAtDate) override;
 
     // Items reported and not yet stored.
-    qsizetype queuedItemCount() const { return m_items.size(); }
+    qsizetype queuedItemCount() const { return m_batches.queuedItemCount(); }
 
 protected:
     // Writes one batch into the diary inside the open transaction; false when the batch could
@@ -55,16 +48,8 @@ protected:
 private:
     void convertLastQueryToDate();
     QDateTime storedPosition() const;
-    void insertTimer();
-    void insertBatch();
-    void scheduleInsert();
-    void retryFromStoredPosition();
+    bool insertBatch(const QVariantList& batch);
 
     Query* m_query = nullptr;
-    QVariantList m_items;
-    QTimer m_insertTimer;
-    QTimer m_retryTimer;
-    std::optional<QDateTime> m_querySuspendedDate;
-    // Some batch since the last stored position was not stored.
-    bool m_passFailed = false;
+    QueryBatches m_batches;
 };
