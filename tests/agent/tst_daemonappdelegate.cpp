@@ -156,11 +156,13 @@ private Q_SLOTS:
         delegate->disconnectFromDatabase(receiver.callbackBusName());
         QVERIFY(!delegate->connected() && !delegate->database());
         QTRY_COMPARE(confirmed.size(), 2);
-        // Without a call-back name nobody is told.
+        // Without a call-back name nobody is told: the next confirmation is the only one to come.
         delegate->connectToDatabase();
         delegate->disconnectFromDatabase(QString());
-        QTest::qWait(200);
-        QCOMPARE(confirmed.size(), 2);
+        delegate->disconnectFromDatabase(receiver.callbackBusName());
+        QTRY_COMPARE(confirmed.size(), 3);
+        QCoreApplication::processEvents();
+        QCOMPARE(confirmed.size(), 3);
     }
 
     void aFailedLoadIsTriedAgainByTheNextRequest()

@@ -319,8 +319,12 @@ private Q_SLOTS:
         QTRY_VERIFY(env->agents.isEmpty());
 
         controller.dispose();
+        // A setting that still follows: once it heard the change, the disposed controller would have.
+        GeneralConfigurationAgentUsage witness;
+        int witnessed = 0;
+        witness.setChangeHandler([&witnessed] { ++witnessed; });
         general.setValue(AgentUsage::always, AgentUsage::key);
-        QTest::qWait(100);
+        QTRY_VERIFY(witnessed > 0);
         QVERIFY(loginItemPaths().isEmpty());
         general.dispose();
     }
@@ -376,7 +380,6 @@ private Q_SLOTS:
         QVERIFY(rig.usage->disposed);
         QVERIFY(!rig.usage->handler);
         QVERIFY(!rig.controller->isWaitingForDisconnect());
-        QTest::qWait(60);
         rig.environment->confirmFrom(100);
         QCOMPARE(rig.delegate.told, 0);
         QCOMPARE(rig.environment->events.size(), 2);
