@@ -17,8 +17,6 @@
 #include <QDBusConnectionInterface>
 #include <QTimer>
 
-#include <unistd.h>
-
 namespace {
 
 // How long another agent may take to let go of the store and the service name.

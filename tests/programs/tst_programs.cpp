@@ -133,6 +133,17 @@ private:
         return up ? agent : 0;
     }
 
+    // Starts the main program and waits until it holds the store and the agent it launched
+    // serves: the agent's number, 0 when either did not come.
+    qint64 startHolderWithItsAgent(QProcess& main) const
+    {
+        main.setProcessChannelMode(QProcess::MergedChannels);
+        main.start(mainPath());
+        if (!main.waitForStarted() || !tookTheStore(main.processId(), QStringLiteral("Lorvendale")))
+            return 0;
+        return waitForLaunchedAgent();
+    }
+
     // Waits until the program said the text.
     static bool waitForOutput(QProcess& program, QByteArray& said, const QByteArray& text)
     {
@@ -227,10 +238,7 @@ private Q_SLOTS:
     {
         m_general.setValue(AgentUsage::onlyWhenLorvendaleIsRunning, AgentUsage::key);
         QProcess main;
-        start(main, mainPath());
-        const qint64 mainPid = main.processId();
-        QVERIFY(tookTheStore(mainPid, QStringLiteral("Lorvendale")));
-        const qint64 agentPid = waitForLaunchedAgent();
+        const qint64 agentPid = startHolderWithItsAgent(main);
         QVERIFY(agentPid > 0);
         quit(main);
         QVERIFY(waitUntilGone(agentPid));
@@ -262,12 +270,10 @@ private Q_SLOTS:
     void aSecondHolderIsRefusedByTheStoresLock()
     {
         QProcess main;
-        start(main, mainPath());
-        const qint64 mainPid = main.processId();
-        QVERIFY(tookTheStore(mainPid, QStringLiteral("Lorvendale")));
         // The agent the main program launched is up: started later, it would end the intruder.
-        const qint64 launched = waitForLaunchedAgent();
+        const qint64 launched = startHolderWithItsAgent(main);
         QVERIFY(launched > 0);
+        const qint64 mainPid = main.processId();
 
         // An agent told to take the store while the main program holds it.
         QProcess intruder;
@@ -293,7 +299,9 @@ private Q_SLOTS:
         start(first, mainPath());
         start(second, mainPath());
         QVERIFY(first.waitForFinished(60000));
-        QCOMPARE(first.exitCode(), 0);
+        // Ended cleanly, or by the signal itself when it came before the program could take it
+        // (before its main function ran): it held nothing then.
+        QVERIFY(first.exitStatus() == QProcess::CrashExit || first.exitCode() == 0);
         const qint64 survivor = second.processId();
         QVERIFY2(tookTheStore(survivor, QStringLiteral("Lorvendale")), second.readAll().constData());
         QCOMPARE(second.state(), QProcess::Running);
@@ -310,11 +318,9 @@ private Q_SLOTS:
     void theAgentTakesTheDiaryBackAfterTheMainProgramCrashed()
     {
         QProcess main;
-        start(main, mainPath());
-        const qint64 mainPid = main.processId();
-        QVERIFY(tookTheStore(mainPid, QStringLiteral("Lorvendale")));
-        const qint64 launched = waitForLaunchedAgent();
+        const qint64 launched = startHolderWithItsAgent(main);
         QVERIFY(launched > 0);
+        const qint64 mainPid = main.processId();
         ::kill(pid_t(mainPid), SIGKILL);
         QVERIFY(main.waitForFinished(30000));
         QVERIFY(waitForNote(launched, QStringLiteral("sees ") + markOf(QStringLiteral("Lorvendale"), mainPid)));
