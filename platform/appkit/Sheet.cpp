@@ -16,7 +16,9 @@ namespace {
 struct Session {
     QPointer<Window> sheet;
     QPointer<QWidget> documentWindow;
-    // Which document window it was, also once that window is gone.
+    // Which windows they were, also while they are being destroyed (when the pointers above
+    // must no longer be followed) and once they are gone.
+    const QObject* sheetKey = nullptr;
     const QObject* documentKey = nullptr;
     SheetDidEnd didEnd;
     std::function<void()> didAttach;
@@ -117,7 +119,7 @@ private:
 
     bool isDocumentWindow(const QObject* object) const
     {
-        const auto on = [object](const Session& s) { return s.documentWindow == object; };
+        const auto on = [object](const Session& s) { return s.documentKey == object; };
         return std::any_of(m_attached.begin(), m_attached.end(), on) || std::any_of(m_waiting.begin(), m_waiting.end(), on);
     }
 
@@ -174,14 +176,14 @@ private:
         endSheetsOf(object);
         QList<QPointer<QWidget>> documents;
         for (auto it = m_attached.begin(); it != m_attached.end();) {
-            if (!it->sheet || it->sheet == object) {
+            if (it->sheet.isNull() || it->sheetKey == object) {
                 documents.append(it->documentWindow);
                 it = m_attached.erase(it);
             } else {
                 ++it;
             }
         }
-        erase_if(m_waiting, [object](const Session& s) { return !s.sheet || s.sheet == object; });
+        erase_if(m_waiting, [object](const Session& s) { return s.sheet.isNull() || s.sheetKey == object; });
         for (const QPointer<QWidget>& document : documents)
             attachNextFor(document);
     }
@@ -227,7 +229,7 @@ private:
 void beginSheet(Window* sheet, QWidget* documentWindow, SheetDidEnd didEnd, std::function<void()> didAttach)
 {
     QWidget* document = documentWindow ? documentWindow->window() : nullptr;
-    SheetRegistry::shared().begin(Session{sheet, document, document, std::move(didEnd), std::move(didAttach)});
+    SheetRegistry::shared().begin(Session{sheet, document, sheet, document, std::move(didEnd), std::move(didAttach)});
 }
 
 void endSheet(Window* sheet, int returnCode)
