@@ -3,11 +3,13 @@
 #include "UsageTracking.h"
 
 #include "Core/logging/ErrorAdditions.h"
+#include "Core/logging/LocalizationAdditions.h"
 #include "platform/objectstore/SqliteStore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <sqlite3.h>
 
@@ -74,9 +76,11 @@ void CoreDatabase::informDelegateAboutOpeningOperation(const QString& operation,
     }
 }
 
-bool CoreDatabase::fail(const QString& message, const foundation::Error& underlying, foundation::Error* error)
+bool CoreDatabase::fail(const QString& message, const foundation::Error& underlying, foundation::Error* error, const QString& reason)
 {
     QVariantMap userInfo{{foundation::ErrorKey::LocalizedDescription, message}};
+    if (!reason.isEmpty())
+        userInfo.insert(foundation::ErrorKey::LocalizedFailureReason, reason);
     if (!underlying.isNull())
         userInfo.insert(foundation::ErrorKey::UnderlyingError, QVariant::fromValue(underlying));
     ErrorAdditions::deliver(ErrorAdditions::errorWithUserInfo(userInfo), error, *this);
@@ -110,6 +114,7 @@ bool CoreDatabase::open(foundation::Error* error)
     if (error)
         *error = foundation::Error();
     m_migrated = false;
+    m_trouble = Trouble::None;
     try {
         return openStore(error);
     } catch (const foundation::Exception& exception) {
@@ -148,9 +153,11 @@ bool CoreDatabase::openStore(foundation::Error* error)
     if (QFileInfo::exists(storeFile)) {
         metadata = metadataForStoreAtURL(storeFile, &readError);
         if (!metadata)
-            return fail(foundation::format(QStringLiteral("Unable to access metadata at path %@."), storeFile), readError, error);
+            return fail(foundation::format(QStringLiteral("Unable to access metadata at path %@."), storeFile), readError, error,
+                        storeFileProblem(storeFile, readError, QStringLiteral("StoreFileNotADiary")));
         if (!metadata->contains(store::MetadataKey::ModelVersionName))
-            return fail(QStringLiteral("Missing metadata key 'ModelVersionName'"), {}, error);
+            return fail(QStringLiteral("Missing metadata key 'ModelVersionName'"), {}, error,
+                        storeFileProblem(storeFile, {}, QStringLiteral("StoreFileNotADiary")));
         const QString stored = metadata->value(store::MetadataKey::ModelVersionName).toString();
         info(foundation::format(QStringLiteral("data is stored using model version '%@'"), stored));
         if (stored != current) {
@@ -171,8 +178,30 @@ bool CoreDatabase::openStore(foundation::Error* error)
     foundation::Error addError;
     m_store = coordinator->addSqliteStore(storeFile, &addError);
     if (!m_store)
-        return fail(QStringLiteral("Error adding the persistent store to the store coordinator."), addError, error);
+        return fail(QStringLiteral("Error adding the persistent store to the store coordinator."), addError, error,
+                    storeFileProblem(storeFile, addError, QStringLiteral("StoreFileUnreadable")));
+    // A damaged page would fail every later save: the store is refused now, its bytes untouched.
+    foundation::Error checkError;
+    if (metadata && !m_store->quickCheck(&checkError)) {
+        m_store = nullptr;
+        return fail(QStringLiteral("The store did not pass its check."), checkError, error,
+                    storeFileProblem(storeFile, checkError, QStringLiteral("StoreFileDamaged")));
+    }
     m_coordinator = coordinator;
+    // Reported on this object's thread, whichever context's save failed.
+    m_coordinator->setTroubleHandler([self = QPointer<CoreDatabase>(this)](const foundation::Error& trouble) {
+        QMetaObject::invokeMethod(
+            self.data(), [self, trouble] {
+                if (self)
+                    self->noteTrouble(trouble);
+            },
+            Qt::QueuedConnection);
+    });
+    if (!canWriteStore(storeFile)) {
+        // Read as it is; what would be saved is lost, which the program tells the user.
+        m_trouble = Trouble::ReadOnly;
+        this->error(QStringLiteral("the store '%@' cannot be written"), storeFile);
+    }
     m_context = std::make_unique<store::Context>(m_coordinator);
     m_context->setStalenessInterval(10.0);
     informDelegateAboutOpeningOperation(QString(), 0.8);
@@ -272,6 +301,45 @@ QString CoreDatabase::dataPathForObject(store::ManagedObject* object)
         return {};
     }
     return folder;
+}
+
+bool CoreDatabase::canWriteStore(const QString& storeFile) const
+{
+    // Tried rather than read from the permissions: a read-only file system, or rights granted
+    // otherwise, say no more than an attempt does. Saving writes the file and a journal beside it.
+    QFile file(storeFile);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    file.close();
+    QTemporaryFile probe(QDir(m_path).filePath(QStringLiteral(".write-check-XXXXXX")));
+    return probe.open();
+}
+
+QString CoreDatabase::storeFileProblem(const QString& storeFile, const foundation::Error& error, const QString& fallback)
+{
+    QString key = fallback;
+    if (!QFileInfo::exists(storeFile)) {
+        key = QStringLiteral("StoreFileMissing");
+    } else {
+        switch (store::sqlite::fileTroubleOf(error)) {
+        case store::sqlite::FileTrouble::Damaged: key = QStringLiteral("StoreFileDamaged"); break;
+        case store::sqlite::FileTrouble::NotADatabase: key = QStringLiteral("StoreFileNotADiary"); break;
+        case store::sqlite::FileTrouble::ReadOnly: key = QStringLiteral("StoreFileReadOnly"); break;
+        case store::sqlite::FileTrouble::None: break;
+        }
+    }
+    return foundation::format(LocalizationAdditions::localizedStringForKey<CoreDatabase>(key), QDir::toNativeSeparators(storeFile));
+}
+
+void CoreDatabase::noteTrouble(const foundation::Error& error)
+{
+    const Trouble found = store::sqlite::fileTroubleOf(error) == store::sqlite::FileTrouble::ReadOnly ? Trouble::ReadOnly : Trouble::Damaged;
+    // Damage outweighs a file that cannot be written; each is told once.
+    if (found == m_trouble || m_trouble == Trouble::Damaged)
+        return;
+    m_trouble = found;
+    this->error(QStringLiteral("a save failed: %@"), storeFileProblem(storeFile(), error, QStringLiteral("StoreFileDamaged")));
+    Q_EMIT troubleFound(found, error);
 }
 
 std::optional<QVariantMap> CoreDatabase::metadataForStoreAtURL(const QString& storeFile, foundation::Error* error)

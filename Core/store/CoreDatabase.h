@@ -17,10 +17,15 @@
 #include <optional>
 
 // One store directory: opens its store (creating, rolling back a left-over journal and
-// converting older versions first), offers the one context on it, and closes it.
+// converting older versions first, checking the file's pages), offers the one context on it,
+// and closes it. It tells when the store file turns out damaged or cannot be written.
 class CoreDatabase : public QObject, public LoggingAdditions {
     Q_OBJECT
 public:
+    // What keeps the store file from being saved into.
+    enum class Trouble { None, Damaged, ReadOnly };
+    Q_ENUM(Trouble)
+
     CoreDatabase(std::shared_ptr<DatabaseModelInfo> modelInfo, const QString& path, QObject* parent = nullptr);
     ~CoreDatabase() override;
 
@@ -49,15 +54,31 @@ public:
     static QString lockURLForDirectoryPath(const QString& directory);
     // Rolls back a left-over journal of the store file, then reads its metadata.
     static std::optional<QVariantMap> metadataForStoreAtURL(const QString& storeFile, foundation::Error* error);
+    // Why the store file cannot be used, naming it (damaged, not a diary, missing, not
+    // writable), as the error says; `fallback` (a strings key) when the error does not say.
+    static QString storeFileProblem(const QString& storeFile, const foundation::Error& error, const QString& fallback);
+
+    // The trouble found so far: a file that cannot be written is found at the opening, damage
+    // at the opening's check (which refuses the store) or at a save that fails for it.
+    Trouble trouble() const { return m_trouble; }
+    QString storeFile() const { return storeURLForDirectoryPath(m_path); }
     static bool removeAllPersistentStoresFromCoordinator(store::Coordinator& coordinator);
 
     void informDelegateAboutOpeningOperation(const QString& operation, std::optional<double> progress);
 
     QString description() const override;
 
+Q_SIGNALS:
+    // A save failed because the file is damaged or cannot be written; once per kind of trouble,
+    // on this object's thread.
+    void troubleFound(CoreDatabase::Trouble trouble, const foundation::Error& error);
+
 private:
     bool openStore(foundation::Error* error);
-    bool fail(const QString& message, const foundation::Error& underlying, foundation::Error* error);
+    // The reason, when given, names the file and says what is wrong with it.
+    bool fail(const QString& message, const foundation::Error& underlying, foundation::Error* error, const QString& reason = {});
+    void noteTrouble(const foundation::Error& error);
+    bool canWriteStore(const QString& storeFile) const;
     // The system's error `code` (an errno value) about the file at `path`.
     static foundation::Error posixError(int code, const QString& path);
     bool convert(const QString& storedVersion, foundation::Error* error);
@@ -71,4 +92,5 @@ private:
     QList<QPointer<store::Context>> m_additionalContexts;
     bool m_migrated = false;
     CoreDatabaseDelegate* m_delegate = nullptr;
+    Trouble m_trouble = Trouble::None;
 };

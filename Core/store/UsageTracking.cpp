@@ -8,11 +8,12 @@
 #include "platform/system/StandardLocations.h"
 
 #include <QDir>
-#include <QEventLoop>
+#include <QCoreApplication>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSaveFile>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QUuid>
@@ -82,14 +83,18 @@ QString UsageTracking::session_id() const
     return identifier;
 }
 
-void UsageTracking::sendData()
+void UsageTracking::sendData(std::function<void()> finished)
 {
+    const auto done = [&finished] {
+        if (finished)
+            finished();
+    };
     QFile file(m_path);
     if (!file.exists())
-        return;
+        return done();
     if (!file.open(QIODevice::ReadOnly)) {
         error(QStringLiteral("error sending data: %@"), file.errorString());
-        return;
+        return done();
     }
     const QByteArray body = file.readAll();
     file.close();
@@ -97,27 +102,49 @@ void UsageTracking::sendData()
     const QUrl address = uploadAddress(session_id());
     if (!address.isValid()) {
         error(QStringLiteral("error sending data: %@"), QStringLiteral("no diagnostics service is configured"));
-        return;
+        return done();
     }
-    QNetworkAccessManager network;
+    // Lives until the answer came, and goes with the application at the latest.
+    auto* network = new QNetworkAccessManager(QCoreApplication::instance());
     QNetworkRequest request(address);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/plain; charset=utf-8"));
     request.setTransferTimeout(uploadTimeoutMilliseconds);
-    QNetworkReply* reply = network.post(request, body);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
+    QNetworkReply* reply = network->post(request, body);
+    // A copy of the tracker answers: the caller's may be gone by then.
+    QObject::connect(reply, &QNetworkReply::finished, network, [tracker = *this, network, reply, body, finished = std::move(finished)] {
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        const QString failure = reply->errorString();
+        network->deleteLater();
+        if (!status.isValid()) {
+            tracker.error(QStringLiteral("error sending data: %@"), failure);
+        } else {
+            // The service has what was sent: it goes, whatever the service answered.
+            tracker.removeSentEntries(body);
+            if (status.toInt() != 200)
+                tracker.error(QStringLiteral("server responding with code %d"), status.toInt());
+        }
+        if (finished)
+            finished();
+    });
+}
 
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QString failure = reply->errorString();
-    reply->deleteLater();
-    if (!status.isValid()) {
-        error(QStringLiteral("error sending data: %@"), failure);
+void UsageTracking::removeSentEntries(const QByteArray& sent) const
+{
+    const QString& path = m_path;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error(QStringLiteral("error deleting file: %@"), path);
         return;
     }
-    // The service has the log: it goes, whatever the service answered.
-    if (!QFile::remove(m_path))
-        error(QStringLiteral("error deleting file: %@"), m_path);
-    if (status.toInt() != 200)
-        error(QStringLiteral("server responding with code %d"), status.toInt());
+    const QByteArray now = file.readAll();
+    file.close();
+    // Entries are only ever appended: what was written during the upload follows what was sent.
+    if (now.size() > sent.size() && now.startsWith(sent)) {
+        QSaveFile rest(path);
+        if (!rest.open(QIODevice::WriteOnly) || rest.write(now.mid(sent.size())) < 0 || !rest.commit())
+            error(QStringLiteral("error deleting file: %@"), path);
+        return;
+    }
+    if (!QFile::remove(path))
+        error(QStringLiteral("error deleting file: %@"), path);
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The usage log: a plain-text file of events the maker wants to learn about, sent to the
 // maker's diagnostics service when the user allows it. Its entries are this object's info lines.
 class UsageTracking : public LoggingAdditions {
@@ -29,9 +31,14 @@ public:
     bool hasUnsentData() const;
     // The identifier every program of the maker reports under, made and stored on first need.
     QString session_id() const;
-    // Uploads the log and removes it once the service answered; waits for the answer.
-    void sendData();
+    // Starts the upload of the log and returns at once; once the service answered, what was
+    // sent leaves the log (entries written meanwhile stay). `finished` runs when the upload has
+    // ended either way; an upload still running when the application ends is dropped.
+    void sendData(std::function<void()> finished = {});
 
 private:
+    // Removes what was sent from the log, keeping what was written since.
+    void removeSentEntries(const QByteArray& sent) const;
+
     QString m_path;
 };

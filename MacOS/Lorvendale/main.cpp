@@ -11,6 +11,7 @@
 
 int main(int argc, char** argv)
 {
+    sys::TerminationSignals::prepareProcess();
     QCoreApplication::setApplicationName(sys::InstallLayout::mainProgramName);
     QCoreApplication::setApplicationVersion(QStringLiteral(LORVENDALE_VERSION));
     DiaryApplication application(argc, argv);

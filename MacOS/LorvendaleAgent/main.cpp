@@ -9,10 +9,10 @@
 #include "platform/system/TerminationSignals.h"
 
 #include <QApplication>
-#include <QTimer>
 
 int main(int argc, char** argv)
 {
+    sys::TerminationSignals::prepareProcess();
     QCoreApplication::setApplicationName(sys::InstallLayout::agentProgramName);
     QCoreApplication::setApplicationVersion(QStringLiteral(LORVENDALE_VERSION));
     QApplication application(argc, argv);
@@ -28,6 +28,5 @@ int main(int argc, char** argv)
     trashDetector.awakeFromNib();
     // Ending the agent by a signal still lets go of the store cleanly.
     sys::TerminationSignals terminationSignals([&delegate](int) { delegate.terminateApplication(); });
-    QTimer::singleShot(0, &delegate, &DaemonAppDelegate::applicationDidFinishLaunching);
-    return application.exec();
+    return delegate.run();
 }

@@ -57,6 +57,14 @@ void AgentTrayIcon::dispose()
     }
 }
 
+bool AgentTrayIcon::showWarning(const QString& title, const QString& text)
+{
+    if (!m_trayIcon || !m_trayIcon->supportsMessages())
+        return false;
+    m_trayIcon->showMessage(title, text, QSystemTrayIcon::Warning, 0);
+    return true;
+}
+
 QIcon AgentTrayIcon::icon()
 {
     QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);

@@ -26,6 +26,9 @@ public:
     // The icon, drawn: an open book.
     static QIcon icon();
 
+    // A warning in the icon's balloon; false without an icon to show it.
+    bool showWarning(const QString& title, const QString& text);
+
     void dispose() override;
 
 private:

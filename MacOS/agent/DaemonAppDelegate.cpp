@@ -4,6 +4,7 @@
 #include "DaemonMenuActions.h"
 
 #include "Core/logging/ExceptionAdditions.h"
+#include "MacOS/shell/agent/AgentUsage.h"
 #include "MacOS/shell/database/DiaryDatabaseController.h"
 #include "MacOS/shell/dispose/DisposeCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -13,22 +14,26 @@
 #include "platform/system/ProcessList.h"
 
 #include <QCoreApplication>
-
-#include <unistd.h>
+#include <QDBusConnectionInterface>
+#include <QTimer>
 
 namespace {
 
 // How long another agent may take to let go of the store and the service name.
 constexpr double otherAgentEndSeconds = 10.0;
+// How often a wanted store that another program holds is looked at again.
+constexpr std::chrono::milliseconds databaseWaitInterval{250};
 
-DaemonAppDelegate::Dependencies completed(DaemonAppDelegate::Dependencies dependencies)
+DaemonAppDelegate::Dependencies completed(DaemonAppDelegate::Dependencies dependencies, foundation::ApplicationRun& run)
 {
     if (!dependencies.mainProgramRunning)
         dependencies.mainProgramRunning = DaemonMenuActions::isMainProgramRunning;
-    if (!dependencies.exitApplication)
-        dependencies.exitApplication = [] { QCoreApplication::exit(0); };
+    if (!dependencies.terminate)
+        dependencies.terminate = [&run] { run.terminate(); };
     if (!dependencies.keepOtherAgents)
         dependencies.keepOtherAgents = [] { return sys::KeyboardModifiers::shiftKeyHeld(); };
+    if (!dependencies.agentUsage)
+        dependencies.agentUsage = [] { return AgentUsage::fromValue(GeneralConfigurationAgentUsage().value()); };
     return dependencies;
 }
 
@@ -41,8 +46,20 @@ DaemonAppDelegate::DaemonAppDelegate(QObject* parent)
 
 DaemonAppDelegate::DaemonAppDelegate(Dependencies dependencies, QObject* parent)
     : QObject(parent)
-    , m_dependencies(completed(std::move(dependencies)))
+    , m_run([this] { applicationShouldTerminate(); })
+    , m_dependencies(completed(std::move(dependencies), m_run))
 {
+    m_databaseWait.setInterval(databaseWaitInterval);
+    connect(&m_databaseWait, &QTimer::timeout, this, &DaemonAppDelegate::takeDatabaseWhenFree);
+    if (!m_dependencies.tellUser) {
+        m_dependencies.tellUser = [this](const QString& message, const QString& informativeText) {
+            if (m_statusItem && m_statusItem->showWarning(message, informativeText))
+                return;
+            // The main program says it in an alert as it finds the store.
+            if (m_menuActions)
+                m_menuActions->statusItemClickedDiaryMenu();
+        };
+    }
 }
 
 DaemonAppDelegate::~DaemonAppDelegate()
@@ -51,17 +68,29 @@ DaemonAppDelegate::~DaemonAppDelegate()
         applicationShouldTerminate();
 }
 
+int DaemonAppDelegate::run()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (!m_run.isTerminating())
+            applicationDidFinishLaunching();
+    });
+    return m_run.exec();
+}
+
 void DaemonAppDelegate::applicationDidFinishLaunching()
 {
     try {
         info(QStringLiteral("launching ..."));
-        killOtherRunningDaemons();
+        if (!killOtherRunningDaemons())
+            return;
 
         m_menuActions = std::make_unique<DaemonMenuActions>([this] { terminateApplication(); });
         if (m_dependencies.showStatusItem)
             m_statusItem = std::make_unique<AgentTrayIcon>(m_menuActions.get());
         info(QStringLiteral("status item controller created"));
 
+        // Before the service is served: from then on the main program may hand over or end.
+        watchMainProgram();
         m_connection = std::make_unique<sys::DaemonCommunicationAdaptor>(*this);
         if (!m_connection->registerService())
             error(QStringLiteral("unable to serve the remote service"));
@@ -70,45 +99,62 @@ void DaemonAppDelegate::applicationDidFinishLaunching()
         const QString option = foundation::UserDefaults::standard().string(databaseOption);
         if (option == QLatin1String("connect")) {
             log(QStringLiteral("connect to database due to command line parameter"));
-            openDatabaseAndStartCollecting();
+            takeDatabase();
         } else if (option == QLatin1String("disconnect")) {
             log(QStringLiteral("don't connect to database due to command line parameter"));
         } else if (!m_dependencies.mainProgramRunning()) {
             log(QStringLiteral("connect to database because gui isn't running"));
-            openDatabaseAndStartCollecting();
+            takeDatabase();
         }
         info(QStringLiteral("launched"));
     } catch (const foundation::Exception& exception) {
         error(QStringLiteral("exception in applicationDidFinishLaunching: %@"), ExceptionAdditions::descriptionWithCallStack(exception));
-        QCoreApplication::exit(1);
+        m_run.terminate(1);
     }
 }
 
-void DaemonAppDelegate::killOtherRunningDaemons()
+bool DaemonAppDelegate::killOtherRunningDaemons()
 {
     if (m_dependencies.keepOtherAgents())
-        return;
-    QList<qint64> others = sys::ProcessList::ownProgramIdsForName(sys::InstallLayout::agentProgramName);
-    others.removeAll(qint64(::getpid()));
-    if (others.isEmpty())
-        return;
-    error(QStringLiteral("there are %d other daemon processes"), others.size());
-    for (const qint64 pid : others) {
+        return true;
+    const sys::SessionCopies others = sys::ProcessList::otherCopiesInThisSession(sys::InstallLayout::agentProgramName);
+    if (!others.newer.isEmpty()) {
+        // Started at the same moment as a newer agent: that one ends this one and goes on.
+        error(QStringLiteral("a newer daemon process (pid '%d') takes over"), others.newer.first());
+        terminateApplication();
+        return false;
+    }
+    if (others.older.isEmpty())
+        return true;
+    error(QStringLiteral("there are %d other daemon processes"), others.older.size());
+    for (const qint64 pid : others.older) {
         info(foundation::format(QStringLiteral("kill process with id %@"), pid));
         if (!sys::ProcessList::killProcessWithID(pid))
             error(QStringLiteral("error killing daemon with pid '%d'"), pid);
     }
     // None of them may still hold the store or the service's name when this agent goes on.
-    for (const qint64 pid : others) {
+    for (const qint64 pid : others.older) {
         if (!sys::ProcessList::waitForProcessTermination(pid, otherAgentEndSeconds))
             error(QStringLiteral("the daemon with pid '%d' did not end"), pid);
     }
+    return true;
+}
+
+void DaemonAppDelegate::watchMainProgram()
+{
+    if (m_dependencies.mainProgramServiceName.isEmpty() || !QDBusConnection::sessionBus().isConnected())
+        return;
+    m_mainProgramWatch = std::make_unique<QDBusServiceWatcher>(m_dependencies.mainProgramServiceName, QDBusConnection::sessionBus(),
+                                                               QDBusServiceWatcher::WatchForUnregistration);
+    connect(m_mainProgramWatch.get(), &QDBusServiceWatcher::serviceUnregistered, this, &DaemonAppDelegate::mainProgramEnded);
+    // One answer of the bus: it has the watch in place by then, as it serves a connection's
+    // requests in order.
+    QDBusConnection::sessionBus().interface()->isServiceRegistered(m_dependencies.mainProgramServiceName);
 }
 
 void DaemonAppDelegate::terminateApplication()
 {
-    applicationShouldTerminate();
-    m_dependencies.exitApplication();
+    m_dependencies.terminate();
 }
 
 void DaemonAppDelegate::applicationShouldTerminate()
@@ -118,6 +164,9 @@ void DaemonAppDelegate::applicationShouldTerminate()
     m_terminating = true;
     try {
         info(QStringLiteral("terminating ..."));
+        m_wantsDatabase = false;
+        m_databaseWait.stop();
+        m_mainProgramWatch.reset();
         if (m_connection)
             m_connection->unregisterService();
         DisposeCenter::sharedCenter().disposeRef(&m_connection);

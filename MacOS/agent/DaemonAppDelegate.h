@@ -1,10 +1,16 @@
 #pragma once
 
 #include "Core/logging/LoggingAdditions.h"
+#include "Core/store/CoreDatabase.h"
 #include "MacOS/shell/neighbours/RunningCollectors.h"
+#include "platform/foundation/ApplicationRun.h"
 #include "platform/system/DaemonCommunication.h"
 
+#include "platform/system/AgentService.h"
+
+#include <QDBusServiceWatcher>
 #include <QObject>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -25,10 +31,20 @@ public:
     struct Dependencies {
         // Whether the main program runs.
         std::function<bool()> mainProgramRunning;
-        // Ends the application after the delegate let go of everything.
-        std::function<void()> exitApplication;
+        // Asks the program to end and returns at once: the run leaves its event loops and calls
+        // applicationShouldTerminate once the outermost has returned. By default the
+        // delegate's own run.
+        std::function<void()> terminate;
         // Whether other agents are to be left running (the Shift key held at launch).
         std::function<bool()> keepOtherAgents;
+        // The setting "AgentUsage" as text.
+        std::function<QString()> agentUsage;
+        // The bus name the main program holds while it runs; none watches nothing.
+        QString mainProgramServiceName = sys::AgentService::mainProgramServiceName;
+        // Tells the user that the diary cannot be kept (a message and a text naming the file): by
+        // default in the icon's balloon, or, without a tray, by opening the main program, which
+        // says so itself as it finds the store.
+        std::function<void(const QString& message, const QString& informativeText)> tellUser;
         // Whether the icon and its menu are made.
         bool showStatusItem = true;
     };
@@ -37,16 +53,29 @@ public:
     explicit DaemonAppDelegate(Dependencies dependencies, QObject* parent = nullptr);
     ~DaemonAppDelegate() override;
 
+    // Launches, runs the event loop until the end is asked for, then ends; the exit status.
+    int run();
     void applicationDidFinishLaunching();
-    // Every way of quitting passes here: it lets go of the service, the store and the icon.
+    // Every way of quitting passes here once, after the event loops have returned: it lets go
+    // of the service, the store and the icon.
     void applicationShouldTerminate();
-    // Quits the agent the ordinary way.
+    // Asks for the end of the agent (see Dependencies::terminate).
     void terminateApplication();
-    void killOtherRunningDaemons();
+    // Ends the older agents of this session and waits for them; false when a newer agent
+    // runs, which ends this one: this agent then ends itself.
+    bool killOtherRunningDaemons();
 
     // Database (DaemonAppDelegateDatabase.cpp).
     void openDatabaseAndStartCollecting();
     void stopCollectingAndCloseDatabase();
+    // The main program's name left the bus: when it did not hand the diary over and the
+    // agent runs always, the agent takes the diary as soon as it is free.
+    void mainProgramEnded();
+    // The store's file is damaged or cannot be written: the agent stops collecting into it,
+    // lets go of it, and tells the user once.
+    void storeTroubleFound(CoreDatabase::Trouble trouble);
+    // Whether the agent waits for the store to be let go, to take it then.
+    bool isWaitingForDatabase() const { return m_databaseWait.isActive(); }
 
     // The remote service (DaemonAppDelegateInterface.cpp).
     void test() override;
@@ -62,6 +91,13 @@ public:
     DaemonMenuActions* menuActions() const { return m_menuActions.get(); }
 
 private:
+    // Opens the store now, or as soon as the holder that has it lets go.
+    void takeDatabase();
+    void takeDatabaseWhenFree();
+    void watchMainProgram();
+    void tellUserOnce(const QString& message, const QString& informativeText);
+
+    foundation::ApplicationRun m_run;
     Dependencies m_dependencies;
     std::unique_ptr<DaemonMenuActions> m_menuActions;
     std::unique_ptr<AgentTrayIcon> m_statusItem;
@@ -69,5 +105,10 @@ private:
     bool m_connected = false;
     RunningCollectors m_collectors;
     std::unique_ptr<DiaryDatabaseController> m_database;
+    // The agent is to hold the store: asked to, launched to, or its main program is gone.
+    bool m_wantsDatabase = false;
+    QTimer m_databaseWait;
+    std::unique_ptr<QDBusServiceWatcher> m_mainProgramWatch;
+    bool m_toldUser = false;
     bool m_terminating = false;
 };

@@ -2,12 +2,16 @@
 
 #include "Core/logging/ErrorAdditions.h"
 #include "Core/store/ContextAdditions.h"
+#include "MacOS/shell/agent/AgentUsage.h"
 #include "MacOS/shell/database/DiaryDatabaseController.h"
 #include "MacOS/shell/dispose/DisposeCenter.h"
 #include "platform/objectstore/Context.h"
+#include "platform/objectstore/Sqlite.h"
 
 // The agent holds the store only between an open and the next close: the main program hands it
-// over through the remote service.
+// over through the remote service. When the agent is to hold it while another program still
+// does (a quitting main program letting go, a main program that crashed), it waits for the
+// store to be let go and takes it then.
 
 void DaemonAppDelegate::openDatabaseAndStartCollecting()
 {
@@ -24,14 +28,50 @@ void DaemonAppDelegate::openDatabaseAndStartCollecting()
         // Not connected, so that the next request tries again.
         DisposeCenter::sharedCenter().disposeRef(&m_database);
         m_connected = false;
+        // A file that is no diary store any more: nothing is collected until the user sees to it.
+        if (store::sqlite::fileTroubleOf(loadError) != store::sqlite::FileTrouble::None)
+            tellUserOnce(ErrorAdditions::recursiveDescription(loadError, false, true).section(QLatin1Char('\n'), 0, 0), ErrorAdditions::recursiveDescription(loadError, true, true));
+        return;
+    }
+    // On a turn of its own: the answer lets go of the store whose signal it is.
+    connect(
+        m_database.get(), &DiaryDatabaseController::storeTroubleFound, this,
+        [this, database = QPointer<DiaryDatabaseController>(m_database.get())](CoreDatabase::Trouble trouble) {
+            if (database && database == m_database.get())
+                storeTroubleFound(trouble);
+        },
+        Qt::QueuedConnection);
+    if (m_database->storeTrouble() != CoreDatabase::Trouble::None) {
+        storeTroubleFound(m_database->storeTrouble());
         return;
     }
     info(QStringLiteral("creating data collector manager..."));
     m_collectors.start(m_database->diary(), *this);
 }
 
+void DaemonAppDelegate::storeTroubleFound(CoreDatabase::Trouble trouble)
+{
+    if (!m_database || trouble == CoreDatabase::Trouble::None)
+        return;
+    const auto [message, informative] = m_database->troubleTexts(trouble);
+    error(QStringLiteral("%@ %@"), message, informative);
+    // Nothing more goes into it, and nothing of it is changed.
+    stopCollectingAndCloseDatabase();
+    tellUserOnce(message, informative);
+}
+
+void DaemonAppDelegate::tellUserOnce(const QString& message, const QString& informativeText)
+{
+    if (m_toldUser)
+        return;
+    m_toldUser = true;
+    m_dependencies.tellUser(message, informativeText);
+}
+
 void DaemonAppDelegate::stopCollectingAndCloseDatabase()
 {
+    m_wantsDatabase = false;
+    m_databaseWait.stop();
     if (!m_connected)
         return;
     m_connected = false;
@@ -43,4 +83,37 @@ void DaemonAppDelegate::stopCollectingAndCloseDatabase()
         m_database->unloadDatabase();
     }
     DisposeCenter::sharedCenter().disposeRef(&m_database);
+}
+
+void DaemonAppDelegate::takeDatabase()
+{
+    m_wantsDatabase = true;
+    openDatabaseAndStartCollecting();
+    if (!m_connected && DiaryDatabaseController::isHeldElsewhere()) {
+        log(QStringLiteral("the diary is held by another program: it is taken once that lets go"));
+        m_databaseWait.start();
+    }
+}
+
+void DaemonAppDelegate::takeDatabaseWhenFree()
+{
+    if (!m_wantsDatabase || m_connected || m_terminating) {
+        m_databaseWait.stop();
+        return;
+    }
+    if (DiaryDatabaseController::isHeldElsewhere())
+        return;
+    m_databaseWait.stop();
+    openDatabaseAndStartCollecting();
+    // Another program took it first: wait for that one.
+    if (!m_connected && DiaryDatabaseController::isHeldElsewhere())
+        m_databaseWait.start();
+}
+
+void DaemonAppDelegate::mainProgramEnded()
+{
+    if (m_connected || m_terminating || m_dependencies.agentUsage() != AgentUsage::always)
+        return;
+    log(QStringLiteral("the main program ended without handing the diary over"));
+    takeDatabase();
 }

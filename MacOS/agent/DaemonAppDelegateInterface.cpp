@@ -1,7 +1,6 @@
 #include "DaemonAppDelegate.h"
 
 #include <QDBusConnection>
-#include <QTimer>
 
 // The requests of the main program, one at a time on the main run loop. Each is one-way.
 
@@ -12,14 +11,14 @@ void DaemonAppDelegate::test()
 void DaemonAppDelegate::terminate()
 {
     info(QStringLiteral("app want's me to terminate"));
-    // After the request has been served: quitting takes the service away.
-    QTimer::singleShot(0, this, &DaemonAppDelegate::terminateApplication);
+    // The ending itself runs after the request has been served: it takes the service away.
+    terminateApplication();
 }
 
 void DaemonAppDelegate::connectToDatabase()
 {
     info(QStringLiteral("app want's me to connect to database"));
-    openDatabaseAndStartCollecting();
+    takeDatabase();
 }
 
 void DaemonAppDelegate::disconnectFromDatabase(const QString& callbackBusName)

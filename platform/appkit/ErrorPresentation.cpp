@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace appkit {
@@ -81,9 +82,11 @@ void presentErrorSheet(const foundation::Error& error, QWidget* window, std::fun
     sheet->setContentView(box);
     sheet->resize(box->sizeHint());
     QObject::connect(box, &QMessageBox::buttonClicked, sheet, [sheet, box] { endSheet(sheet, pickedOption(box)); });
-    beginSheet(sheet, window, [sheet, error, didRecover = std::move(didRecover)](int option) {
+    beginSheet(sheet, window, [sheet = QPointer<Window>(sheet), error, didRecover = std::move(didRecover)](int option, SheetEnd) {
         const bool recovered = attemptRecovery(error, option);
-        sheet->deleteLater();
+        // Gone already when its document window took it along.
+        if (sheet)
+            sheet->deleteLater();
         if (didRecover)
             didRecover(recovered);
     });

@@ -16,6 +16,10 @@ namespace {
 struct Session {
     QPointer<Window> sheet;
     QPointer<QWidget> documentWindow;
+    // Which windows they were, also while they are being destroyed (when the pointers above
+    // must no longer be followed) and once they are gone.
+    const QObject* sheetKey = nullptr;
+    const QObject* documentKey = nullptr;
     SheetDidEnd didEnd;
     std::function<void()> didAttach;
 };
@@ -55,7 +59,7 @@ public:
             m_attached.erase(shown);
             sheet->hide();
             sheet->setWindowModality(Qt::NonModal);
-            finish(session, returnCode);
+            finish(session, returnCode, SheetEnd::Ended);
             attachNextFor(session.documentWindow);
             return;
         }
@@ -63,7 +67,7 @@ public:
         if (waiting != m_waiting.end()) {
             Session session = std::move(*waiting);
             m_waiting.erase(waiting);
-            finish(session, returnCode);
+            finish(session, returnCode, SheetEnd::Ended);
         }
     }
 
@@ -85,19 +89,64 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Close) {
-            auto* sheet = qobject_cast<Window*>(watched);
-            if (sheet && attachedSession(sheet))
+        switch (event->type()) {
+        case QEvent::Close:
+            if (auto* sheet = qobject_cast<Window*>(watched); sheet && attachedSession(sheet))
                 end(sheet, ModalResponseStop);
+            else if (isDocumentWindow(watched))
+                m_closing.append(watched);
+            break;
+        case QEvent::Hide:
+            // A document window whose close went through: its sheets cannot be answered any more.
+            if (!event->spontaneous() && m_closing.removeAll(watched) > 0)
+                endSheetsOf(static_cast<QWidget*>(watched));
+            break;
+        case QEvent::Show:
+            m_closing.removeAll(watched);
+            break;
+        default:
+            break;
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    static void finish(const Session& session, int returnCode)
+    static void finish(const Session& session, int returnCode, SheetEnd why)
     {
         if (session.didEnd)
-            session.didEnd(returnCode);
+            session.didEnd(returnCode, why);
+    }
+
+    bool isDocumentWindow(const QObject* object) const
+    {
+        const auto on = [object](const Session& s) { return s.documentKey == object; };
+        return std::any_of(m_attached.begin(), m_attached.end(), on) || std::any_of(m_waiting.begin(), m_waiting.end(), on);
+    }
+
+    // Ends every sheet of the document window, shown or waiting, innermost first; each ending
+    // may begin or end other sheets, so the lists are looked at afresh each time.
+    void endSheetsOf(const QObject* document)
+    {
+        const auto on = [document](const Session& s) { return document && s.documentKey == document; };
+        for (;;) {
+            auto waiting = std::find_if(m_waiting.rbegin(), m_waiting.rend(), on);
+            if (waiting != m_waiting.rend()) {
+                Session session = std::move(*waiting);
+                m_waiting.erase(std::next(waiting).base());
+                finish(session, ModalResponseStop, SheetEnd::DocumentWindowGone);
+                continue;
+            }
+            auto shown = std::find_if(m_attached.begin(), m_attached.end(), on);
+            if (shown == m_attached.end())
+                return;
+            Session session = std::move(*shown);
+            m_attached.erase(shown);
+            if (session.sheet) {
+                session.sheet->hide();
+                session.sheet->setWindowModality(Qt::NonModal);
+            }
+            finish(session, ModalResponseStop, SheetEnd::DocumentWindowGone);
+        }
     }
 
     const Session* attachedSession(const Window* sheet) const
@@ -118,20 +167,23 @@ private:
         connect(object, &QObject::destroyed, this, [this, object] { forget(object); });
     }
 
-    // A sheet or a document window that goes away takes its sessions with it.
+    // A document window that goes away ends its sheets; a sheet that goes away takes its own
+    // session with it.
     void forget(QObject* object)
     {
         m_watched.removeAll(object);
+        m_closing.removeAll(object);
+        endSheetsOf(object);
         QList<QPointer<QWidget>> documents;
         for (auto it = m_attached.begin(); it != m_attached.end();) {
-            if (!it->sheet || !it->documentWindow || it->sheet == object || it->documentWindow == object) {
+            if (it->sheet.isNull() || it->sheetKey == object) {
                 documents.append(it->documentWindow);
                 it = m_attached.erase(it);
             } else {
                 ++it;
             }
         }
-        erase_if(m_waiting, [object](const Session& s) { return !s.sheet || s.sheet == object || s.documentWindow == object; });
+        erase_if(m_waiting, [object](const Session& s) { return s.sheet.isNull() || s.sheetKey == object; });
         for (const QPointer<QWidget>& document : documents)
             attachNextFor(document);
     }
@@ -168,6 +220,8 @@ private:
     QList<Session> m_attached;
     QList<Session> m_waiting;
     QList<QObject*> m_watched;
+    // Document windows whose close event is under way.
+    QList<QObject*> m_closing;
 };
 
 } // namespace
@@ -175,7 +229,7 @@ private:
 void beginSheet(Window* sheet, QWidget* documentWindow, SheetDidEnd didEnd, std::function<void()> didAttach)
 {
     QWidget* document = documentWindow ? documentWindow->window() : nullptr;
-    SheetRegistry::shared().begin(Session{sheet, document, std::move(didEnd), std::move(didAttach)});
+    SheetRegistry::shared().begin(Session{sheet, document, sheet, document, std::move(didEnd), std::move(didAttach)});
 }
 
 void endSheet(Window* sheet, int returnCode)

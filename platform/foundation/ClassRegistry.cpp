@@ -22,6 +22,12 @@ void ClassRegistry::registerClass(const QString& name, const QMetaObject* metaOb
     m_classes.insert(name, metaObject);
 }
 
+void ClassRegistry::unregisterClass(const QString& name)
+{
+    QWriteLocker lock(&m_lock);
+    m_classes.remove(name);
+}
+
 const QMetaObject* ClassRegistry::classNamed(const QString& name) const
 {
     QReadLocker lock(&m_lock);

@@ -21,6 +21,9 @@ public:
     // lacks (tests put their own classes in the place of those a table names).
     void registerClass(const QString& name, const QMetaObject* metaObject);
 
+    // The class of that name is no longer found (tests take away what they put in).
+    void unregisterClass(const QString& name);
+
     // Null when no class of that name is registered.
     const QMetaObject* classNamed(const QString& name) const;
     bool contains(const QString& name) const { return classNamed(name) != nullptr; }

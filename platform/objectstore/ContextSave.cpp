@@ -148,15 +148,21 @@ bool Context::save(foundation::Error* error)
         return false;
 
     QHash<ManagedObject*, qint64> newKeys;
+    // Kept also when the caller wants none: a failure that concerns the file is reported.
+    foundation::Error failure;
     const bool written = m_coordinator->withStore(
         [&](SqliteStore& store) {
             sqlite::Transaction transaction(store.connection());
-            return transaction.begin(error) && writeChanges(store, newKeys, error) && transaction.commit(error);
+            return transaction.begin(&failure) && writeChanges(store, newKeys, &failure) && transaction.commit(&failure);
         },
-        error);
+        &failure);
     // A failed transaction was rolled back: the file is as it was and every change stays here.
-    if (!written)
+    if (!written) {
+        if (error)
+            *error = failure;
+        m_coordinator->noteFailedWrite(failure);
         return false;
+    }
 
     applyKeys(newKeys);
     ChangeSet saved;

@@ -106,4 +106,23 @@ bool Coordinator::withStore(const std::function<bool(SqliteStore&)>& work, found
     return work(*m_stores.front());
 }
 
+void Coordinator::setTroubleHandler(TroubleHandler handler)
+{
+    QMutexLocker lock(&m_mutex);
+    m_troubleHandler = std::move(handler);
+}
+
+void Coordinator::noteFailedWrite(const foundation::Error& error)
+{
+    if (sqlite::fileTroubleOf(error) == sqlite::FileTrouble::None)
+        return;
+    TroubleHandler handler;
+    {
+        QMutexLocker lock(&m_mutex);
+        handler = m_troubleHandler;
+    }
+    if (handler)
+        handler(error);
+}
+
 } // namespace store

@@ -46,11 +46,19 @@ public:
     // Runs the work with the store under the coordinator's lock; fails when no store is added.
     bool withStore(const std::function<bool(SqliteStore&)>& work, foundation::Error* error);
 
+    // Told of a write that failed because the store file is damaged, is no database or cannot
+    // be written; it runs on the thread of the failing context.
+    using TroubleHandler = std::function<void(const foundation::Error& error)>;
+    void setTroubleHandler(TroubleHandler handler);
+    // A write failed with the error: the handler hears of it when the error concerns the file.
+    void noteFailedWrite(const foundation::Error& error);
+
 private:
     std::shared_ptr<const Model> m_model;
     mutable QMutex m_mutex;
     std::vector<std::unique_ptr<SqliteStore>> m_stores;
     int m_busyTimeout = 5000;
+    TroubleHandler m_troubleHandler;
 };
 
 } // namespace store

@@ -280,6 +280,21 @@ foundation::Error Connection::errorForCode(int code, const QString& context) con
                               {foundation::ErrorKey::FilePath, m_path}});
 }
 
+FileTrouble fileTroubleOf(const foundation::Error& error)
+{
+    for (foundation::Error current = error; !current.isNull(); current = current.errorForKey(foundation::ErrorKey::UnderlyingError)) {
+        if (current.domain() != errorDomain)
+            continue;
+        switch (current.code() & 0xff) {
+        case SQLITE_CORRUPT: return FileTrouble::Damaged;
+        case SQLITE_NOTADB: return FileTrouble::NotADatabase;
+        case SQLITE_READONLY: return FileTrouble::ReadOnly;
+        default: break;
+        }
+    }
+    return FileTrouble::None;
+}
+
 foundation::Error Connection::lastError(const QString& context) const
 {
     return errorForCode(sqlite3_extended_errcode(m_db), context);

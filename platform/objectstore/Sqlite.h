@@ -107,4 +107,8 @@ private:
 
 QString quotedIdentifier(const QString& name);
 
+// What an error of this domain (or one it stands on) says about the store file itself.
+enum class FileTrouble { None, Damaged, NotADatabase, ReadOnly };
+FileTrouble fileTroubleOf(const foundation::Error& error);
+
 } // namespace store::sqlite

@@ -45,6 +45,9 @@ public:
     const QVariantMap& metadata() const { return m_metadata; }
     // Written through at once, in a transaction of its own.
     bool setMetadata(const QVariantMap& metadata, foundation::Error* error);
+    // SQLite's quick check of the file's pages; false when it found damage (its findings go to
+    // the error) or could not run.
+    bool quickCheck(foundation::Error* error);
 
     // Reserves `count` new keys in the table of a root entity; the first one is returned. Runs
     // inside the caller's transaction.

@@ -16,6 +16,9 @@ inline const QString serviceName = QStringLiteral("org.lorvendale.LorvendaleAgen
 inline const QString objectPath = QStringLiteral("/LorvendaleAgent");
 inline const QString interfaceName = QStringLiteral(LORVENDALE_DAEMON_COMMUNICATION_INTERFACE);
 
+// Held by the main program while it runs, so that the agent can tell when it is gone.
+inline const QString mainProgramServiceName = QStringLiteral("org.lorvendale.Lorvendale");
+
 inline const QString callbackObjectPath = QStringLiteral("/DaemonController");
 inline const QString callbackInterfaceName = QStringLiteral(LORVENDALE_DISCONNECT_CALLBACK_INTERFACE);
 

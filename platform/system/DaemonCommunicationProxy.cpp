@@ -61,6 +61,17 @@ bool DaemonCommunicationProxy::connectToDatabase(QString* errorText)
     return send(QStringLiteral("connectToDatabase"), {}, errorText);
 }
 
+bool DaemonCommunicationProxy::connectToDatabaseAndWait(std::chrono::milliseconds timeout, QString* errorText)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(m_agentBusName, AgentService::objectPath, AgentService::interfaceName,
+                                                      QStringLiteral("connectToDatabase"));
+    call.setAutoStartService(false);
+    const QDBusMessage answer = m_connection.call(call, QDBus::Block, int(timeout.count()));
+    if (answer.type() == QDBusMessage::ErrorMessage)
+        return failWith(errorText, QStringLiteral("'connectToDatabase' to %1: %2").arg(m_agentBusName, answer.errorMessage()));
+    return true;
+}
+
 bool DaemonCommunicationProxy::disconnectFromDatabase(const QString& callbackBusName, QString* errorText)
 {
     return send(QStringLiteral("disconnectFromDatabase"), {callbackBusName}, errorText);

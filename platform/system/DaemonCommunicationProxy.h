@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <chrono>
 #include <memory>
 
 namespace sys {
@@ -27,6 +28,10 @@ public:
     bool terminate(QString* errorText = nullptr);
     bool connectToDatabase(QString* errorText = nullptr);
     bool disconnectFromDatabase(const QString& callbackBusName, QString* errorText = nullptr);
+    // connectToDatabase, staying until the agent has served it (or the time is up): a program
+    // that is about to end hands the store over this way, since the agent hears only requests
+    // of a caller that is still there.
+    bool connectToDatabaseAndWait(std::chrono::milliseconds timeout, QString* errorText = nullptr);
 
 private:
     DaemonCommunicationProxy(QDBusConnection connection, QString agentBusName);

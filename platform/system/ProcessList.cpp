@@ -30,6 +30,36 @@ QString executablePathOf(qint64 pid)
     return target;
 }
 
+// Field 22 of /proc/PID/stat, counted after the command name, which may hold blanks and
+// parentheses itself.
+qint64 startTimeOf(qint64 pid)
+{
+    QFile stat(procPath(pid, "stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    const qsizetype nameEnd = line.lastIndexOf(')');
+    if (nameEnd < 0)
+        return 0;
+    // After the name come the state (field 3) and the others; the start time is field 22.
+    const QList<QByteArray> fields = line.mid(nameEnd + 1).simplified().split(' ');
+    return fields.value(22 - 3).toLongLong();
+}
+
+QHash<QString, QString> environmentOf(qint64 pid)
+{
+    QHash<QString, QString> environment;
+    QFile file(procPath(pid, "environ"));
+    if (!file.open(QIODevice::ReadOnly))
+        return environment;
+    for (const QByteArray& entry : file.readAll().split('\0')) {
+        const qsizetype equals = entry.indexOf('=');
+        if (equals > 0)
+            environment.insert(QString::fromLocal8Bit(entry.left(equals)), QString::fromLocal8Bit(entry.mid(equals + 1)));
+    }
+    return environment;
+}
+
 // Reads the record from /proc/PID/status; nothing for a process that is gone or finished.
 std::optional<ProcessRecord> readRecord(qint64 pid)
 {
@@ -58,6 +88,7 @@ std::optional<ProcessRecord> readRecord(qint64 pid)
     if (record.userId < 0)
         return std::nullopt;
     record.executablePath = executablePathOf(pid);
+    record.startTime = startTimeOf(pid);
     return record;
 }
 
@@ -143,6 +174,59 @@ QList<qint64> ProcessList::ownProgramIdsForName(const QString& name)
             numbers.append(record.pid);
     }
     return numbers;
+}
+
+SessionCopies ProcessList::otherCopiesInThisSession(const QString& name)
+{
+    SessionCopies copies;
+    const std::optional<ProcessRecord> self = process(::getpid());
+    const QString session = ownSessionBus();
+    for (const ProcessRecord& record : ownProcesses()) {
+        if (record.pid == ::getpid() || record.shortName != name || !InstallLayout::isOwnProgramPath(record.executablePath))
+            continue;
+        // A copy whose session cannot be told belongs to nobody we may end.
+        if (sessionBusOf(record.pid) != session)
+            continue;
+        if (self && record.startedAfter(*self))
+            copies.newer.append(record.pid);
+        else
+            copies.older.append(record.pid);
+    }
+    return copies;
+}
+
+QString ProcessList::sessionBusOf(qint64 pid)
+{
+    const QHash<QString, QString> environment = environmentOf(pid);
+    if (environment.isEmpty())
+        return QStringLiteral("(unknown)");
+    return sessionBusFromEnvironment(environment);
+}
+
+QString ProcessList::ownSessionBus()
+{
+    QHash<QString, QString> environment;
+    for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"})
+        environment.insert(QString::fromLatin1(name), qEnvironmentVariable(name));
+    return sessionBusFromEnvironment(environment);
+}
+
+QString ProcessList::sessionBusFromEnvironment(const QHash<QString, QString>& environment)
+{
+    const QString address = environment.value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    if (address.isEmpty()) {
+        const QString runtime = environment.value(QStringLiteral("XDG_RUNTIME_DIR"));
+        return runtime.isEmpty() ? QString() : QStringLiteral("unix:path=") + QDir::cleanPath(runtime + QStringLiteral("/bus"));
+    }
+    // The first address the bus is reached at, with its keys in order and without the
+    // identifier, which one bus may be named with or without.
+    QStringList keys = address.section(QLatin1Char(';'), 0, 0).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QString transport = keys.isEmpty() ? QString() : keys.first().section(QLatin1Char(':'), 0, 0);
+    if (!keys.isEmpty())
+        keys.first() = keys.first().section(QLatin1Char(':'), 1);
+    keys.removeIf([](const QString& key) { return key.startsWith(QLatin1String("guid=")); });
+    keys.sort();
+    return transport + QLatin1Char(':') + keys.join(QLatin1Char(','));
 }
 
 bool ProcessList::isProcessRunningWithId(qint64 pid)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,22 @@ struct ProcessRecord {
     QString shortName;
     // The executable's path; empty when it cannot be read (another user's process, a kernel thread).
     QString executablePath;
+    // When the process started, in clock ticks since the machine booted.
+    qint64 startTime = 0;
+
+    // Whether this process started after the other: by start time, and by number within one tick.
+    bool startedAfter(const ProcessRecord& other) const
+    {
+        return startTime != other.startTime ? startTime > other.startTime : pid > other.pid;
+    }
+};
+
+// The other running copies of one of our programs in this process's session, split by age.
+struct SessionCopies {
+    // Started before this process: a new copy ends these.
+    QList<qint64> older;
+    // Started after this process: one of these ends this one.
+    QList<qint64> newer;
 };
 
 // Finds, names and ends processes, from the kernel's process table under /proc. Only processes
@@ -41,6 +58,18 @@ public:
     // Those of them whose executable is one of this installation's programs: the copies that
     // may be ended. Programs of the same name from another folder are left alone.
     static QList<qint64> ownProgramIdsForName(const QString& name);
+    // The copies of our program of that name (see ownProgramIdsForName) that run in this
+    // process's session, without this process.
+    static SessionCopies otherCopiesInThisSession(const QString& name);
+    // The session bus the process was started for, from its environment (see
+    // sessionBusFromEnvironment); empty when its environment cannot be read.
+    static QString sessionBusOf(qint64 pid);
+    // This process's session bus.
+    static QString ownSessionBus();
+    // The session bus that an environment names: its session bus address without the bus's
+    // identifier ("guid"), or the user bus of its runtime folder when it names no address.
+    // Processes of one desktop session share it; another login of the same user has its own.
+    static QString sessionBusFromEnvironment(const QHash<QString, QString>& environment);
     static bool isProcessRunningWithId(qint64 pid);
     // Whether the process runs as our user and its executable is one of our programs.
     static bool isOwnProgramProcess(qint64 pid);

@@ -38,6 +38,15 @@ void setHandler(void (*handler)(int))
         ::sigaction(signalNumber, &action, nullptr);
 }
 
+void setBlocked(bool blocked)
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signalNumber : handledSignals)
+        sigaddset(&set, signalNumber);
+    ::pthread_sigmask(blocked ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr);
+}
+
 } // namespace
 
 TerminationSignals::TerminationSignals(std::function<void(int)> handler, QObject* parent)
@@ -56,7 +65,15 @@ TerminationSignals::TerminationSignals(std::function<void(int)> handler, QObject
     m_notifier = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readSignal);
     setHandler(onTerminationSignal);
+    // What came while the preparations held the signals back arrives now, at the handler.
+    setBlocked(false);
     m_active = true;
+}
+
+void TerminationSignals::prepareProcess()
+{
+    ::signal(SIGPIPE, SIG_IGN);
+    setBlocked(true);
 }
 
 TerminationSignals::~TerminationSignals()

@@ -20,6 +20,12 @@ public:
 
     bool isActive() const { return m_active; }
 
+    // Called first thing in main: a termination signal that comes before the handler is in
+    // place waits for it (rather than ending the process in the middle of its preparations),
+    // and a reader of the process's output that went away does not end it (SIGPIPE is ignored;
+    // the program it launched inherits its output).
+    static void prepareProcess();
+
 Q_SIGNALS:
     void received(int signalNumber);
 

@@ -1,3 +1,4 @@
+#include "../corestore/DiaryStores.h"
 #include "support/TestEnvironment.h"
 
 #include "Core/store/CoreDatabase.h"
@@ -5,8 +6,10 @@
 #include "MacOS/agent/DaemonAppDelegate.h"
 #include "MacOS/agent/DaemonMenuActions.h"
 #include "MacOS/agent/TrashDetector.h"
+#include "MacOS/shell/agent/AgentUsage.h"
 #include "MacOS/shell/database/DiaryDatabaseController.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/objectstore/Context.h"
 #include "platform/system/AgentService.h"
 #include "platform/system/DisconnectCallbackReceiver.h"
 #include "platform/system/ExclusiveFileLock.h"
@@ -19,6 +22,7 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 // The agent's delegate, its remote service, its trash detector and its three menu commands.
@@ -30,13 +34,38 @@ private:
     bool m_mainProgramRunning = false;
     int m_exits = 0;
 
-    std::unique_ptr<DaemonAppDelegate> makeDelegate()
+    QString m_agentUsage = AgentUsage::always;
+    QStringList m_told;
+
+    // The name a stand-in for the main program holds on the bus while it runs.
+    static QString mainProgramName() { return QStringLiteral("org.lorvendale.test.MainProgram%1").arg(QCoreApplication::applicationPid()); }
+
+    std::unique_ptr<DaemonAppDelegate> makeDelegate(bool ownRun = false)
     {
         DaemonAppDelegate::Dependencies dependencies;
         dependencies.mainProgramRunning = [this] { return m_mainProgramRunning; };
-        dependencies.exitApplication = [this] { ++m_exits; };
+        if (!ownRun)
+            dependencies.terminate = [this] { ++m_exits; };
         dependencies.keepOtherAgents = [] { return true; };
+        dependencies.agentUsage = [this] { return m_agentUsage; };
+        dependencies.mainProgramServiceName = mainProgramName();
+        dependencies.tellUser = [this](const QString& message, const QString& informative) { m_told.append(message + QLatin1Char('|') + informative); };
         return std::make_unique<DaemonAppDelegate>(dependencies);
+    }
+
+    static QString storeLockPath()
+    {
+        QDir().mkpath(DiaryDatabaseController::databasePath());
+        return CoreDatabase::lockURLForDirectoryPath(DiaryDatabaseController::databasePath());
+    }
+
+    // A diary written and let go again, as an earlier run leaves it.
+    static void writeDiary()
+    {
+        DiaryDatabaseController controller;
+        QVERIFY(controller.loadDatabase());
+        QVERIFY(controller.context()->save());
+        controller.unloadDatabase();
     }
 
     static bool serviceRegistered()
@@ -55,6 +84,8 @@ private Q_SLOTS:
         QDir(DiaryDatabaseController::databasePath()).removeRecursively();
         m_mainProgramRunning = false;
         m_exits = 0;
+        m_agentUsage = AgentUsage::always;
+        m_told.clear();
     }
 
     void cleanup()
@@ -91,6 +122,9 @@ private Q_SLOTS:
 
         delegate->terminateApplication();
         QCOMPARE(m_exits, 1);
+        // Asking ends nothing inside the caller; the run ends the agent after its event loop.
+        QVERIFY(delegate->statusItem());
+        delegate->applicationShouldTerminate();
         QVERIFY(!delegate->connected() && !delegate->database());
         QVERIFY(!delegate->statusItem() && !delegate->connection());
         QTRY_VERIFY(!serviceRegistered());
@@ -122,11 +156,13 @@ private Q_SLOTS:
         delegate->disconnectFromDatabase(receiver.callbackBusName());
         QVERIFY(!delegate->connected() && !delegate->database());
         QTRY_COMPARE(confirmed.size(), 2);
-        // Without a call-back name nobody is told.
+        // Without a call-back name nobody is told: the next confirmation is the only one to come.
         delegate->connectToDatabase();
         delegate->disconnectFromDatabase(QString());
-        QTest::qWait(200);
-        QCOMPARE(confirmed.size(), 2);
+        delegate->disconnectFromDatabase(receiver.callbackBusName());
+        QTRY_COMPARE(confirmed.size(), 3);
+        QCoreApplication::processEvents();
+        QCOMPARE(confirmed.size(), 3);
     }
 
     void aFailedLoadIsTriedAgainByTheNextRequest()
@@ -155,9 +191,144 @@ private Q_SLOTS:
         std::unique_ptr<DaemonAppDelegate> delegate = makeDelegate();
         delegate->applicationDidFinishLaunching();
         delegate->terminate();
-        QCOMPARE(m_exits, 0);
-        QTRY_COMPARE(m_exits, 1);
+        QCOMPARE(m_exits, 1);
+        QVERIFY(delegate->connected());
+        delegate->applicationShouldTerminate();
         QVERIFY(!delegate->connected());
+    }
+
+    // The status menu's quit runs inside the menu's own call; the agent ends after it.
+    void quittingFromTheStatusMenuEndsTheAgentAfterTheMenuCall()
+    {
+        foundation::UserDefaults::standard().setLaunchArguments({QStringLiteral("-db"), QStringLiteral("connect")});
+        std::unique_ptr<DaemonAppDelegate> delegate = makeDelegate(true);
+        bool connectedBefore = false;
+        bool iconDuringTheCall = false;
+        // After the launch, which the run starts on its first turn.
+        QTimer::singleShot(0, delegate.get(), [&] {
+            QTimer::singleShot(0, delegate.get(), [&] {
+                connectedBefore = delegate->connected();
+                delegate->statusItem()->menu()->findChild<QAction*>(QStringLiteral("quit"))->trigger();
+                // Asking to end ends nothing inside the call.
+                iconDuringTheCall = delegate->statusItem() != nullptr;
+            });
+        });
+        QCOMPARE(delegate->run(), 0);
+        QVERIFY(connectedBefore);
+        QVERIFY(iconDuringTheCall);
+        QVERIFY(!delegate->statusItem() && !delegate->connected() && !delegate->connection());
+    }
+
+    void theAgentTakesTheDiaryWhenItsMainProgramEndsWithoutHandingItOver_data()
+    {
+        QTest::addColumn<QString>("usage");
+        QTest::addColumn<bool>("takes");
+        QTest::newRow("Always") << AgentUsage::always << true;
+        QTest::newRow("only while the main program runs") << AgentUsage::onlyWhenLorvendaleIsRunning << false;
+    }
+
+    // The main program crashed: its name left the bus, its lock goes a moment later.
+    void theAgentTakesTheDiaryWhenItsMainProgramEndsWithoutHandingItOver()
+    {
+        QFETCH(QString, usage);
+        QFETCH(bool, takes);
+        m_agentUsage = usage;
+        writeDiary();
+        QVERIFY(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("main program")).registerService(mainProgramName()));
+        auto holder = std::make_unique<sys::ExclusiveFileLock>(storeLockPath());
+        QVERIFY(holder->tryLock());
+
+        foundation::UserDefaults::standard().setLaunchArguments({QStringLiteral("-db"), QStringLiteral("disconnect")});
+        std::unique_ptr<DaemonAppDelegate> delegate = makeDelegate();
+        delegate->applicationDidFinishLaunching();
+        QVERIFY(!delegate->connected());
+
+        QDBusConnection::disconnectFromBus(QStringLiteral("main program"));
+        QTRY_COMPARE(delegate->isWaitingForDatabase(), takes);
+        QVERIFY(!delegate->connected());
+        holder.reset();
+        if (takes) {
+            QTRY_VERIFY(delegate->connected());
+            QVERIFY(delegate->database()->loaded());
+        } else {
+            // Nothing is waiting, and the store stays free.
+            QVERIFY(!delegate->isWaitingForDatabase());
+            QVERIFY(!delegate->connected());
+            QVERIFY(!DiaryDatabaseController::isHeldElsewhere());
+        }
+    }
+
+    // A quitting holder lets go a moment after it asked the agent to take the store.
+    void aWantedDiaryHeldElsewhereIsTakenOnceItIsFree()
+    {
+        writeDiary();
+        auto holder = std::make_unique<sys::ExclusiveFileLock>(storeLockPath());
+        QVERIFY(holder->tryLock());
+        foundation::UserDefaults::standard().setLaunchArguments({QStringLiteral("-db"), QStringLiteral("connect")});
+        std::unique_ptr<DaemonAppDelegate> delegate = makeDelegate();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("unable to load database: The diary is in use by another program")));
+        delegate->applicationDidFinishLaunching();
+        QVERIFY(!delegate->connected());
+        QVERIFY(delegate->isWaitingForDatabase());
+        holder.reset();
+        QTRY_VERIFY(delegate->connected());
+        QVERIFY(!delegate->isWaitingForDatabase());
+
+        // The main program asks for it back: a wait is over as well.
+        delegate->disconnectFromDatabase(QString());
+        holder = std::make_unique<sys::ExclusiveFileLock>(storeLockPath());
+        QVERIFY(holder->tryLock());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("unable to load database: The diary is in use by another program")));
+        delegate->connectToDatabase();
+        QVERIFY(delegate->isWaitingForDatabase());
+        delegate->disconnectFromDatabase(QString());
+        QVERIFY(!delegate->isWaitingForDatabase());
+        QVERIFY(!delegate->connected());
+    }
+
+    // The agent stops collecting into a damaged store, lets go of it and tells the user once;
+    // the file's bytes stay as they are.
+    void aSaveThatMeetsDamageStopsTheAgent()
+    {
+        writeDiary();
+        foundation::UserDefaults::standard().setLaunchArguments({QStringLiteral("-db"), QStringLiteral("connect")});
+        std::unique_ptr<DaemonAppDelegate> delegate = makeDelegate();
+        delegate->applicationDidFinishLaunching();
+        QVERIFY(delegate->connected());
+        const QString storeFile = CoreDatabase::storeURLForDirectoryPath(DiaryDatabaseController::databasePath());
+        diarytest::damageTable(storeFile, QStringLiteral("ZDIARY"));
+        store::Context* context = delegate->database()->context();
+        context->insertNewObject(QStringLiteral("Diary"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("a save failed: The diary file .* is damaged")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("The diary cannot be saved: its file is damaged")));
+        QVERIFY(!context->save());
+        const QByteArray damaged = diarytest::fileHash(storeFile);
+        QTRY_VERIFY(!delegate->connected());
+        QCOMPARE(m_told.size(), 1);
+        QVERIFY(m_told.first().contains(storeFile));
+        QVERIFY(m_told.first().contains(QStringLiteral("damaged")));
+        QCOMPARE(diarytest::fileHash(storeFile), damaged);
+
+        // It is refused at the next opening as well, and not told again.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("unable to load database: Unable to open database core\\.\\nThe store did not pass its check\\.\\nThe diary file .* is damaged")));
+        delegate->connectToDatabase();
+        QVERIFY(!delegate->connected());
+        QVERIFY(!delegate->isWaitingForDatabase());
+        QCOMPARE(m_told.size(), 1);
+    }
+
+    void aDamagedStoreIsToldWhenTheAgentLoadsIt()
+    {
+        writeDiary();
+        const QString storeFile = CoreDatabase::storeURLForDirectoryPath(DiaryDatabaseController::databasePath());
+        diarytest::damageTable(storeFile, QStringLiteral("ZDIARY"));
+        foundation::UserDefaults::standard().setLaunchArguments({QStringLiteral("-db"), QStringLiteral("connect")});
+        std::unique_ptr<DaemonAppDelegate> delegate = makeDelegate();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("unable to load database: Unable to open database core\\.\\nThe store did not pass its check\\.\\nThe diary file .* is damaged")));
+        delegate->applicationDidFinishLaunching();
+        QVERIFY(!delegate->connected());
+        QCOMPARE(m_told.size(), 1);
+        QVERIFY(m_told.first().contains(storeFile));
     }
 
     void aProgramInTheTrashEndsTheAgent_data()

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QCloseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -22,8 +24,8 @@ private Q_SLOTS:
         Window first;
         Window second;
         QStringList events;
-        beginSheet(&first, &document, [&](int code) { events << QStringLiteral("first ended %1").arg(code); }, [&] { events << QStringLiteral("first shown"); });
-        beginSheet(&second, &document, [&](int code) { events << QStringLiteral("second ended %1").arg(code); }, [&] { events << QStringLiteral("second shown"); });
+        beginSheet(&first, &document, [&](int code, SheetEnd) { events << QStringLiteral("first ended %1").arg(code); }, [&] { events << QStringLiteral("first shown"); });
+        beginSheet(&second, &document, [&](int code, SheetEnd) { events << QStringLiteral("second ended %1").arg(code); }, [&] { events << QStringLiteral("second shown"); });
         QCOMPARE(attachedSheet(&document), &first);
         QVERIFY(first.isVisible());
         QVERIFY(!second.isVisible());
@@ -49,7 +51,7 @@ private Q_SLOTS:
         document.show();
         Window sheet;
         int code = 0;
-        beginSheet(&sheet, &document, [&](int returnCode) { code = returnCode; });
+        beginSheet(&sheet, &document, [&](int returnCode, SheetEnd) { code = returnCode; });
         sheet.close();
         QCOMPARE(code, ModalResponseStop);
         QVERIFY(!isSheetRunning(&sheet));
@@ -66,6 +68,67 @@ private Q_SLOTS:
         delete first;
         QCOMPARE(attachedSheet(&document), &second);
         endSheet(&second, 0);
+    }
+
+    void aDocumentWindowThatGoesAwayEndsItsSheets_data()
+    {
+        QTest::addColumn<bool>("destroyed");
+        QTest::newRow("closed") << false;
+        QTest::newRow("destroyed") << true;
+    }
+
+    void aDocumentWindowThatGoesAwayEndsItsSheets()
+    {
+        QFETCH(bool, destroyed);
+        auto document = std::make_unique<Window>();
+        document->show();
+        Window other;
+        other.show();
+        QPointer<Window> shown = new Window;
+        QPointer<Window> waiting = new Window;
+        Window elsewhere;
+        QStringList events;
+        const auto noting = [&events](const QString& name) {
+            return [&events, name](int code, SheetEnd why) {
+                events << QStringLiteral("%1 %2%3").arg(name).arg(code).arg(why == SheetEnd::DocumentWindowGone ? QStringLiteral(" gone") : QString());
+            };
+        };
+        beginSheet(shown, document.get(), noting(QStringLiteral("shown")));
+        beginSheet(waiting, document.get(), noting(QStringLiteral("waiting")));
+        beginSheet(&elsewhere, &other, noting(QStringLiteral("elsewhere")));
+
+        if (destroyed)
+            document.reset();
+        else
+            QVERIFY(document->close());
+        QCOMPARE(events, (QStringList{QStringLiteral("waiting -1000 gone"), QStringLiteral("shown -1000 gone")}));
+        QVERIFY(!isSheetRunning(shown) && !isSheetRunning(waiting));
+        if (document)
+            QCOMPARE(attachedSheet(document.get()), nullptr);
+        // Sheets of other windows go on.
+        QCOMPARE(attachedSheet(&other), &elsewhere);
+        endSheet(&elsewhere, 1);
+        QCOMPARE(events.last(), QStringLiteral("elsewhere 1"));
+        delete shown.data();
+        delete waiting.data();
+    }
+
+    void aCloseThatIsRefusedLeavesTheSheet()
+    {
+        class Keeping : public Window {
+        protected:
+            void closeEvent(QCloseEvent* event) override { event->ignore(); }
+        };
+        Keeping document;
+        document.show();
+        Window sheet;
+        int endings = 0;
+        beginSheet(&sheet, &document, [&endings](int, SheetEnd) { ++endings; });
+        QVERIFY(!document.close());
+        QCOMPARE(endings, 0);
+        QCOMPARE(attachedSheet(&document), &sheet);
+        endSheet(&sheet, 0);
+        QCOMPARE(endings, 1);
     }
 
     void errorsOfferTheirRecoveryOptions()

@@ -1,3 +1,5 @@
+#include "../corestore/DiaryStores.h"
+#include "support/FilePermissions.h"
 #include "support/TestEnvironment.h"
 
 #include "../shell/FakeAgentEnvironment.h"
@@ -9,6 +11,8 @@
 #include "Core/store/CoreDatabase.h"
 #include "MacOS/shell/agent/AgentUsage.h"
 #include "MacOS/shell/application/DiaryAppDelegate.h"
+#include "MacOS/shell/application/MakerAddresses.h"
+#include "MacOS/shell/application/OldStorageConversion.h"
 #include "MacOS/shell/database/DiaryDatabaseController.h"
 #include "MacOS/shell/mainwindow/MainWindowController.h"
 #include "MacOS/shell/neighbours/Neighbours.h"
@@ -19,13 +23,22 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/objectstore/Context.h"
+#include "platform/foundation/ApplicationRun.h"
 #include "platform/system/DistributedNotificationCenter.h"
+#include "platform/system/ExclusiveFileLock.h"
 #include "platform/system/InstallLayout.h"
+#include "platform/system/TerminationSignals.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -81,15 +94,26 @@ public:
     }
 };
 
-// Answers the alerts as the test says and notes them.
+// Answers the alerts as the test says and notes them. With whileShown, an alert runs an event
+// loop of its own, as a modal alert does, and does the given thing inside it: the alert then
+// stays until the program leaves every loop to end (or a minute passes).
 class ScriptedAlerts : public ModalAlerts {
 public:
     QList<Alert> shown;
     bool answer = true;
+    std::function<void()> whileShown;
+    bool endedByTheProgram = false;
+
     bool runModal(const Alert& alert) override
     {
         shown.append(alert);
-        return answer;
+        if (!whileShown)
+            return answer;
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, whileShown);
+        QTimer::singleShot(60000, &loop, [&loop] { loop.exit(1); });
+        endedByTheProgram = loop.exec() == 0;
+        return false;
     }
 };
 
@@ -105,6 +129,23 @@ public:
     void stop() override { journal().append(QStringLiteral("collectors stopped")); }
 };
 
+// A search engine that can be told to refuse the next store.
+class RefusingSearchEngine : public QObject, public StoreSearchEngine {
+    Q_OBJECT
+public:
+    static inline bool refuse = false;
+    Q_INVOKABLE RefusingSearchEngine() = default;
+    bool initWithPath(const QString&, store::Context*) override { return !refuse; }
+};
+
+// A preference window, as the preferences part will offer it.
+class PreferenceWindowStandIn : public appkit::WindowController, public DatabaseControllerInitializable {
+    Q_OBJECT
+public:
+    Q_INVOKABLE PreferenceWindowStandIn() = default;
+    bool initWithDatabase(DiaryDatabaseController* database) override { return database != nullptr; }
+};
+
 // The main program from launch to quit, with a pretend agent.
 class DiaryAppDelegateTest : public QObject {
     Q_OBJECT
@@ -115,10 +156,15 @@ private:
     JournalingAgentEnvironment* m_environment = nullptr;
     std::shared_ptr<ScriptedAlerts> m_alerts;
     int m_terminations = 0;
+    int m_exitStatus = 0;
     ConfigurationNode m_general{AgentUsage::nodeKey};
 
-    void makeDelegate()
+    // With a run, the delegate asks that run to end; otherwise the test plays the run: it notes
+    // the request, and ends the program (endRun) where the test says.
+    void makeDelegate(foundation::ApplicationRun* run = nullptr)
     {
+        m_terminations = 0;
+        m_exitStatus = 0;
         m_alerts = std::make_shared<ScriptedAlerts>();
         DiaryAppDelegate::Dependencies dependencies;
         dependencies.alerts = m_alerts;
@@ -128,11 +174,24 @@ private:
             m_environment = environment.get();
             return std::make_unique<DaemonController>(delegate, std::make_unique<GeneralConfigurationAgentUsage>(), std::move(environment));
         };
-        dependencies.terminate = [this] {
-            ++m_terminations;
-            m_delegate->applicationShouldTerminate();
-        };
+        if (run) {
+            dependencies.terminate = [run](int status) { run->terminate(status); };
+            dependencies.isTerminating = [run] { return run->isTerminating(); };
+        } else {
+            dependencies.terminate = [this](int status) {
+                if (m_terminations++ == 0)
+                    m_exitStatus = status;
+            };
+            dependencies.isTerminating = [this] { return m_terminations > 0; };
+        }
         m_delegate = std::make_unique<DiaryAppDelegate>(std::move(dependencies));
+    }
+
+    // What the program's run does once its event loop has returned.
+    void endRun()
+    {
+        m_delegate->applicationShouldTerminate();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void launch()
@@ -177,12 +236,13 @@ private Q_SLOTS:
         m_general.setValue(QVariant(), AgentUsage::key);
         journal().clear();
         m_terminations = 0;
+        m_exitStatus = 0;
         ProgressIndicator::sharedIndicator().setAllowVisible(true);
     }
 
     void cleanup()
     {
-        if (m_delegate && !m_delegate->isTerminating())
+        if (m_delegate)
             m_delegate->applicationShouldTerminate();
         m_delegate.reset();
         m_environment = nullptr;
@@ -253,6 +313,26 @@ private Q_SLOTS:
         QVERIFY(ElementInfo::defaultElementsConfigured());
     }
 
+    // A first launch that found the store in use left the folder with its lock file alone.
+    void aStoreFolderWithOnlyItsLockFileIsANewDiary()
+    {
+        QVERIFY(QDir().mkpath(DiaryDatabaseController::databasePath()));
+        {
+            sys::ExclusiveFileLock otherHolder(CoreDatabase::lockURLForDirectoryPath(DiaryDatabaseController::databasePath()));
+            QVERIFY(otherHolder.tryLock());
+            launch();
+            QCOMPARE(m_alerts->shown.size(), 1);
+            QCOMPARE(m_terminations, 1);
+            endRun();
+        }
+        QCOMPARE(QDir(DiaryDatabaseController::databasePath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("Store.lock")});
+        launch();
+        QVERIFY(database()->loaded());
+        QCOMPARE(count(database()->context(), QStringLiteral("Bookmark")), 1);
+        QCOMPARE(count(database()->context(), QStringLiteral("PredicateSearch")), 1);
+    }
+
     void theStoreIsLoadedOnlyOnceTheRunningAgentLetGo()
     {
         // The agent runs before the delegate launches.
@@ -266,7 +346,8 @@ private Q_SLOTS:
             m_environment = environment.get();
             return std::make_unique<DaemonController>(delegate, std::make_unique<GeneralConfigurationAgentUsage>(), std::move(environment));
         };
-        dependencies.terminate = [this] { m_delegate->applicationShouldTerminate(); };
+        dependencies.terminate = [this](int) { ++m_terminations; };
+        dependencies.isTerminating = [this] { return m_terminations > 0; };
         m_delegate = std::make_unique<DiaryAppDelegate>(std::move(dependencies));
         m_delegate->applicationDidFinishLaunching();
         QVERIFY(m_environment->events.contains(QStringLiteral("disconnectFromDatabase :1.main %1").arg(agent)));
@@ -303,17 +384,22 @@ private Q_SLOTS:
         launch();
         m_delegate->passwordWindowControllerCanceled(m_delegate->passwordWindow());
         QCOMPARE(m_terminations, 1);
+        endRun();
         QVERIFY(!database()->loaded());
         QCOMPARE(journal().last(), QStringLiteral("agent asked to connect, store free"));
     }
 
-    void aStoreWhoseSettingsCannotBeReadIsNotOpened()
+    static void writeGarbageStore()
     {
         QDir().mkpath(DiaryDatabaseController::databasePath());
         QFile garbage(CoreDatabase::storeURLForDirectoryPath(DiaryDatabaseController::databasePath()));
         QVERIFY(garbage.open(QIODevice::WriteOnly));
         garbage.write(QByteArray(2048, 'z'));
-        garbage.close();
+    }
+
+    void aStoreWhoseSettingsCannotBeReadIsNotOpened()
+    {
+        writeGarbageStore();
         launch();
         QCOMPARE(m_alerts->shown.size(), 1);
         QCOMPARE(m_alerts->shown.first().message, QStringLiteral("Unable to launch Lorvendale"));
@@ -323,13 +409,193 @@ private Q_SLOTS:
         QVERIFY(!m_delegate->passwordWindow());
     }
 
-    void theOptionOpenPreferencesShowsNoMainWindow()
+    void aTerminationSignalDuringALaunchFailureAlertEndsTheProgramAfterIt_data()
     {
+        QTest::addColumn<bool>("storeInUse");
+        QTest::newRow("the diary is in use by another program") << true;
+        QTest::newRow("the store's settings cannot be read") << false;
+    }
+
+    // The alert's own event loop serves the signal: the program ends once the launch that
+    // showed the alert has returned, never inside it.
+    void aTerminationSignalDuringALaunchFailureAlertEndsTheProgramAfterIt()
+    {
+        QFETCH(bool, storeInUse);
+        std::unique_ptr<sys::ExclusiveFileLock> otherHolder;
+        if (storeInUse) {
+            QDir().mkpath(DiaryDatabaseController::databasePath());
+            otherHolder = std::make_unique<sys::ExclusiveFileLock>(CoreDatabase::lockURLForDirectoryPath(DiaryDatabaseController::databasePath()));
+            QVERIFY(otherHolder->tryLock());
+        } else {
+            writeGarbageStore();
+        }
+        foundation::ApplicationRun run([this] { m_delegate->applicationShouldTerminate(); });
+        const sys::TerminationSignals signals([&run](int) { run.terminate(); });
+        QVERIFY(signals.isActive());
+        makeDelegate(&run);
+        m_alerts->whileShown = [] { ::kill(::getpid(), SIGTERM); };
+        QTimer::singleShot(0, m_delegate.get(), [this] { m_delegate->applicationDidFinishLaunching(); });
+
+        QCOMPARE(run.exec(), 0);
+        QCOMPARE(m_alerts->shown.size(), 1);
+        QCOMPARE(m_alerts->shown.first().message, QStringLiteral("Unable to launch Lorvendale"));
+        QVERIFY(m_alerts->endedByTheProgram);
+        QVERIFY(m_delegate->hasTerminated());
+        QVERIFY(!m_delegate->daemonController());
+        QVERIFY(!database()->loaded());
+        // The ending ran as at every quit: the agent is asked to take the store.
+        QCOMPARE(journal().last(), QStringLiteral("agent asked to connect, store free"));
+    }
+
+    // An old storage file that blocks the launch is told in an alert; the diary stays as it was.
+    void anOldStorageFileThatBlocksTheLaunchIsTold()
+    {
+        const QString storeFile = CoreDatabase::storeURLForDirectoryPath(DiaryDatabaseController::databasePath());
+        QVERIFY(QDir().mkpath(DiaryDatabaseController::databasePath()));
+        QFile diary(storeFile);
+        QVERIFY(diary.open(QIODevice::WriteOnly));
+        diary.write("the current diary");
+        diary.close();
+        const QString old = QDir(ApplicationSupportDirectory::path()).filePath(OldStorageConversion::oldStorageFileName);
+        QFile image(old);
+        QVERIFY(image.open(QIODevice::WriteOnly));
+        image.close();
+        const auto removeOld = qScopeGuard([&old] { QFile::remove(old); });
+        // No converter lies in this program's folder.
+        launch();
+        QCOMPARE(m_alerts->shown.size(), 1);
+        QCOMPARE(m_alerts->shown.first().message, QStringLiteral("The diary of an older version of Lorvendale could not be converted."));
+        QVERIFY(m_alerts->shown.first().informativeText.contains(old));
+        QCOMPARE(m_terminations, 1);
+        QCOMPARE(m_exitStatus, 1);
+        QVERIFY(!database()->loaded());
+        QVERIFY(diary.open(QIODevice::ReadOnly));
+        QCOMPARE(diary.readAll(), QByteArray("the current diary"));
+        // The agent let go of the store before its folder was set aside.
+        QCOMPARE(journal().first(), QStringLiteral("agent launched to disconnect, store free"));
+    }
+
+    void aStoreThatCannotBeKeptIsToldAtTheLaunch_data()
+    {
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("damaged page") << true;
+        QTest::newRow("read-only file") << false;
+    }
+
+    // A damaged store is refused with the file named; one that cannot be written opens, and the
+    // user hears it before editing anything.
+    void aStoreThatCannotBeKeptIsToldAtTheLaunch()
+    {
+        QFETCH(bool, damaged);
+        {
+            DiaryDatabaseController controller;
+            QVERIFY(controller.loadDatabase());
+            QVERIFY(controller.context()->save());
+            controller.unloadDatabase();
+        }
+        const QString storeFile = CoreDatabase::storeURLForDirectoryPath(DiaryDatabaseController::databasePath());
+        const QFileDevice::Permissions permissions = QFile::permissions(storeFile);
+        const auto restore = qScopeGuard([&] { QFile::setPermissions(storeFile, permissions); });
+        std::optional<testsupport::FilePermissionsHeeded> heeded;
+        if (damaged) {
+            diarytest::damageTable(storeFile, QStringLiteral("ZDIARY"));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("unable to create data bound objects")));
+        } else {
+            QVERIFY(QFile::setPermissions(storeFile, QFileDevice::ReadOwner | QFileDevice::ReadUser));
+            heeded.emplace();
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot be written$")));
+        }
+        launch();
+        QCOMPARE(m_alerts->shown.size(), 1);
+        const ModalAlerts::Alert& alert = m_alerts->shown.first();
+        QVERIFY2(alert.informativeText.contains(storeFile), qPrintable(alert.informativeText));
+        if (damaged) {
+            QCOMPARE(alert.message, QStringLiteral("Unable to launch Lorvendale"));
+            QVERIFY(alert.informativeText.contains(QStringLiteral("is damaged")));
+            QCOMPARE(m_terminations, 1);
+        } else {
+            QCOMPARE(alert.message, QStringLiteral("The diary cannot be saved."));
+            QVERIFY(database()->loaded());
+            QVERIFY(mainWindowShown());
+            QCOMPARE(m_terminations, 0);
+        }
+    }
+
+    // Damage found by a save: the user is told once, the collectors stop, the file stays.
+    void aSaveThatMeetsDamageIsToldOnce()
+    {
+        launch();
+        QCOMPARE(journal().count(QStringLiteral("collectors started")), 1);
+        const QString storeFile = CoreDatabase::storeURLForDirectoryPath(DiaryDatabaseController::databasePath());
+        diarytest::damageTable(storeFile, QStringLiteral("ZDIARY"));
+        store::Context* context = database()->context();
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            context->insertNewObject(QStringLiteral("Diary"));
+            QVERIFY(!context->save());
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("a save failed: The diary file .* is damaged")));
+        QTRY_COMPARE(m_alerts->shown.size(), 1);
+        QCOMPARE(m_alerts->shown.first().message, QStringLiteral("The diary cannot be saved: its file is damaged."));
+        QVERIFY(m_alerts->shown.first().informativeText.contains(storeFile));
+        QCOMPARE(journal().last(), QStringLiteral("collectors stopped"));
+        QVERIFY(database()->loaded());
+        QVERIFY(mainWindowShown());
+    }
+
+    void theOptionOpenPreferencesShowsThePreferenceWindowOrElseTheMainWindow_data()
+    {
+        QTest::addColumn<bool>("preferenceWindow");
+        QTest::newRow("with a preference window") << true;
+        QTest::newRow("without one") << false;
+    }
+
+    // The program never runs without a window.
+    void theOptionOpenPreferencesShowsThePreferenceWindowOrElseTheMainWindow()
+    {
+        QFETCH(bool, preferenceWindow);
+        if (preferenceWindow)
+            foundation::ClassRegistry::shared().registerClass(NeighbourClass::preferenceWindowController, &PreferenceWindowStandIn::staticMetaObject);
+        const auto unregister = qScopeGuard([] { foundation::ClassRegistry::shared().unregisterClass(NeighbourClass::preferenceWindowController); });
         foundation::UserDefaults::standard().setLaunchArguments({QStringLiteral("-openpreferences"), QStringLiteral("1")});
         launch();
         QVERIFY(database()->loaded());
         QVERIFY(m_delegate->mainWindowController());
-        QVERIFY(!mainWindowShown());
+        QCOMPARE(mainWindowShown(), !preferenceWindow);
+        appkit::WindowController* preferences = m_delegate->preferenceWindowController();
+        QCOMPARE(preferences != nullptr, preferenceWindow);
+        if (preferences)
+            QVERIFY(preferences->window()->isVisible());
+        QCOMPARE(m_delegate->isWelcomeWindowVisible(), false);
+    }
+
+    // Items whose window or page the program lacks are disabled, and enable themselves when it
+    // has them; an item reached by its key while disabled does nothing.
+    void menuItemsFollowWhatTheProgramHas()
+    {
+        makeDelegate();
+        MainMenu* menu = m_delegate->mainMenu();
+        const auto enabled = [menu](MainMenu::Item item) {
+            menu->validateAll();
+            return menu->action(item)->isEnabled();
+        };
+        QVERIFY(!enabled(MainMenu::Item::Preferences));
+        QVERIFY(!enabled(MainMenu::Item::QuickStartGuide));
+        QVERIFY(!enabled(MainMenu::Item::ContactSupport));
+        QVERIFY(enabled(MainMenu::Item::About));
+        menu->action(MainMenu::Item::Preferences)->trigger();
+        QVERIFY(!m_delegate->preferenceWindowController());
+
+        foundation::ClassRegistry::shared().registerClass(NeighbourClass::preferenceWindowController, &PreferenceWindowStandIn::staticMetaObject);
+        const auto unregister = qScopeGuard([] { foundation::ClassRegistry::shared().unregisterClass(NeighbourClass::preferenceWindowController); });
+        QFile guide(DiaryAppDelegate::quickStartGuidePath());
+        QVERIFY(guide.open(QIODevice::WriteOnly));
+        guide.close();
+        const auto removeGuide = qScopeGuard([&guide] { guide.remove(); });
+        foundation::UserDefaults::standard().setValue(MakerAddresses::webSiteKey, QStringLiteral("https://example.org"));
+        const auto removeSite = qScopeGuard([] { foundation::UserDefaults::standard().remove(MakerAddresses::webSiteKey); });
+        QVERIFY(enabled(MainMenu::Item::Preferences));
+        QVERIFY(enabled(MainMenu::Item::QuickStartGuide));
+        QVERIFY(enabled(MainMenu::Item::ContactSupport));
     }
 
     void quittingSavesAndUnloadsBeforeTheAgentTakesTheStore_data()
@@ -393,6 +659,27 @@ private Q_SLOTS:
         QCOMPARE(journal().count(QStringLiteral("collectors started")), 2);
         // The new diary's window is the one that hears the next deletion request.
         QTRY_VERIFY(!oldWindow);
+    }
+
+    // Without a diary there is no window: the program says why and ends with a failure.
+    void aFailedReloadAfterDeletingTheDiaryAlertsAndQuits()
+    {
+        foundation::ClassRegistry::shared().registerClass(NeighbourClass::searchEngine, &RefusingSearchEngine::staticMetaObject);
+        const auto unregister = qScopeGuard([] {
+            foundation::ClassRegistry::shared().unregisterClass(NeighbourClass::searchEngine);
+            RefusingSearchEngine::refuse = false;
+        });
+        launch();
+        QVERIFY(mainWindowShown());
+        RefusingSearchEngine::refuse = true;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("unable to start the search engine")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("unable to create data bound objects")));
+        foundation::NotificationCenter::defaultCenter().post(DiaryAppDelegate::deleteDatabaseNotificationName, database());
+        QCOMPARE(m_alerts->shown.size(), 2);
+        QCOMPARE(m_alerts->shown.last().message, QStringLiteral("Lorvendale could not open the new diary."));
+        QCOMPARE(m_terminations, 1);
+        QCOMPARE(m_exitStatus, 1);
+        QVERIFY(!m_delegate->mainWindowController());
     }
 
     void anUpdateInstallLetsGoOfTheStoreAndTakesItBack()

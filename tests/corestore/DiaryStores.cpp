@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <sqlite3.h>
+
 namespace diarytest {
 
 void writeStore(const QString& directory, const QString& version, const std::function<void(store::Context&)>& fill, const QVariantMap& extraMetadata,
@@ -31,6 +33,42 @@ void writeStore(const QString& directory, const QString& version, const std::fun
         metadata.insert(it.key(), it.value());
     coordinator->setMetadata(metadata, storeFile);
     coordinator->removeStore(storeFile);
+}
+
+void damageTable(const QString& storeFile, const QString& table)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(storeFile.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        qFatal("cannot open %s", qPrintable(storeFile));
+    sqlite3_stmt* statement = nullptr;
+    qint64 rootPage = 0;
+    qint64 pageSize = 0;
+    if (sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = ?", -1, &statement, nullptr) == SQLITE_OK) {
+        const QByteArray name = table.toUtf8();
+        sqlite3_bind_text(statement, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(statement) == SQLITE_ROW)
+            rootPage = sqlite3_column_int64(statement, 0);
+    }
+    sqlite3_finalize(statement);
+    if (sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+        pageSize = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    if (rootPage <= 1 || pageSize <= 0)
+        qFatal("no table %s in %s", qPrintable(table), qPrintable(storeFile));
+
+    QFile file(storeFile);
+    if (!file.open(QIODevice::ReadWrite))
+        qFatal("cannot write %s", qPrintable(storeFile));
+    file.seek((rootPage - 1) * pageSize);
+    file.write(QByteArray(int(pageSize), '\xA5'));
+    // The file change counter (bytes 24 to 27 of the header): a connection that has the file
+    // open drops what it read before.
+    file.seek(24);
+    QByteArray counter = file.read(4);
+    counter[3] = char(counter.at(3) + 1);
+    file.seek(24);
+    file.write(counter);
 }
 
 QByteArray fileHash(const QString& path)

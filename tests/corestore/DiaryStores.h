@@ -28,6 +28,11 @@ public:
     QStringList reports;
 };
 
+// Overwrites the root page of the table in the store file with garbage and tells a connection
+// that has the file open that it changed: SQLite then finds a damaged page when it next reads
+// that table. The other tables stay readable.
+void damageTable(const QString& storeFile, const QString& table);
+
 QByteArray fileHash(const QString& path);
 // The files in the temporary folder.
 QStringList temporaryFiles();

@@ -1,5 +1,6 @@
 #include "DiaryStores.h"
 
+#include "support/FilePermissions.h"
 #include "support/TestEnvironment.h"
 
 #include "Core/logging/LocalizationAdditions.h"
@@ -18,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -276,6 +279,7 @@ private Q_SLOTS:
         foundation::Error error;
         QVERIFY(!database.open(&error));
         QCOMPARE(error.localizedDescription(), QStringLiteral("Missing metadata key 'ModelVersionName'"));
+        QCOMPARE(error.localizedFailureReason(), QStringLiteral("The file \u201c%1\u201d is not a diary.").arg(file));
     }
 
     void aStoreOfAnotherModelOrNoStoreAtAllIsRefused()
@@ -301,8 +305,75 @@ private Q_SLOTS:
         CoreDatabase brokenDatabase(DatabaseModelInfo::diary(), broken);
         QVERIFY(!brokenDatabase.open(&error));
         QCOMPARE(error.localizedDescription(), QStringLiteral("Unable to access metadata at path %1.").arg(garbage.fileName()));
+        QCOMPARE(error.localizedFailureReason(), QStringLiteral("The file \u201c%1\u201d is not a diary.").arg(garbage.fileName()));
         QVERIFY(!error.errorForKey(foundation::ErrorKey::UnderlyingError).isNull());
         QCOMPARE(fileHash(garbage.fileName()), before);
+    }
+
+    // A damaged page would fail every later save: the check at the opening refuses the store,
+    // says which file and why, and leaves its bytes alone.
+    void aStoreWithADamagedPageIsRefusedAtTheOpening()
+    {
+        const QString directory = newDirectory();
+        writeStore(directory, QStringLiteral("23"), [](store::Context& context) { add(context, QStringLiteral("Diary"), {{QStringLiteral("nextFileID"), 8}}); });
+        const QString file = CoreDatabase::storeURLForDirectoryPath(directory);
+        damageTable(file, QStringLiteral("ZDIARY"));
+        const QByteArray before = fileHash(file);
+        CoreDatabase database(DatabaseModelInfo::diary(), directory);
+        foundation::Error error;
+        QVERIFY(!database.open(&error));
+        QCOMPARE(error.localizedDescription(), QStringLiteral("The store did not pass its check."));
+        QCOMPARE(error.localizedFailureReason(), QStringLiteral("The diary file \u201c%1\u201d is damaged.").arg(file));
+        QVERIFY(!database.opened());
+        QCOMPARE(fileHash(file), before);
+    }
+
+    // Damage that comes while the store is open shows at the first save that meets it: told once.
+    void aSaveThatMeetsDamageIsToldOnce()
+    {
+        const QString directory = newDirectory();
+        writeStore(directory, QStringLiteral("23"), [](store::Context& context) { add(context, QStringLiteral("Diary"), {{QStringLiteral("nextFileID"), 8}}); });
+        CoreDatabase database(DatabaseModelInfo::diary(), directory);
+        QVERIFY(database.open());
+        QCOMPARE(database.trouble(), CoreDatabase::Trouble::None);
+        QSignalSpy troubles(&database, &CoreDatabase::troubleFound);
+        damageTable(database.storeFile(), QStringLiteral("ZDIARY"));
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            add(*database.context(), QStringLiteral("Diary"), {{QStringLiteral("nextFileID"), 9}});
+            QVERIFY(!database.context()->save());
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("a save failed: The diary file .* is damaged\\.$")));
+        QVERIFY(troubles.wait());
+        QCoreApplication::processEvents();
+        QCOMPARE(troubles.size(), 1);
+        QCOMPARE(troubles.first().first().value<CoreDatabase::Trouble>(), CoreDatabase::Trouble::Damaged);
+        QCOMPARE(database.trouble(), CoreDatabase::Trouble::Damaged);
+        database.close(nullptr, true);
+    }
+
+    void aStoreThatCannotBeWrittenIsOpenedAndSaysSo_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("the file") << false;
+        QTest::newRow("its folder") << true;
+    }
+
+    void aStoreThatCannotBeWrittenIsOpenedAndSaysSo()
+    {
+        QFETCH(bool, folder);
+        const QString directory = newDirectory();
+        writeStore(directory, QStringLiteral("23"));
+        const QString file = CoreDatabase::storeURLForDirectoryPath(directory);
+        const QString locked = folder ? directory : file;
+        const QFileDevice::Permissions permissions = QFile::permissions(locked);
+        QVERIFY(QFile::setPermissions(locked, permissions & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup | QFileDevice::WriteOther)));
+        const auto restore = qScopeGuard([&] { QFile::setPermissions(locked, permissions); });
+        const testsupport::FilePermissionsHeeded heeded;
+        CoreDatabase database(DatabaseModelInfo::diary(), directory);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot be written$")));
+        QVERIFY(database.open());
+        QCOMPARE(database.trouble(), CoreDatabase::Trouble::ReadOnly);
+        database.close(nullptr, true);
     }
 
     void aFailingStepLeavesTheStoreAndNoCopies()

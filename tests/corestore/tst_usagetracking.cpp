@@ -80,6 +80,14 @@ void useService(const QString& address)
     foundation::UserDefaults::standard().setValue(UsageTracking::serviceAddressKey, address);
 }
 
+// Starts the upload and waits, serving events, until it has ended.
+bool upload(UsageTracking& tracker)
+{
+    bool finished = false;
+    tracker.sendData([&finished] { finished = true; });
+    return QTest::qWaitFor([&finished] { return finished; }, 30000);
+}
+
 } // namespace
 
 class UsageTrackingTest : public QObject {
@@ -127,7 +135,7 @@ private Q_SLOTS:
         tracker.info(QStringLiteral("journal already exists"));
         if (status != 200)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("server responding with code 500$")));
-        tracker.sendData();
+        QVERIFY(upload(tracker));
         QVERIFY(!tracker.hasUnsentData());
         QCOMPARE(service.requests.size(), 1);
         QCOMPARE(service.requests.first().method, QByteArray("POST"));
@@ -158,7 +166,7 @@ private Q_SLOTS:
         UsageTracking tracker(newLog());
         tracker.info(QStringLiteral("journal file still exists"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("error sending data: .*")));
-        tracker.sendData();
+        QVERIFY(upload(tracker));
         QVERIFY(tracker.hasUnsentData());
         QCOMPARE(contents(tracker.path()), QByteArray("journal file still exists\n"));
     }
@@ -168,8 +176,27 @@ private Q_SLOTS:
         ServiceStub service(200);
         useService(service.address());
         UsageTracking tracker(newLog());
-        tracker.sendData();
+        QVERIFY(upload(tracker));
         QVERIFY(service.requests.isEmpty());
+    }
+
+    // The caller goes on at once (launching never waits for the network); what is logged
+    // while the upload runs stays for the next one.
+    void theUploadRunsWhileTheCallerGoesOn()
+    {
+        ServiceStub service(200);
+        useService(service.address());
+        UsageTracking tracker(newLog());
+        tracker.info(QStringLiteral("journal already exists"));
+        bool finished = false;
+        tracker.sendData([&finished] { finished = true; });
+        QVERIFY(!finished);
+        QVERIFY(service.requests.isEmpty());
+        tracker.info(QStringLiteral("journal file still exists"));
+        QTRY_VERIFY_WITH_TIMEOUT(finished, 30000);
+        QCOMPARE(service.requests.size(), 1);
+        QCOMPARE(service.requests.first().body, QByteArray("journal already exists\n"));
+        QCOMPARE(contents(tracker.path()), QByteArray("journal file still exists\n"));
     }
 
     void everyUploadUsesTheSharedIdentifierUntilItIsRemoved()
@@ -180,7 +207,7 @@ private Q_SLOTS:
         for (int i = 0; i < 2; ++i) {
             UsageTracking tracker(newLog());
             tracker.info(QStringLiteral("entry"));
-            tracker.sendData();
+            QVERIFY(upload(tracker));
         }
         QCOMPARE(service.requests.size(), 2);
         QCOMPARE(service.requests.at(0).target, service.requests.at(1).target);

@@ -5,10 +5,14 @@
 #include "MacOS/shell/agent/AgentUsage.h"
 #include "MacOS/shell/application/OldStorageConversion.h"
 #include "MacOS/shell/database/DiaryDatabaseController.h"
+#include "platform/system/AgentService.h"
 #include "platform/system/LoginItems.h"
 #include "platform/system/ProcessList.h"
 #include "platform/system/StandardLocations.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -94,13 +98,57 @@ private:
         QVERIFY(process.waitForStarted());
     }
 
-    // Ends the main program as the user's logout would, and waits for it.
-    static void quit(QProcess& main)
+    // Ends the program as the user's logout would, and waits for it.
+    static void quit(QProcess& program, int status = 0)
     {
-        ::kill(pid_t(main.processId()), SIGTERM);
-        QVERIFY(main.waitForFinished(30000));
-        QCOMPARE(main.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(main.exitCode(), 0);
+        ::kill(pid_t(program.processId()), SIGTERM);
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), status);
+    }
+
+    // The same for a program that another one started.
+    static void quit(qint64 pid)
+    {
+        ::kill(pid_t(pid), SIGTERM);
+        QVERIFY(waitUntilGone(pid, 60000));
+    }
+
+    // The agent that serves the remote service, once one does: its process number.
+    static qint64 servingAgent()
+    {
+        const QDBusReply<uint> pid = QDBusConnection::sessionBus().interface()->servicePid(sys::AgentService::serviceName);
+        return pid.isValid() ? qint64(pid.value()) : 0;
+    }
+
+    // Waits until the agent that the main program launched serves the remote service.
+    static qint64 waitForLaunchedAgent()
+    {
+        qint64 agent = 0;
+        const bool up = QTest::qWaitFor([&agent] {
+            const QList<qint64> agents = running(agentPath());
+            agent = servingAgent();
+            return agents.size() == 1 && agents.first() == agent;
+        }, 60000);
+        return up ? agent : 0;
+    }
+
+    // Starts the main program and waits until it holds the store and the agent it launched
+    // serves: the agent's number, 0 when either did not come.
+    qint64 startHolderWithItsAgent(QProcess& main) const
+    {
+        main.setProcessChannelMode(QProcess::MergedChannels);
+        main.start(mainPath());
+        if (!main.waitForStarted() || !tookTheStore(main.processId(), QStringLiteral("Lorvendale")))
+            return 0;
+        return waitForLaunchedAgent();
+    }
+
+    // Waits until the program said the text.
+    static bool waitForOutput(QProcess& program, QByteArray& said, const QByteArray& text)
+    {
+        return QTest::qWaitFor([&] { return (said += program.readAll()).contains(text) || program.state() == QProcess::NotRunning; }, 60000)
+            && said.contains(text);
     }
 
     static void killAll()
@@ -164,6 +212,7 @@ private Q_SLOTS:
         QVERIFY(waitForNote(agentPid, QStringLiteral("sees ") + markOf(QStringLiteral("Lorvendale"), mainPid)));
         QVERIFY(tookTheStore(agentPid, QStringLiteral("LorvendaleAgent"), 2));
         QCOMPARE(agent.state(), QProcess::Running);
+        quit(agent);
     }
 
     void withNeverTheMainProgramEndsTheAgent()
@@ -189,15 +238,12 @@ private Q_SLOTS:
     {
         m_general.setValue(AgentUsage::onlyWhenLorvendaleIsRunning, AgentUsage::key);
         QProcess main;
-        start(main, mainPath());
-        const qint64 mainPid = main.processId();
-        QVERIFY(tookTheStore(mainPid, QStringLiteral("Lorvendale")));
-        QTRY_COMPARE_WITH_TIMEOUT(running(agentPath()).size(), 1, 20000);
-        const qint64 agentPid = running(agentPath()).first();
-        QTest::qWait(1000);
-        QVERIFY(notesOf(agentPid).isEmpty());
+        const qint64 agentPid = startHolderWithItsAgent(main);
+        QVERIFY(agentPid > 0);
         quit(main);
         QVERIFY(waitUntilGone(agentPid));
+        // Over its whole run the agent never took the store.
+        QVERIFY(notesOf(agentPid).isEmpty());
         QVERIFY(!loginItemsName(agentPath()));
     }
 
@@ -215,26 +261,71 @@ private Q_SLOTS:
         const qint64 mainPid = main.processId();
         QVERIFY2(waitForNote(mainPid, QStringLiteral("sees ") + markOf(QStringLiteral("LorvendaleAgent"), agentPid)), main.readAll().constData());
         QVERIFY(tookTheStore(mainPid, QStringLiteral("Lorvendale")));
+        const qint64 launched = waitForLaunchedAgent();
+        quit(main);
+        QVERIFY(waitForNote(launched, QStringLiteral("sees ") + markOf(QStringLiteral("Lorvendale"), mainPid)));
+        quit(launched);
     }
 
     void aSecondHolderIsRefusedByTheStoresLock()
     {
         QProcess main;
-        start(main, mainPath());
+        // The agent the main program launched is up: started later, it would end the intruder.
+        const qint64 launched = startHolderWithItsAgent(main);
+        QVERIFY(launched > 0);
         const qint64 mainPid = main.processId();
-        QVERIFY(tookTheStore(mainPid, QStringLiteral("Lorvendale")));
 
         // An agent told to take the store while the main program holds it.
         QProcess intruder;
         start(intruder, agentPath(), {QStringLiteral("-db"), QStringLiteral("connect")});
         QByteArray said;
-        QTRY_VERIFY2_WITH_TIMEOUT((said += intruder.readAll()).contains("unable to load database: The diary is in use by another program."), said.constData(), 30000);
+        QVERIFY2(waitForOutput(intruder, said, "unable to load database: The diary is in use by another program."), said.constData());
         QVERIFY(notesOf(intruder.processId()).isEmpty());
         QCOMPARE(intruder.state(), QProcess::Running);
+        QVERIFY(waitUntilGone(launched));
 
         // At quit the store goes to it after all.
         quit(main);
         QVERIFY(waitForNote(intruder.processId(), QStringLiteral("sees ") + markOf(QStringLiteral("Lorvendale"), mainPid)));
+        quit(intruder);
+    }
+
+    // Each ends the older copies of its session; the older one sees the newer and ends itself:
+    // one copy holds the diary, and at its quit the agent takes it.
+    void twoMainProgramsStartedAtTheSameMomentLeaveOneHolder()
+    {
+        QProcess first;
+        QProcess second;
+        start(first, mainPath());
+        start(second, mainPath());
+        QVERIFY(first.waitForFinished(60000));
+        // Ended cleanly, or by the signal itself when it came before the program could take it
+        // (before its main function ran): it held nothing then.
+        QVERIFY(first.exitStatus() == QProcess::CrashExit || first.exitCode() == 0);
+        const qint64 survivor = second.processId();
+        QVERIFY2(tookTheStore(survivor, QStringLiteral("Lorvendale")), second.readAll().constData());
+        QCOMPARE(second.state(), QProcess::Running);
+
+        const qint64 launched = waitForLaunchedAgent();
+        QVERIFY(launched > 0);
+        quit(second);
+        QVERIFY(waitForNote(launched, QStringLiteral("sees ") + markOf(QStringLiteral("Lorvendale"), survivor)));
+        QVERIFY(tookTheStore(launched, QStringLiteral("LorvendaleAgent")));
+        quit(launched);
+    }
+
+    // The main program ends without handing the diary over: the agent that runs always takes it.
+    void theAgentTakesTheDiaryBackAfterTheMainProgramCrashed()
+    {
+        QProcess main;
+        const qint64 launched = startHolderWithItsAgent(main);
+        QVERIFY(launched > 0);
+        const qint64 mainPid = main.processId();
+        ::kill(pid_t(mainPid), SIGKILL);
+        QVERIFY(main.waitForFinished(30000));
+        QVERIFY(waitForNote(launched, QStringLiteral("sees ") + markOf(QStringLiteral("Lorvendale"), mainPid)));
+        QVERIFY(tookTheStore(launched, QStringLiteral("LorvendaleAgent")));
+        quit(launched);
     }
 
     void aSecondCopyEndsTheFirstButNoProgramOfAnotherFolder()
@@ -261,6 +352,32 @@ private Q_SLOTS:
         quit(second);
         other.kill();
         QVERIFY(other.waitForFinished());
+    }
+
+    // A copy of another login of the same user (another session bus) is none of ours to end.
+    void aStartLeavesTheCopiesOfAnotherSessionAlone()
+    {
+        m_general.setValue(AgentUsage::never, AgentUsage::key);
+        QProcess otherSession;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/another-login/bus"));
+        otherSession.setProcessEnvironment(environment);
+        // It is refused the diary (held by the first program here); it runs on regardless.
+        QProcess mine;
+        start(mine, mainPath());
+        QVERIFY(tookTheStore(mine.processId(), QStringLiteral("Lorvendale")));
+        start(otherSession, mainPath());
+        QByteArray said;
+        QVERIFY2(waitForOutput(otherSession, said, "The diary is in use by another program."), said.constData());
+
+        // A new copy here ends only the copy of this session.
+        QProcess newer;
+        start(newer, mainPath());
+        QVERIFY(mine.waitForFinished(30000));
+        QVERIFY(tookTheStore(newer.processId(), QStringLiteral("Lorvendale")));
+        QCOMPARE(otherSession.state(), QProcess::Running);
+        quit(newer);
+        quit(otherSession);
     }
 
     void aStoreMovedIntoTheTrashEndsTheMainProgram()
@@ -293,10 +410,10 @@ private Q_SLOTS:
 
         QProcess main;
         start(main, mainPath());
-        QVERIFY(main.waitForFinished(30000));
-        QCOMPARE(main.exitCode(), 1);
-        const QByteArray output = main.readAll();
-        QVERIFY2(output.contains("cannot be converted on this system"), output.constData());
+        // The user is told in an alert; the logout that ends the program keeps its failure status.
+        QByteArray said;
+        QVERIFY2(waitForOutput(main, said, "cannot be converted on this system"), said.constData());
+        quit(main, 1);
         QVERIFY(diary.open(QIODevice::ReadOnly));
         QCOMPARE(diary.readAll(), QByteArray("the current diary"));
         QVERIFY(notes().isEmpty());

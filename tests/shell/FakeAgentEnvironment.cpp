@@ -87,8 +87,10 @@ void FakeAgentEnvironment::sleep(std::chrono::milliseconds duration)
 
 void FakeAgentEnvironment::confirmFrom(qint64 pid)
 {
-    if (busName(pid) == expectedSender && confirmationHandler)
-        confirmationHandler();
+    if (busName(pid) != expectedSender || !confirmationHandler)
+        return;
+    const std::function<void()> handler = confirmationHandler;
+    handler();
 }
 
 QStringList FakeAgentEnvironment::runningProgramPaths(const QString& suffix)

@@ -93,9 +93,10 @@ private Q_SLOTS:
         QTRY_COMPARE(m_agents->startedProcesses().size(), 2);
         const qint64 fresh = m_agents->startedProcesses().last();
         QVERIFY(m_agents->recordsOf(fresh).first().endsWith(QStringLiteral("-db disconnect")));
-        QTest::qWait(1700);
+        // The late agent ended before its call-back was due: it never comes.
+        QTRY_COMPARE(runningAgents(), QList<qint64>{fresh});
+        QVERIFY(!m_agents->hasRecord(agent, QStringLiteral("callback-sent")));
         QCOMPARE(m_delegate.told, 1);
-        QCOMPARE(runningAgents(), QList<qint64>{fresh});
     }
 
     void atQuitTheStoreGoesBackToTheAgent()

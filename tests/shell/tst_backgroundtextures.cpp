@@ -245,9 +245,12 @@ private Q_SLOTS:
     {
         WoodView view;
         view.resize(50, 50);
+        // A view that still follows: once it has the change, the disposed one has had it too.
+        WoodView witness;
+        witness.resize(50, 50);
         DisposeCenter::sharedCenter().dispose(&view);
         m_appearance->setValue(BackgroundDrawing::gradientMode, BackgroundDrawing::modeKey);
-        QTest::qWait(200);
+        QTRY_VERIFY(witness.drawing().isGradient());
         QVERIFY(!view.drawing().isGradient());
     }
 

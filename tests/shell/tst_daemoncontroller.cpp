@@ -3,11 +3,13 @@
 
 #include "Core/configuration/ConfigurationNode.h"
 #include "MacOS/shell/agent/DaemonController.h"
+#include "MacOS/shell/dispose/DisposeCenter.h"
 #include "platform/system/LoginItems.h"
 #include "platform/system/StandardLocations.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -317,10 +319,56 @@ private Q_SLOTS:
         QTRY_VERIFY(env->agents.isEmpty());
 
         controller.dispose();
+        // A setting that still follows: once it heard the change, the disposed controller would have.
+        GeneralConfigurationAgentUsage witness;
+        int witnessed = 0;
+        witness.setChangeHandler([&witnessed] { ++witnessed; });
         general.setValue(AgentUsage::always, AgentUsage::key);
-        QTest::qWait(100);
+        QTRY_VERIFY(witnessed > 0);
         QVERIFY(loginItemPaths().isEmpty());
         general.dispose();
+    }
+
+    void theDelegateMayEndTheControllerInsideItsCall_data()
+    {
+        QTest::addColumn<QString>("site");
+        QTest::newRow("told at once") << QStringLiteral("at once");
+        QTest::newRow("from the timeout's slot") << QStringLiteral("timeout");
+        QTest::newRow("from the agent's confirmation") << QStringLiteral("confirmation");
+    }
+
+    // As the program's ending does: the controller is disposed inside the delegate's call and
+    // deleted on a later turn; whatever runs below the call still finds it.
+    void theDelegateMayEndTheControllerInsideItsCall()
+    {
+        QFETCH(QString, site);
+        struct Ending : DaemonControllerDelegate {
+            std::unique_ptr<DaemonController> controller;
+            QPointer<DaemonController> watched;
+            int told = 0;
+            void daemonControllerFinishedDisconnectingDaemonFromDatabase(DaemonController*) override
+            {
+                ++told;
+                DisposeCenter::sharedCenter().disposeLater(&controller);
+            }
+        } delegate;
+        auto environment = std::make_unique<FakeAgentEnvironment>();
+        FakeAgentEnvironment* env = environment.get();
+        if (site != QLatin1String("at once"))
+            env->addAgent();
+        delegate.controller = std::make_unique<DaemonController>(&delegate, std::make_unique<FakeAgentUsage>(AgentUsage::always), std::move(environment));
+        delegate.watched = delegate.controller.get();
+        delegate.controller->setDisconnectTimeout(std::chrono::milliseconds(20));
+
+        if (site == QLatin1String("timeout"))
+            expectError(QStringLiteral("timeout while waiting for daemon"));
+        delegate.controller->startDaemonIfRequiredAndConnectToDatabase(false);
+        if (site == QLatin1String("confirmation"))
+            env->confirmFrom(100);
+        QTRY_COMPARE(delegate.told, 1);
+        QVERIFY(!delegate.controller);
+        QTRY_VERIFY(!delegate.watched);
+        QCOMPARE(delegate.told, 1);
     }
 
     void disposeEndsObservingAndWaiting()
@@ -332,7 +380,6 @@ private Q_SLOTS:
         QVERIFY(rig.usage->disposed);
         QVERIFY(!rig.usage->handler);
         QVERIFY(!rig.controller->isWaitingForDisconnect());
-        QTest::qWait(60);
         rig.environment->confirmFrom(100);
         QCOMPARE(rig.delegate.told, 0);
         QCOMPARE(rig.environment->events.size(), 2);

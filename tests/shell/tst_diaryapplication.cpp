@@ -69,7 +69,6 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtInfoMsg, "DiaryApplication: exit due to failed component compatibility check");
         QCOMPARE(application->run(tooNew), 1);
         QVERIFY(!loopRan);
-        application->terminate();
         QVERIFY(!QFile::exists(recordPath()));
         QCoreApplication::processEvents(); // the pending timer quits nothing that runs now
     }

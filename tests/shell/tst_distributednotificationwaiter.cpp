@@ -63,8 +63,8 @@ private Q_SLOTS:
         RecordingDelegate delegate;
         DistributedNotificationWaiter waiter(m_request, m_intermediate, m_response, 0.1, &delegate, true);
         QTRY_COMPARE(delegate.heard, QStringList{QStringLiteral("intermediate")});
-        QTest::qWait(300);
-        QCOMPARE(delegate.heard, QStringList{QStringLiteral("intermediate")});
+        // The limit is off: no timer waits any more.
+        QVERIFY(!waiter.isTimerPending());
         center().post(m_response);
         QTRY_COMPARE(delegate.heard, (QStringList{QStringLiteral("intermediate"), QStringLiteral("answer")}));
     }
@@ -76,11 +76,13 @@ private Q_SLOTS:
         center().addObserver(&peer, m_request, [&requests](const sys::DistributedNotification&) { ++requests; });
         RecordingDelegate delegate;
         DistributedNotificationWaiter waiter(m_request, QString(), m_response, 5.0, &delegate, false);
-        QTest::qWait(100);
-        QCOMPARE(requests, 0);
         QVERIFY(!waiter.isObserving());
+        QVERIFY(!waiter.isTimerPending());
         waiter.sendRequest();
-        QTRY_COMPARE(requests, 1);
+        // Notifications of one sender arrive in order: a request made at the construction would
+        // have come first.
+        QTRY_VERIFY(requests > 0);
+        QCOMPARE(requests, 1);
     }
 
     void disposeStopsListeningAndWaiting()
@@ -89,8 +91,15 @@ private Q_SLOTS:
         DistributedNotificationWaiter waiter(m_request, m_intermediate, m_response, 0.1, &delegate, true);
         waiter.dispose();
         QVERIFY(!waiter.isObserving());
+        QVERIFY(!waiter.isTimerPending());
+        // A later notification that is heard tells that the response has been delivered too.
+        QObject witness;
+        int witnessed = 0;
+        const QString later = m_request + QStringLiteral("_Later");
+        center().addObserver(&witness, later, [&witnessed](const sys::DistributedNotification&) { ++witnessed; });
         center().post(m_response);
-        QTest::qWait(300);
+        center().post(later);
+        QTRY_COMPARE(witnessed, 1);
         QVERIFY(delegate.heard.isEmpty());
     }
 };

@@ -60,9 +60,9 @@ private Q_SLOTS:
         lorvendale.start(program(), {});
         QVERIFY(lorvendale.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(standardDefaultsFile()), 10000);
-        // It opens a new diary on its way.
+        // It opens a new diary on its way, and runs on.
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(storeFile()), 30000);
-        QVERIFY(!lorvendale.waitForFinished(300));
+        QCOMPARE(lorvendale.state(), QProcess::Running);
         endWithSignal(lorvendale);
 
         const QVariantMap defaults = foundation::PropertyList::readFile(standardDefaultsFile()).value_or(QVariant()).toMap();
@@ -78,11 +78,13 @@ private Q_SLOTS:
         QVERIFY(sys::LoginItems().add(agent));
         qputenv("LORVENDALE_KEYBOARD_MODIFIERS", "alt");
         QProcess lorvendale;
+        lorvendale.setProcessChannelMode(QProcess::MergedChannels);
         lorvendale.start(program(), {});
         QVERIFY(lorvendale.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(sys::LoginItems().items().value().isEmpty(), 10000);
         // The alert waits for the user; the signal ends the program as the alert's button would.
-        QTest::qWait(300);
+        QByteArray said;
+        QVERIFY(QTest::qWaitFor([&] { return (said += lorvendale.readAll()).contains("alert: Menu Bar Service successfully terminated"); }, 30000));
+        QVERIFY(sys::LoginItems().items().value().isEmpty());
         QCOMPARE(lorvendale.state(), QProcess::Running);
         endWithSignal(lorvendale);
         QVERIFY(!QFile::exists(standardDefaultsFile()));

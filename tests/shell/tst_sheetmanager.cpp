@@ -217,6 +217,44 @@ private Q_SLOTS:
         m_refusedItems = 1;
     }
 
+    void aSheetWhoseWindowIsClosedEndsAndLeavesTheStack_data()
+    {
+        QTest::addColumn<bool>("destroyed");
+        QTest::newRow("closed") << false;
+        QTest::newRow("destroyed") << true;
+    }
+
+    // The closed window's sheet is not the innermost one: a sheet of another window came later.
+    void aSheetWhoseWindowIsClosedEndsAndLeavesTheStack()
+    {
+        QFETCH(bool, destroyed);
+        auto document = std::make_unique<appkit::Window>();
+        document->show();
+        auto* sheet = new TestSheet;
+        auto* later = new TestSheet;
+        QList<Ending> endings;
+        SheetManager& manager = SheetManager::currentSheetManager();
+        const int before = manager.openSheetCount();
+        manager.beginSheet(sheet, document.get(), [&](SheetViewController* ended, int code, void* info) { endings.append({ended, code, info}); });
+        manager.beginSheet(later, m_document.get(), [&](SheetViewController* ended, int code, void* info) { endings.append({ended, code, info}); });
+        QCOMPARE(manager.openSheetCount(), before + 2);
+
+        if (destroyed)
+            document.reset();
+        else
+            QVERIFY(document->close());
+        QCOMPARE(endings.size(), 1);
+        QCOMPARE(endings.first().sheet.data(), sheet);
+        QCOMPARE(endings.first().code, appkit::ModalResponseStop);
+        QCOMPARE(sheet->disposals, 1);
+        QCOMPARE(manager.openSheetCount(), before + 1);
+
+        later->closeSheet(5);
+        QCOMPARE(endings.size(), 2);
+        QCOMPARE(endings.last().code, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     void eachThreadHasItsOwnManager()
     {
         SheetManager* main = &SheetManager::currentSheetManager();

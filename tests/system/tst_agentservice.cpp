@@ -1,4 +1,5 @@
 #include "TestAgentFixture.h"
+#include "support/LogWatch.h"
 #include "support/TestEnvironment.h"
 
 #include "platform/system/AgentService.h"
@@ -76,10 +77,11 @@ private Q_SLOTS:
         const auto proxy = connect();
         QVERIFY(proxy);
         QVERIFY(proxy->disconnectFromDatabase(QString()));
-        QVERIFY(proxy->test());
-        QVERIFY(fixture.waitForRecord(agent, QStringLiteral("test")));
-        QTest::qWait(100);
-        QVERIFY(!fixture.hasRecord(agent, QStringLiteral("callback-sent")));
+        // A disconnect with a name is confirmed after it: then only that one was.
+        sys::DisconnectCallbackReceiver receiver(bus());
+        QVERIFY(proxy->disconnectFromDatabase(receiver.callbackBusName()));
+        QVERIFY(fixture.waitForRecord(agent, QStringLiteral("callback-sent")));
+        QCOMPARE(fixture.recordsOf(agent).count(QStringLiteral("callback-sent")), 1);
     }
 
     void theAgentHearsOnlyOurMainProgram()
@@ -141,9 +143,11 @@ private Q_SLOTS:
         QVERIFY(stranger.isConnected());
 
         QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("refused 'disconnectedFromDatabase' from %1: it was not asked").arg(stranger.baseService())));
-        QVERIFY(sys::sendDisconnectedFromDatabase(stranger, receiver.callbackBusName()));
+        // The refusal is logged as the call-back arrives: the log tells when it has.
+        const testsupport::LogWatch refusals(QStringLiteral("refused 'disconnectedFromDatabase'"));
         receiver.expectCallFrom(QStringLiteral(":1.999999"));
-        QTest::qWait(200);
+        QVERIFY(sys::sendDisconnectedFromDatabase(stranger, receiver.callbackBusName()));
+        QTRY_VERIFY(refusals.seen());
         QCOMPARE(confirmed.size(), 0);
 
         receiver.expectCallFrom(stranger.baseService());

@@ -164,9 +164,10 @@ private Q_SLOTS:
         Recorder recorder(center(), name);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("too large")));
         QVERIFY(!center().post(name, QString(), {{QStringLiteral("Data"), QByteArray(sys::DistributedNotificationCenter::maximumUserInfoSize, 'x')}}));
-        QVERIFY(center().flush());
-        QTest::qWait(100);
-        QVERIFY(recorder.received.isEmpty());
+        // What is posted after it arrives; the oversized one would have come first.
+        QVERIFY(center().post(name, QString(), {{QStringLiteral("Data"), QByteArray("small")}}));
+        QTRY_COMPARE(recorder.received.size(), 1);
+        QCOMPARE(recorder.received.first().userInfo.value(QStringLiteral("Data")).toByteArray(), QByteArray("small"));
     }
 
 private:

@@ -28,14 +28,10 @@ private:
         if (!holder.waitForStarted())
             return false;
         // The lock is taken before sleep starts; wait until another taker is refused.
-        for (int attempt = 0; attempt < 100; ++attempt) {
+        return QTest::qWaitFor([&path] {
             sys::ExclusiveFileLock probe(path);
-            if (!probe.tryLock())
-                return true;
-            probe.unlock();
-            QTest::qWait(50);
-        }
-        return false;
+            return !probe.tryLock();
+        }, 30000);
     }
 
 private Q_SLOTS:

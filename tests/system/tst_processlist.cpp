@@ -150,6 +150,69 @@ private Q_SLOTS:
         testagent::Fixture::killAndAwait(foreign);
     }
 
+    void theSessionBusComesFromTheEnvironment_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("runtime");
+        QTest::addColumn<QString>("bus");
+        QTest::newRow("address") << QStringLiteral("unix:path=/run/user/1000/bus") << QString() << QStringLiteral("unix:path=/run/user/1000/bus");
+        QTest::newRow("the bus's identifier does not count") << QStringLiteral("unix:path=/run/user/1000/bus,guid=0123abcd") << QString()
+                                                             << QStringLiteral("unix:path=/run/user/1000/bus");
+        QTest::newRow("keys in any order") << QStringLiteral("unix:guid=1,tmpdir=/tmp,abstract=/tmp/dbus-x") << QString()
+                                           << QStringLiteral("unix:abstract=/tmp/dbus-x,tmpdir=/tmp");
+        QTest::newRow("the first of several addresses") << QStringLiteral("unix:path=/tmp/a;tcp:host=localhost,port=1") << QString()
+                                                        << QStringLiteral("unix:path=/tmp/a");
+        QTest::newRow("no address: the user bus of the runtime folder") << QString() << QStringLiteral("/run/user/1000/") << QStringLiteral("unix:path=/run/user/1000/bus");
+        QTest::newRow("neither") << QString() << QString() << QString();
+    }
+
+    void theSessionBusComesFromTheEnvironment()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, runtime);
+        QFETCH(QString, bus);
+        QHash<QString, QString> environment;
+        if (!address.isNull())
+            environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+        if (!runtime.isNull())
+            environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        QCOMPARE(ProcessList::sessionBusFromEnvironment(environment), bus);
+    }
+
+    // Another login of the same user has a bus of its own: its copies are none of ours to end.
+    void otherCopiesAreOnlyThoseOfThisSessionByAge()
+    {
+        testagent::Fixture fixture;
+        const qint64 here = fixture.startAgent();
+        const QByteArray ownAddress = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/another-login/bus");
+        const qint64 elsewhere = fixture.startAgent();
+        qputenv("DBUS_SESSION_BUS_ADDRESS", ownAddress);
+        QVERIFY(here > 0 && elsewhere > 0);
+        QCOMPARE(ProcessList::sessionBusOf(here), ProcessList::ownSessionBus());
+        QVERIFY(ProcessList::sessionBusOf(elsewhere) != ProcessList::ownSessionBus());
+
+        const sys::SessionCopies copies = ProcessList::otherCopiesInThisSession(sys::InstallLayout::agentProgramName);
+        // Started after this process.
+        QCOMPARE(copies.newer, QList<qint64>{here});
+        QVERIFY(copies.older.isEmpty());
+    }
+
+    void theLaterStartIsTheNewerCopy()
+    {
+        const sys::ProcessRecord self = *ProcessList::process(QCoreApplication::applicationPid());
+        QVERIFY(self.startTime > 0);
+        sys::ProcessRecord later = self;
+        later.startTime += 1;
+        QVERIFY(later.startedAfter(self));
+        QVERIFY(!self.startedAfter(later));
+        // Within one tick, the higher number came later.
+        sys::ProcessRecord sameTick = self;
+        sameTick.pid += 1;
+        QVERIFY(sameTick.startedAfter(self));
+        QVERIFY(!self.startedAfter(sameTick));
+    }
+
     void aNumberThatDoesNotExist()
     {
         const qint64 unused = 4194304 + 17; // above the kernel's largest process number

@@ -15,7 +15,8 @@ public:
 
     // The agent's unique name on the bus.
     virtual QString agentName() const = 0;
-    // Each request is one-way; false with a reason when it could not be sent.
+    // Each request is one-way, except that connectToDatabase (sent at the main program's end)
+    // stays until the agent served it; false with a reason when it could not be sent.
     virtual bool test(QString* why) = 0;
     virtual bool terminate(QString* why) = 0;
     virtual bool connectToDatabase(QString* why) = 0;

@@ -100,9 +100,10 @@ void DaemonController::startDaemonIfRequiredAndConnectToDatabase(bool connect)
     } else {
         launchAndConnectToDatabase(connect);
     }
+    m_daemonShouldBeConnectedToDatabase = connect;
+    // Last: the delegate may go on with anything from here.
     if (!connect)
         tellDelegateOnce();
-    m_daemonShouldBeConnectedToDatabase = connect;
 }
 
 bool DaemonController::terminateIfRunning()

@@ -9,6 +9,9 @@
 
 namespace {
 
+// How long a quitting main program waits for the agent to take the store.
+constexpr std::chrono::milliseconds handOverTimeout{30000};
+
 class BusAgentLink : public AgentLink {
 public:
     explicit BusAgentLink(std::unique_ptr<sys::DaemonCommunicationProxy> proxy) : m_proxy(std::move(proxy)) {}
@@ -16,7 +19,8 @@ public:
     QString agentName() const override { return m_proxy->agentBusName(); }
     bool test(QString* why) override { return m_proxy->test(why); }
     bool terminate(QString* why) override { return m_proxy->terminate(why); }
-    bool connectToDatabase(QString* why) override { return m_proxy->connectToDatabase(why); }
+    // Sent as the main program hands the store over at its end: it stays until the agent served it.
+    bool connectToDatabase(QString* why) override { return m_proxy->connectToDatabaseAndWait(handOverTimeout, why); }
     bool disconnectFromDatabase(const QString& callbackName, QString* why) override { return m_proxy->disconnectFromDatabase(callbackName, why); }
 
 private:
@@ -64,8 +68,9 @@ private:
         if (!m_receiver) {
             m_receiver = std::make_unique<sys::DisconnectCallbackReceiver>();
             QObject::connect(m_receiver.get(), &sys::DisconnectCallbackReceiver::confirmed, m_receiver.get(), [this] {
-                if (m_handler)
-                    m_handler();
+                // A copy: the handler may be replaced while it runs.
+                if (const std::function<void()> handler = m_handler)
+                    handler();
             });
         }
         return *m_receiver;

@@ -14,16 +14,19 @@
 #include "MacOS/shell/mainwindow/MainWindowController.h"
 #include "MacOS/shell/progress/ProgressWindowController.h"
 #include "platform/appkit/Window.h"
+#include "platform/foundation/StringFormat.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kestromac/KSAutoUpdate.h"
+#include "platform/system/AgentService.h"
 #include "platform/system/DistributedNotificationCenter.h"
 #include "platform/system/InstallLayout.h"
+#include "platform/system/ProcessEndWait.h"
 #include "platform/system/ProcessList.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QScreen>
-
-#include <unistd.h>
 
 namespace {
 
@@ -34,16 +37,22 @@ DiaryAppDelegate::Dependencies completed(DiaryAppDelegate::Dependencies dependen
     if (!dependencies.alerts)
         dependencies.alerts = std::make_shared<MessageBoxModalAlerts>();
     if (!dependencies.terminate) {
-        dependencies.terminate = [] {
+        dependencies.terminate = [](int status) {
             if (DiaryApplication* application = DiaryApplication::shared())
-                application->terminate();
+                application->terminate(status);
+        };
+    }
+    if (!dependencies.isTerminating) {
+        dependencies.isTerminating = [] {
+            const DiaryApplication* application = DiaryApplication::shared();
+            return application && application->isTerminating();
         };
     }
     return dependencies;
 }
 
 // How long another copy of the program may take to save and let go before launching goes on.
-constexpr double otherCopyEndSeconds = 15.0;
+constexpr std::chrono::milliseconds otherCopyEndTime{15000};
 
 } // namespace
 
@@ -60,6 +69,7 @@ DiaryAppDelegate::DiaryAppDelegate(Dependencies dependencies, QObject* parent)
     , m_mainMenu(std::make_unique<MainMenu>(*this))
 {
     ProgressIndicator::sharedIndicator().setDelegate(this);
+    m_mainMenu->validateAll();
 }
 
 DiaryAppDelegate::~DiaryAppDelegate()
@@ -71,30 +81,45 @@ DiaryAppDelegate::~DiaryAppDelegate()
         m_newsletter->setDelegate(nullptr);
 }
 
-void DiaryAppDelegate::terminateApplication()
+void DiaryAppDelegate::terminateApplication(int status)
 {
-    m_dependencies.terminate();
+    m_dependencies.terminate(status);
+}
+
+bool DiaryAppDelegate::isTerminating() const
+{
+    return m_terminated || m_dependencies.isTerminating();
 }
 
 void DiaryAppDelegate::applicationDidFinishLaunching()
 {
     m_mainMenu->removeDeveloperMenu();
     m_autoUpdate = std::make_unique<KSAutoUpdate>();
-
-    OldStorageConversion conversion = OldStorageConversion::forThisInstallation();
-    if (conversion.isNeeded() && !conversion.run()) {
-        QCoreApplication::exit(1);
-        return;
-    }
+    holdProgramName();
 
     migrateOldAgentSettings();
     askForUsageDataConsent();
-    if (m_terminating)
+    if (isTerminating())
         return;
 
     // The launch level stays open until the diary is loaded (continueLoadingAfterPasswordCheck).
     ProgressIndicator::sharedIndicator().push(2, LocalizationAdditions::localizedStringForKey(this, QStringLiteral("ProgressIndicatorLabel_LoadingRuntime")));
-    killOtherRunningApps();
+    killOtherRunningApps([this] { takeStoreFromAgent(); });
+}
+
+void DiaryAppDelegate::holdProgramName()
+{
+    // Queued behind an older copy that still holds it: the name passes on when that one ends.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected())
+        bus.interface()->registerService(sys::AgentService::mainProgramServiceName, QDBusConnectionInterface::QueueService,
+                                         QDBusConnectionInterface::DontAllowReplacement);
+}
+
+void DiaryAppDelegate::takeStoreFromAgent()
+{
+    if (isTerminating())
+        return;
     m_applicationConfiguration = std::make_unique<ConfigurationNode>(applicationConfigurationKey);
     m_daemonController = m_dependencies.makeDaemonController(this);
     m_daemonController->terminateIncompatibleDaemons();
@@ -126,36 +151,51 @@ void DiaryAppDelegate::askForUsageDataConsent()
         auto text = [this](const char* key) { return LocalizationAdditions::localizedStringForKey(this, QString::fromLatin1(key)); };
         const bool yes = m_dependencies.alerts->runModal(
             {text("debugging_info_title"), text("debugging_info_text"), text("debugging_info_yes"), text("debugging_info_no")});
-        allowed = yes;
-        if (!general->isDisposed())
+        // An alert left because the program ends was not answered.
+        if (!isTerminating()) {
+            allowed = yes;
             general->setValue(allowed, allowSendingDebugInfoKey);
+        }
     }
     DisposeCenter::sharedCenter().disposeRef(&general);
-    if (!m_terminating && foundation::variantToBool(allowed))
+    if (!isTerminating() && foundation::variantToBool(allowed))
         tracker.sendData();
 }
 
-void DiaryAppDelegate::killOtherRunningApps()
+void DiaryAppDelegate::killOtherRunningApps(std::function<void()> then)
 {
-    QList<qint64> others = sys::ProcessList::ownProgramIdsForName(sys::InstallLayout::mainProgramName);
-    others.removeAll(qint64(::getpid()));
-    if (others.isEmpty())
+    const sys::SessionCopies others = sys::ProcessList::otherCopiesInThisSession(sys::InstallLayout::mainProgramName);
+    if (!others.newer.isEmpty()) {
+        // Started at the same moment as a newer copy: that one ends this one and goes on.
+        error(QStringLiteral("a newer copy of the program (pid '%d') takes over"), others.newer.first());
+        terminateApplication();
         return;
-    error(QStringLiteral("there are %d other processes"), others.size());
-    for (const qint64 pid : others) {
+    }
+    if (others.older.isEmpty()) {
+        then();
+        return;
+    }
+    error(QStringLiteral("there are %d other processes"), others.older.size());
+    for (const qint64 pid : others.older) {
         if (!sys::ProcessList::killProcessWithID(pid))
             error(QStringLiteral("error killing with pid '%d'"), pid);
     }
-    // Each saves and lets go of the store as it ends; none may still hold it when we load.
-    for (const qint64 pid : others) {
-        if (!sys::ProcessList::waitForProcessTermination(pid, otherCopyEndSeconds))
+    // Each saves and lets go of the store as it ends; none may still hold it when we load. The
+    // event loop runs meanwhile, so that this copy can end too when it is asked to.
+    sys::ProcessEndWait::start(others.older, otherCopyEndTime, this, [this, then = std::move(then)](const QList<qint64>& remaining) {
+        for (const qint64 pid : remaining)
             error(QStringLiteral("the process with pid '%d' did not end"), pid);
-    }
+        if (!isTerminating())
+            then();
+    });
 }
 
 void DiaryAppDelegate::daemonControllerFinishedDisconnectingDaemonFromDatabase(DaemonController*)
 {
-    if (m_terminating)
+    if (isTerminating())
+        return;
+    // Only now that no other program holds the store may its folder be set aside.
+    if (!convertOldStorage())
         return;
     switch (m_databaseController->passwordProtection()) {
     case DiaryDatabaseController::PasswordProtection::Unprotected:
@@ -199,16 +239,35 @@ void DiaryAppDelegate::disposePasswordWindow()
     DisposeCenter::sharedCenter().disposeLater(&m_passwordWindow);
 }
 
+bool DiaryAppDelegate::convertOldStorage()
+{
+    OldStorageConversion conversion = OldStorageConversion::forThisInstallation();
+    if (!conversion.isNeeded() || conversion.run())
+        return true;
+    auto text = [this](const char* key) { return LocalizationAdditions::localizedStringForKey(this, QString::fromLatin1(key)); };
+    ProgressIndicator::sharedIndicator().setAllowVisible(false);
+    m_dependencies.alerts->runModal({text("OldStorageConversionFailed"),
+                                     foundation::format(text("OldStorageConversionFailedInformation"), conversion.oldStoragePath(), conversion.failureReason()),
+                                     QStringLiteral("OK"), {}});
+    terminateApplication(1);
+    return false;
+}
+
 void DiaryAppDelegate::failLaunch(const foundation::Error& failure)
 {
     error(QStringLiteral("unable to create data bound objects: %@"), ErrorAdditions::recursiveDescription(failure, true, false));
+    alertAndTerminate(QStringLiteral("Unable to launch Lorvendale"), failure, 0);
+}
+
+void DiaryAppDelegate::alertAndTerminate(const QString& message, const foundation::Error& failure, int status)
+{
     const QUrl support = MakerAddresses::supportPage();
     const QString supportText = support.isEmpty() ? LocalizationAdditions::localizedStringForKey(this, QStringLiteral("TheSupportPage")) : support.toString();
     const QString informative = QStringLiteral("Open ") + supportText + QStringLiteral(" and tell us about this error:\n\n")
         + ErrorAdditions::recursiveDescription(failure, true, true);
     ProgressIndicator::sharedIndicator().setAllowVisible(false);
-    m_dependencies.alerts->runModal({QStringLiteral("Unable to launch Lorvendale"), informative, QStringLiteral("OK"), {}});
-    terminateApplication();
+    m_dependencies.alerts->runModal({message, informative, QStringLiteral("OK"), {}});
+    terminateApplication(status);
 }
 
 void DiaryAppDelegate::continueLoadingAfterPasswordCheck()
@@ -225,13 +284,16 @@ void DiaryAppDelegate::continueLoadingAfterPasswordCheck()
     indicator.step();
     indicator.popTitle();
 
-    if (foundation::UserDefaults::standard().boolValue(openPreferencesOption)) {
-        showPreferenceWindow();
-    } else {
+    // Without a preference window the program shows its main window: it never runs without one.
+    if (!foundation::UserDefaults::standard().boolValue(openPreferencesOption) || !showPreferenceWindow()) {
         if (!showMainWindowOrTerminate())
             return;
         showWelcomeWindowIfRequired();
     }
+    // Before the user edits anything that could not be kept.
+    tellStoreTrouble(m_databaseController->storeTrouble());
+    if (isTerminating())
+        return;
     try {
         m_autoUpdate->checkForUpdateWithDialog(false);
     } catch (const foundation::Exception& exception) {
@@ -269,7 +331,9 @@ void DiaryAppDelegate::hideProgressIndicator(ProgressIndicator&)
 
 void DiaryAppDelegate::applicationShouldTerminate()
 {
-    m_terminating = true;
+    if (m_terminated)
+        return;
+    m_terminated = true;
     const bool agentTakesStore = m_daemonController && m_daemonController->agentUsage() == AgentUsage::always;
 
     if (DiaryApplication* application = DiaryApplication::shared())
@@ -288,7 +352,7 @@ void DiaryAppDelegate::applicationShouldTerminate()
             m_daemonController->removeFromAutoLaunchManager();
         }
     }
-    DisposeCenter::sharedCenter().disposeRef(&m_daemonController);
+    DisposeCenter::sharedCenter().disposeLater(&m_daemonController);
     // Requests to the agent are one-way: they must have left before the process ends.
     sys::DistributedNotificationCenter::defaultCenter().flush();
 }

@@ -4,6 +4,7 @@
 #include "ModalAlerts.h"
 
 #include "Core/logging/LoggingAdditions.h"
+#include "Core/store/CoreDatabase.h"
 #include "MacOS/shell/agent/DaemonController.h"
 #include "MacOS/shell/entry/DiaryApplication.h"
 #include "MacOS/shell/mainwindow/MainWindowController.h"
@@ -57,8 +58,11 @@ public:
     struct Dependencies {
         std::function<std::unique_ptr<DaemonController>(DaemonControllerDelegate*)> makeDaemonController;
         std::shared_ptr<ModalAlerts> alerts;
-        // Ends the program the ordinary way.
-        std::function<void()> terminate;
+        // Asks the program to end with the exit status and returns at once: the run leaves its
+        // event loops and calls applicationShouldTerminate once the outermost has returned.
+        std::function<void(int status)> terminate;
+        // Whether the end was asked for.
+        std::function<bool()> isTerminating;
     };
 
     explicit DiaryAppDelegate(QObject* parent = nullptr);
@@ -71,7 +75,9 @@ public:
     bool passwordWindowControllerTryPassword(DiaryDatabasePasswordWindowController* controller, const QString& password) override;
     void passwordWindowControllerCanceled(DiaryDatabasePasswordWindowController* controller) override;
     void continueLoadingAfterPasswordCheck();
-    void killOtherRunningApps();
+    // Ends the older copies of the program in this session and goes on with `then` once they
+    // are gone, the event loop running meanwhile; a copy that sees a newer one ends itself.
+    void killOtherRunningApps(std::function<void()> then);
     void showProgressIndicator(ProgressIndicator& indicator, float progress, const QString& title) override;
     void hideProgressIndicator(ProgressIndicator& indicator) override;
 
@@ -83,9 +89,13 @@ public:
     bool createDataBoundObjects(foundation::Error* error = nullptr);
     void disposeDataBoundObjects();
     void openPreferencesNotification();
+    // Tells the user that the diary cannot be saved (its file is damaged or cannot be written).
+    void tellStoreTrouble(CoreDatabase::Trouble trouble);
 
-    // Termination.
+    // Termination: the ending, once, after the run's event loops have returned.
     void applicationShouldTerminate() override;
+    // Asks for the end of the program (see Dependencies::terminate).
+    void terminateApplication(int status = 0);
 
     // Deleting the diary (DiaryAppDelegateDatabaseDeletion.cpp).
     void registerForDatabaseDeletionNotifications();
@@ -102,7 +112,8 @@ public:
     bool validateMenuItem(MainMenu::Item item) const override;
     void showMainWindow(bool fromMenuItem);
     void openQuickStartGuide();
-    void showPreferenceWindow();
+    // False when the program has no preference window.
+    bool showPreferenceWindow();
     void close();
     void showUsedDays();
     void generateTestData();
@@ -112,6 +123,8 @@ public:
     void showAboutDialog();
     void newsletterSubscriptionDidEnd(KSNewsletterSubscription& subscription, bool subscribed) override;
     static QString quickStartGuideNameForLocale(const QString& localeName);
+    // The guide of the user's language beside the program.
+    static QString quickStartGuidePath();
     static QString creditsText();
 
     // The welcome screen (DiaryAppDelegateWelcomeScreen.cpp).
@@ -128,11 +141,17 @@ public:
     ProgressWindowController* progressWindowController() const { return m_progressWindowController.get(); }
     MainMenu* mainMenu() const { return m_mainMenu.get(); }
     KSAutoUpdate* autoUpdate() const { return m_autoUpdate.get(); }
-    bool isTerminating() const { return m_terminating; }
+    // True from the moment the end was asked for.
+    bool isTerminating() const;
+    bool hasTerminated() const { return m_terminated; }
 
 private:
-    void terminateApplication();
+    void holdProgramName();
+    void takeStoreFromAgent();
+    // Converts the oldest storage when it lies about; false (told, ending) when it blocks the launch.
+    bool convertOldStorage();
     void failLaunch(const foundation::Error& error);
+    void alertAndTerminate(const QString& message, const foundation::Error& failure, int status);
     void createDefaultContent();
     void disposePasswordWindow();
     bool showMainWindowOrTerminate();
@@ -151,5 +170,5 @@ private:
     QPointer<appkit::WindowController> m_welcomeWindowController;
     RunningCollectors m_collectors;
     QPointer<KSNewsletterSubscription> m_newsletter;
-    bool m_terminating = false;
+    bool m_terminated = false;
 };

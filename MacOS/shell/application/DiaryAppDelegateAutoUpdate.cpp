@@ -31,9 +31,8 @@ void DiaryAppDelegate::updateInstallFailed()
         const QString mail = MakerAddresses::supportMailAddress();
         m_dependencies.alerts->runModal({QStringLiteral("Unable open database after update installation failed."),
                                          QStringLiteral("Please contact ") + mail + QStringLiteral(" to get support!"), QStringLiteral("OK"), {}});
-        terminateApplication();
         // The program ends with a failure status.
-        QCoreApplication::exit(1);
+        terminateApplication(1);
         return;
     }
     ProgressIndicator::sharedIndicator().setAllowVisible(false);

@@ -35,6 +35,9 @@ bool DiaryAppDelegate::createDataBoundObjects(foundation::Error* error)
         }
         if (created)
             createDefaultContent();
+        // On a turn of its own, never inside the save that failed.
+        connect(m_databaseController.get(), &DiaryDatabaseController::storeTroubleFound, this, &DiaryAppDelegate::tellStoreTrouble,
+                Qt::ConnectionType(Qt::UniqueConnection | Qt::QueuedConnection));
         indicator.stepTitle(text("ProgressIndicatorLabel_LoadingRuntime"));
 
         registerForDatabaseDeletionNotifications();
@@ -45,7 +48,7 @@ bool DiaryAppDelegate::createDataBoundObjects(foundation::Error* error)
 
         indicator.stepTitle(text("ProgressIndicatorLabel_LoadingGUI"));
         m_mainWindowController = new MainWindowController(m_databaseController.get(), this);
-        connect(m_mainWindowController, &MainWindowController::windowClosedByUser, this, &DiaryAppDelegate::terminateApplication);
+        connect(m_mainWindowController, &MainWindowController::windowClosedByUser, this, [this] { terminateApplication(); });
         indicator.step();
         return true;
     } catch (const foundation::Exception& exception) {
@@ -89,7 +92,20 @@ void DiaryAppDelegate::disposeDataBoundObjects()
     m_databaseController->unloadDatabase();
 }
 
+void DiaryAppDelegate::tellStoreTrouble(CoreDatabase::Trouble trouble)
+{
+    if (trouble == CoreDatabase::Trouble::None || isTerminating())
+        return;
+    // Collecting into a store that keeps nothing only fails; the user's own work stays on screen.
+    if (trouble == CoreDatabase::Trouble::Damaged)
+        m_collectors.stop();
+    const auto [message, informative] = m_databaseController->troubleTexts(trouble);
+    m_dependencies.alerts->runModal({message, informative, QStringLiteral("OK"), {}});
+}
+
 void DiaryAppDelegate::openPreferencesNotification()
 {
-    showPreferenceWindow();
+    // The agent's request still shows the diary when there is no preference window.
+    if (!showPreferenceWindow())
+        showMainWindow(true);
 }

@@ -1,5 +1,6 @@
 #include "DiaryAppDelegate.h"
 
+#include "Core/logging/ErrorAdditions.h"
 #include "Core/logging/LocalizationAdditions.h"
 #include "Core/store/ApplicationSupportDirectory.h"
 #include "MacOS/shell/database/DiaryDatabaseController.h"
@@ -46,6 +47,8 @@ void DiaryAppDelegate::deleteDatabaseWithoutAsking()
 {
     auto text = [this](const char* key) { return LocalizationAdditions::localizedStringForKey(this, QString::fromLatin1(key)); };
     bool deleted = false;
+    bool reloaded = false;
+    foundation::Error reloadError;
     {
         AllowedProgressWindow allowed;
         ProgressLevel level(6, text("ProgressIndicatorLabel_DeletingDatabase"));
@@ -61,9 +64,15 @@ void DiaryAppDelegate::deleteDatabaseWithoutAsking()
         if (QFileInfo::exists(oldDaemonData) && !QDir(oldDaemonData).removeRecursively())
             error(QStringLiteral("unable to delete daemon data: %@"), oldDaemonData);
         indicator.step();
-        createDataBoundObjects();
+        reloaded = createDataBoundObjects(&reloadError);
         indicator.step();
         indicator.step();
+    }
+    // Without a diary there is no window to show: the program says why and ends.
+    if (!reloaded) {
+        error(QStringLiteral("unable to create data bound objects: %@"), ErrorAdditions::recursiveDescription(reloadError, true, false));
+        alertAndTerminate(text("UnableToReloadDatabase"), reloadError, 1);
+        return;
     }
     if (!deleted)
         m_dependencies.alerts->runModal(

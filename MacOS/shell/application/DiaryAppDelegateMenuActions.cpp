@@ -63,9 +63,24 @@ void DiaryAppDelegate::performMenuItem(MainMenu::Item item)
 
 bool DiaryAppDelegate::validateMenuItem(MainMenu::Item item) const
 {
-    if (item == MainMenu::Item::Newsletter)
+    switch (item) {
+    case MainMenu::Item::Newsletter:
         return !KSNewsletterSubscription::hasAlreadySubscribedToNewsletter();
-    return true;
+    // Items whose window or page the program may not have: they enable themselves once it does.
+    case MainMenu::Item::Preferences:
+        return ProgramClass::exists(NeighbourClass::preferenceWindowController);
+    case MainMenu::Item::QuickStartGuide:
+        return QFileInfo::exists(quickStartGuidePath());
+    case MainMenu::Item::ContactSupport:
+        return !MakerAddresses::supportPage().isEmpty();
+    default:
+        return true;
+    }
+}
+
+QString DiaryAppDelegate::quickStartGuidePath()
+{
+    return QDir(sys::InstallLayout::programDirectory()).filePath(quickStartGuideNameForLocale(QLocale().name()));
 }
 
 QWidget* DiaryAppDelegate::mainWindowWidget() const
@@ -95,7 +110,7 @@ QString DiaryAppDelegate::quickStartGuideNameForLocale(const QString& localeName
 
 void DiaryAppDelegate::openQuickStartGuide()
 {
-    const QString path = QDir(sys::InstallLayout::programDirectory()).filePath(quickStartGuideNameForLocale(QLocale().name()));
+    const QString path = quickStartGuidePath();
     if (!QFileInfo::exists(path))
         return;
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
@@ -105,19 +120,22 @@ void DiaryAppDelegate::openQuickStartGuide()
     }
 }
 
-void DiaryAppDelegate::showPreferenceWindow()
+bool DiaryAppDelegate::showPreferenceWindow()
 {
     if (!m_preferenceWindowController) {
+        if (!ProgramClass::exists(NeighbourClass::preferenceWindowController))
+            return false;
         ProgramClass::Instance<DatabaseControllerInitializable> instance
             = ProgramClass::newInstanceOf<DatabaseControllerInitializable>(NeighbourClass::preferenceWindowController);
         auto* controller = qobject_cast<appkit::WindowController*>(instance.object.get());
         if (!controller || !instance.offered->initWithDatabase(m_databaseController.get()))
-            return;
+            return false;
         controller->setParent(this);
         instance.object.release();
         m_preferenceWindowController = controller;
     }
     m_preferenceWindowController->showWindow();
+    return true;
 }
 
 void DiaryAppDelegate::close()

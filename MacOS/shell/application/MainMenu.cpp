@@ -64,7 +64,11 @@ QAction* MainMenu::addItem(QMenu* menu, Item item, const QString& key)
 {
     QAction* action = menu->addAction(LocalizationAdditions::localizedStringForKey(this, key));
     action->setObjectName(key);
-    connect(action, &QAction::triggered, this, [this, item] { m_target.performMenuItem(item); });
+    // A key equivalent reaches a disabled item's action too: it is validated first, as a menu is.
+    connect(action, &QAction::triggered, this, [this, item] {
+        if (m_target.validateMenuItem(item))
+            m_target.performMenuItem(item);
+    });
     m_actions.insert(item, action);
     return action;
 }
@@ -85,6 +89,12 @@ void MainMenu::removeDeveloperMenu()
         m_actions.remove(m_actions.key(action));
     delete m_developerMenu.data();
     Q_EMIT menusChanged();
+}
+
+void MainMenu::validateAll()
+{
+    for (QMenu* menu : menus())
+        validate(menu);
 }
 
 void MainMenu::validate(QMenu* menu)

@@ -40,6 +40,7 @@ public:
     void removeDeveloperMenu();
     // Enables each item of the menu as the target says.
     void validate(QMenu* menu);
+    void validateAll();
 
 Q_SIGNALS:
     void menusChanged();

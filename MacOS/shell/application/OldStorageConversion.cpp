@@ -22,9 +22,14 @@ OldStorageConversion OldStorageConversion::forThisInstallation()
                                 QDir(sys::InstallLayout::programDirectory()).filePath(converterProgramName));
 }
 
+QString OldStorageConversion::oldStoragePath() const
+{
+    return QDir(m_supportFolder).filePath(oldStorageFileName);
+}
+
 bool OldStorageConversion::isNeeded() const
 {
-    return QFileInfo::exists(QDir(m_supportFolder).filePath(oldStorageFileName));
+    return QFileInfo::exists(oldStoragePath());
 }
 
 bool OldStorageConversion::setStoreAside()
@@ -63,23 +68,33 @@ void OldStorageConversion::restoreStore()
 bool OldStorageConversion::run()
 {
     m_exitCode = -1;
-    if (!setStoreAside())
+    m_failureReason.clear();
+    if (!setStoreAside()) {
+        m_failureReason = QStringLiteral("The current diary could not be set aside for the conversion.");
         return false;
+    }
     log(QStringLiteral("begin migration"));
     QProcess converter;
-    converter.setProcessChannelMode(QProcess::ForwardedChannels);
+    // What it says on its error channel is the reason the user is told.
+    converter.setProcessChannelMode(QProcess::ForwardedOutputChannel);
     converter.setStandardInputFile(QProcess::nullDevice());
     converter.start(m_converterPath, {});
     if (converter.waitForStarted(-1)) {
         sys::waitUntilExitWithoutPollingCurrentRunLoop(converter);
         if (converter.exitStatus() == QProcess::NormalExit)
             m_exitCode = converter.exitCode();
+        m_failureReason = QString::fromLocal8Bit(converter.readAllStandardError()).trimmed();
+    } else {
+        m_failureReason = converter.errorString();
     }
     if (m_exitCode != 0) {
-        log(QStringLiteral("migration failed with code %d"), m_exitCode);
+        if (m_failureReason.isEmpty())
+            m_failureReason = QStringLiteral("The conversion program ended with the status %1.").arg(m_exitCode);
+        log(QStringLiteral("migration failed with code %d: %@"), m_exitCode, m_failureReason);
         restoreStore();
         return false;
     }
+    m_failureReason.clear();
     log(QStringLiteral("migration finished"));
     if (QFileInfo::exists(setAsidePath()) && !QDir(setAsidePath()).removeRecursively())
         error(QStringLiteral("unable to delete the database set aside at '%@'"), setAsidePath());

@@ -24,6 +24,9 @@ public:
     bool run();
     // The converter's exit status of the last run; -1 when it did not run or crashed.
     int exitCode() const { return m_exitCode; }
+    // Why the last run failed: what the converter said, or why it did not run.
+    const QString& failureReason() const { return m_failureReason; }
+    QString oldStoragePath() const;
 
     QString setAsidePath() const { return m_storeDirectory + setAsideSuffix; }
 
@@ -35,4 +38,5 @@ private:
     QString m_storeDirectory;
     QString m_converterPath;
     int m_exitCode = -1;
+    QString m_failureReason;
 };

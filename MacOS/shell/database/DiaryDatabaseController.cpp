@@ -8,6 +8,7 @@
 #include "Core/configuration/ConfigurationNode.h"
 #include "Core/dates/DateAdditions.h"
 #include "Core/logging/ErrorAdditions.h"
+#include "Core/logging/LocalizationAdditions.h"
 #include "Core/model/Diary.h"
 #include "Core/model/DiarySelector.h"
 #include "Core/store/ApplicationSupportDirectory.h"
@@ -50,6 +51,29 @@ QString DiaryDatabaseController::description() const
 QString DiaryDatabaseController::databasePath()
 {
     return QDir(ApplicationSupportDirectory::path()).filePath(databaseFolderName);
+}
+
+CoreDatabase::Trouble DiaryDatabaseController::storeTrouble() const
+{
+    return m_database && m_loaded ? m_database->trouble() : CoreDatabase::Trouble::None;
+}
+
+std::pair<QString, QString> DiaryDatabaseController::troubleTexts(CoreDatabase::Trouble trouble) const
+{
+    const bool damaged = trouble == CoreDatabase::Trouble::Damaged;
+    const QString file = QDir::toNativeSeparators(CoreDatabase::storeURLForDirectoryPath(databasePath()));
+    return {LocalizationAdditions::localizedStringForKey(this, damaged ? QStringLiteral("StoreDamagedMessage") : QStringLiteral("StoreReadOnlyMessage")),
+            foundation::format(LocalizationAdditions::localizedStringForKey(this, damaged ? QStringLiteral("StoreDamagedInformation") : QStringLiteral("StoreReadOnlyInformation")),
+                               file)};
+}
+
+bool DiaryDatabaseController::isHeldElsewhere()
+{
+    const QString lockPath = CoreDatabase::lockURLForDirectoryPath(databasePath());
+    if (!QFileInfo::exists(lockPath))
+        return false;
+    sys::ExclusiveFileLock probe(lockPath);
+    return !probe.tryLock();
 }
 
 store::Context* DiaryDatabaseController::context() const
@@ -101,8 +125,10 @@ bool DiaryDatabaseController::loadDatabase(bool* created, foundation::Error* err
 bool DiaryDatabaseController::load(bool* created, foundation::Error* error)
 {
     const QString path = databasePath();
+    // New until its store file exists: a folder that a failed first open left with nothing but
+    // the lock file still gets the default content of a new diary.
     if (created)
-        *created = !QFileInfo::exists(path);
+        *created = !QFileInfo::exists(CoreDatabase::storeURLForDirectoryPath(path));
 
     // One holder at a time: the lock lives in the store directory and goes with the process.
     QDir().mkpath(path);
@@ -116,6 +142,7 @@ bool DiaryDatabaseController::load(bool* created, foundation::Error* error)
 
     m_database = std::make_unique<CoreDatabase>(DatabaseModelInfo::diary(), path);
     m_database->setDelegate(this);
+    connect(m_database.get(), &CoreDatabase::troubleFound, this, &DiaryDatabaseController::storeTroubleFound);
     foundation::Error openError;
     if (!m_database->open(&openError))
         return fail(QStringLiteral("Unable to open database core."), openError, error);

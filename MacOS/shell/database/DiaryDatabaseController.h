@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/logging/LoggingAdditions.h"
+#include "Core/store/CoreDatabase.h"
 #include "Core/store/CoreDatabaseDelegate.h"
 #include "platform/foundation/Disposable.h"
 #include "platform/foundation/Error.h"
@@ -13,9 +14,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class ConfigurationNode;
-class CoreDatabase;
 class DatabaseTrashDetector;
 class Diary;
 class DiaryDatabaseAutosaver;
@@ -50,6 +51,8 @@ public:
 
     // The store directory: "Database.noindex" in the support folder.
     static QString databasePath();
+    // Whether another holder has the store's lock: a load would be refused now.
+    static bool isHeldElsewhere();
 
     // Loads the store and builds its services; `created` tells whether the store was made by
     // this load.
@@ -75,6 +78,11 @@ public:
     FileDeletionTracker* fileDeletionTracker() const { return m_fileDeletion.get(); }
     ConfigurationNode* configuration() const { return m_configuration.get(); }
 
+    // What keeps the loaded store from being saved into (see CoreDatabase::trouble).
+    CoreDatabase::Trouble storeTrouble() const;
+    // What the user is told of the trouble: a message and an informative text naming the file.
+    std::pair<QString, QString> troubleTexts(CoreDatabase::Trouble trouble) const;
+
     // Whether a sweep whose last run is stored as the value is due again.
     static bool isSweepDue(const QVariant& lastSweep);
 
@@ -99,6 +107,10 @@ public:
     void dispose() override;
 
     QString description() const override;
+
+Q_SIGNALS:
+    // A save failed because the loaded store's file is damaged or cannot be written.
+    void storeTroubleFound(CoreDatabase::Trouble trouble);
 
 private:
     bool load(bool* created, foundation::Error* error);

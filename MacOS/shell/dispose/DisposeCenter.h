@@ -71,6 +71,15 @@ public:
         disposeLater(object);
     }
 
+    // The same for an object the variable owns, which lets go of it first.
+    template <class T>
+    void disposeLater(std::unique_ptr<T>* variable)
+    {
+        if (!variable)
+            return;
+        disposeLater(variable->release());
+    }
+
     // Disposes each object of the list in order and then empties the list.
     template <class T>
     void disposeAll(QList<T*>& list)

@@ -9,6 +9,7 @@
 
 DiaryApplication::DiaryApplication(int& argc, char** argv)
     : QApplication(argc, argv)
+    , m_run([this] { end(); })
 {
     // Closing a window does not end the program; its delegate decides.
     setQuitOnLastWindowClosed(false);
@@ -36,24 +37,24 @@ int DiaryApplication::run(KSComponentCheck& componentCheck)
     }
     if (m_delegate) {
         QTimer::singleShot(0, this, [this] {
-            if (m_delegate)
+            if (m_delegate && !m_run.isTerminating())
                 m_delegate->applicationDidFinishLaunching();
         });
     }
-    return exec();
+    return m_run.exec();
 }
 
-void DiaryApplication::terminate(QObject* sender)
+void DiaryApplication::terminate(int status)
 {
-    Q_UNUSED(sender);
-    if (m_delegate && !m_delegateTerminated) {
-        m_delegateTerminated = true;
+    m_run.terminate(status);
+}
+
+void DiaryApplication::end()
+{
+    if (m_delegate)
         m_delegate->applicationShouldTerminate();
-    }
     if (m_componentCheck)
         m_componentCheck->updateComponentCompatibility();
-    // Leaves every event loop, modal ones included: termination is never cancelled.
-    exit(0);
 }
 
 bool DiaryApplication::presentError(const foundation::Error& error)

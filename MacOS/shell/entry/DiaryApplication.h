@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/ApplicationRun.h"
+
 #include <QApplication>
 
 class KSComponentCheck;
@@ -9,12 +11,13 @@ class Error;
 }
 
 // What the application tells its delegate: that launching has finished (the event loop runs),
-// and that it is about to end. Termination is never cancelled.
+// and that it ends. Termination is never cancelled.
 class DiaryApplicationDelegate {
 public:
     virtual ~DiaryApplicationDelegate() = default;
     virtual void applicationDidFinishLaunching() = 0;
-    // Every way of quitting passes here once, before the application ends.
+    // Every way of quitting passes here once, after the event loop has returned, so that no
+    // call-back of what it disposes is running.
     virtual void applicationShouldTerminate() = 0;
 };
 
@@ -33,12 +36,14 @@ public:
     DiaryApplicationDelegate* delegate() const { return m_delegate; }
     void setDelegate(DiaryApplicationDelegate* delegate) { m_delegate = delegate; }
 
-    // Runs the component check, then the event loop; the exit status.
+    // Runs the component check, then the event loop, then the delegate's ending; the exit status.
     int run();
     int run(KSComponentCheck& componentCheck);
-    // Lets the delegate end the program, lets the component check record the end of the run,
-    // then ends the event loop.
-    void terminate(QObject* sender = nullptr);
+    // Asks for the end of the run and returns at once: every event loop is left, modal ones
+    // included, and the delegate ends the program once the outermost loop has returned; the
+    // component check records the end of the run. The first status asked for is the exit status.
+    void terminate(int status = 0);
+    bool isTerminating() const { return m_run.isTerminating(); }
 
     // Presents the error in an alert while the progress window keeps out of the way; true when
     // the error was recovered from.
@@ -52,8 +57,10 @@ Q_SIGNALS:
     void startedChanged(bool started);
 
 private:
+    void end();
+
     KSComponentCheck* m_componentCheck = nullptr;
     DiaryApplicationDelegate* m_delegate = nullptr;
-    bool m_delegateTerminated = false;
+    foundation::ApplicationRun m_run;
     bool m_started = false;
 };

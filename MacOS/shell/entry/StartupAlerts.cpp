@@ -1,5 +1,7 @@
 #include "StartupAlerts.h"
 
+#include "Core/logging/LoggingAdditions.h"
+
 #include <QMessageBox>
 
 void MessageBoxStartupAlerts::show(const QString& message, const QString& informativeText)
@@ -9,5 +11,7 @@ void MessageBoxStartupAlerts::show(const QString& message, const QString& inform
     alert.setText(message);
     alert.setInformativeText(informativeText);
     alert.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    // In the log too: nothing of the program runs before the alert is answered.
+    ClassLogger(QStringLiteral("StartupAlerts")).log(QStringLiteral("alert: %@"), message);
     alert.exec();
 }

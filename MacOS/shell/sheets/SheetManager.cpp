@@ -57,8 +57,12 @@ void SheetManager::beginSheet(SheetViewController* sheet, QWidget* window, Sheet
     QPointer<SheetManager> self(this);
     appkit::beginSheet(
         frame, window,
-        [self, raw](int returnCode) {
-            if (self)
+        [self, raw](int returnCode, appkit::SheetEnd why) {
+            if (!self)
+                return;
+            if (why == appkit::SheetEnd::DocumentWindowGone)
+                self->documentWindowWentAway(raw);
+            else
                 self->sheetWindowDidEnd(raw, returnCode);
         },
         [self, raw] {
@@ -84,8 +88,25 @@ void SheetManager::sheetWindowDidEnd(SheetManagerItem* item, int returnCode)
         error(QStringLiteral("invalid item"));
         return;
     }
-    const std::shared_ptr<SheetManagerItem> ended = m_sheets.takeLast();
+    finish(m_sheets.takeLast(), returnCode);
+}
 
+void SheetManager::documentWindowWentAway(SheetManagerItem* item)
+{
+    const auto held = [item](const std::shared_ptr<SheetManagerItem>& candidate) { return candidate.get() == item; };
+    for (QList<std::shared_ptr<SheetManagerItem>>* list : {&m_sheets, &m_waiting}) {
+        const auto found = std::find_if(list->begin(), list->end(), held);
+        if (found != list->end()) {
+            const std::shared_ptr<SheetManagerItem> ended = *found;
+            list->erase(found);
+            finish(ended, appkit::ModalResponseStop);
+            return;
+        }
+    }
+}
+
+void SheetManager::finish(const std::shared_ptr<SheetManagerItem>& ended, int returnCode)
+{
     if (ended->didEnd) {
         try {
             ended->didEnd(ended->sheetViewController, returnCode, ended->contextInfo);

@@ -42,6 +42,9 @@ public:
 
     // The end of a sheet: an item that is not the innermost open one is logged and left alone.
     void sheetWindowDidEnd(SheetManagerItem* item, int returnCode);
+    // The sheet's document window was closed or went away: the sheet ends with the code of a
+    // stopped run wherever it is on the stack, and its caller hears of it as of any end.
+    void documentWindowWentAway(SheetManagerItem* item);
 
     int openSheetCount() const { return int(m_sheets.size()); }
     int waitingSheetCount() const { return int(m_waiting.size()); }
@@ -50,6 +53,8 @@ private:
     SheetManager();
 
     void sheetAttached(SheetManagerItem* item);
+    // Tells the caller, then disposes the frame.
+    void finish(const std::shared_ptr<SheetManagerItem>& ended, int returnCode);
 
     QList<std::shared_ptr<SheetManagerItem>> m_sheets;
     QList<std::shared_ptr<SheetManagerItem>> m_waiting;
