@@ -2,6 +2,7 @@
 
 #include "MacOS/collectors/capture/ScreenCaptureCollector.h"
 #include "MacOS/collectors/framework/DaemonDataCollectorManager.h"
+#include "MacOS/collectors/framework/MeasuringCollectorClasses.h"
 #include "MacOS/collectors/mail/MailCollector.h"
 #include "MacOS/shell/agent/DaemonController.h"
 #include "MacOS/shell/application/DiaryAppDelegate.h"
@@ -31,4 +32,5 @@ void registerProgramClasses()
     registry.registerClass<DaemonDataCollectorManager>();
     registry.registerClass<MailCollector>();
     registry.registerClass<ScreenCaptureCollector>();
+    registerMeasuringCollectorClasses();
 }

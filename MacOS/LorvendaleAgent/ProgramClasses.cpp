@@ -5,6 +5,7 @@
 #include "MacOS/agent/TrashDetector.h"
 #include "MacOS/collectors/capture/ScreenCaptureCollector.h"
 #include "MacOS/collectors/framework/DaemonDataCollectorManager.h"
+#include "MacOS/collectors/framework/MeasuringCollectorClasses.h"
 #include "MacOS/collectors/mail/MailCollector.h"
 #include "MacOS/shell/database/DiaryDatabaseController.h"
 #include "platform/foundation/ClassRegistry.h"
@@ -17,6 +18,7 @@ void registerProgramClasses()
     registry.registerClass<DaemonDataCollectorManager>();
     registry.registerClass<MailCollector>();
     registry.registerClass<ScreenCaptureCollector>();
+    registerMeasuringCollectorClasses();
     registry.registerClass<DiaryDatabaseController>();
     registry.registerClass<TrashDetector>();
 }
