@@ -97,6 +97,11 @@ void MusicPlayerWatcher::start()
                          SLOT(propertiesChanged(QString, QVariantMap, QStringList, QDBusMessage)));
     m_connection.connect(busService, busPath, busService, QStringLiteral("NameOwnerChanged"), this,
                          SLOT(nameOwnerChanged(QString, QString, QString)));
+    askPlayers();
+}
+
+void MusicPlayerWatcher::askPlayers()
+{
     auto* watcher = new QDBusPendingCallWatcher(m_connection.interface()->asyncCall(QStringLiteral("ListNames")), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
         watcher->deleteLater();
@@ -164,9 +169,13 @@ void MusicPlayerWatcher::propertiesChanged(const QString& interface, const QVari
     if (interface != playerInterface)
         return;
     const QString owner = message.service();
-    // A player not yet known is asked whole as soon as its name appears.
-    if (m_playerOfOwner.contains(owner))
+    if (m_playerOfOwner.contains(owner)) {
         merge(owner, changed);
+        return;
+    }
+    // A sender not yet known (a player that announced itself before its name was looked up):
+    // the players are looked up again and asked whole.
+    askPlayers();
 }
 
 void MusicPlayerWatcher::merge(const QString& owner, const QVariantMap& properties)

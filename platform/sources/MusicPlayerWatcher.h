@@ -58,6 +58,7 @@ private Q_SLOTS:
 
 private:
     bool follows(const QString& busName) const;
+    void askPlayers();
     void askPlayer(const QString& busName);
     void merge(const QString& owner, const QVariantMap& properties);
 

@@ -50,6 +50,9 @@ public:
     }
 
     Display* display() const { return m_display.get(); }
+    // Round trips read the events that came meanwhile into the queue, where the socket no
+    // longer shows them.
+    bool hasQueuedEvents() const { return XEventsQueued(m_display.get(), QueuedAlready) > 0; }
 
     QList<Window> clients() const { return windowsOf(root(), m_clientList); }
 
@@ -214,6 +217,7 @@ public:
             seen.insert(application->processId, true);
             applications.append(*application);
         }
+        readQueuedChangesLater();
         return applications;
     }
 
@@ -222,12 +226,20 @@ public:
         if (!m_windows || !m_knowsActive)
             return std::nullopt;
         const std::optional<Window> window = m_windows->activeWindow();
-        return window ? m_windows->applicationOf(*window) : std::nullopt;
+        std::optional<RunningApplication> application = window ? m_windows->applicationOf(*window) : std::nullopt;
+        readQueuedChangesLater();
+        return application;
     }
 
     bool knowsActiveApplication() const override { return m_windows && m_knowsActive; }
 
 private:
+    void readQueuedChangesLater() const
+    {
+        if (m_windows->hasQueuedEvents())
+            QMetaObject::invokeMethod(const_cast<DesktopWorkspace*>(this), [this] { const_cast<DesktopWorkspace*>(this)->readChanges(); }, Qt::QueuedConnection);
+    }
+
     void readChanges()
     {
         switch (m_windows->nextChange()) {

@@ -1,0 +1,90 @@
+#include "support/TestEnvironment.h"
+
+#include "platform/system/ApplicationWorkspace.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QtTest>
+#include <QWidget>
+
+// The programs and the front window of a private X server with a window manager.
+class DesktopWorkspaceTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<QProcess> m_windowManager;
+    std::unique_ptr<sys::ApplicationWorkspace> m_workspace;
+
+    static bool hasWindowManager()
+    {
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+        xprop.waitForFinished(2000);
+        return xprop.readAllStandardOutput().contains("window id");
+    }
+
+    static void end(QProcess& process)
+    {
+        process.terminate();
+        if (!process.waitForFinished(5000)) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+
+    bool runs(qint64 pid) const
+    {
+        const QList<sys::RunningApplication> running = m_workspace->launchedApplications();
+        return std::any_of(running.cbegin(), running.cend(), [pid](const sys::RunningApplication& each) { return each.processId == pid; });
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        if (openbox.isEmpty())
+            QSKIP("openbox is not installed");
+        m_windowManager = std::make_unique<QProcess>();
+        m_windowManager->start(openbox, {QStringLiteral("--sm-disable")});
+        QVERIFY(m_windowManager->waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(hasWindowManager(), 10000);
+        m_workspace = sys::openDesktopWorkspace();
+        QVERIFY(m_workspace->knowsActiveApplication());
+    }
+
+    void cleanupTestCase()
+    {
+        m_workspace.reset();
+        if (m_windowManager)
+            end(*m_windowManager);
+    }
+
+    void programsWithWindowsRunAndTheActiveOneIsInFront()
+    {
+        QSignalSpy changed(m_workspace.get(), &sys::ApplicationWorkspace::applicationsChanged);
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("workspace test"));
+        window.resize(200, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window, 20000));
+        QTRY_VERIFY_WITH_TIMEOUT(runs(QCoreApplication::applicationPid()), 10000);
+        QTRY_VERIFY(!changed.isEmpty());
+
+        const QList<sys::RunningApplication> running = m_workspace->launchedApplications();
+        const auto own = std::find_if(running.cbegin(), running.cend(),
+                                      [](const sys::RunningApplication& each) { return each.processId == QCoreApplication::applicationPid(); });
+        QCOMPARE(own->path, QCoreApplication::applicationFilePath());
+        QVERIFY(!own->bundleIdentifier.isEmpty());
+        QVERIFY(!own->name.isEmpty());
+
+        window.activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(m_workspace->activeApplication() && m_workspace->activeApplication()->processId == QCoreApplication::applicationPid(),
+                                 10000);
+
+        window.close();
+        QTRY_VERIFY_WITH_TIMEOUT(!runs(QCoreApplication::applicationPid()), 10000);
+    }
+};
+
+LORVENDALE_TEST_MAIN(DesktopWorkspaceTest)
+#include "tst_desktopworkspace.moc"
