@@ -1,5 +1,7 @@
 #include "FeedClient.h"
 
+#include "WebFetch.h"
+
 #include "platform/foundation/PlatformLog.h"
 #include "platform/foundation/WebAddress.h"
 #include "platform/objectstore/Sqlite.h"
@@ -43,7 +45,6 @@ FeedClient::FeedClient(const QString& databasePath, QObject* parent)
         qCWarning(foundation::lcPlatform, "the feed database '%s' cannot be opened; no feed is followed", qUtf8Printable(databasePath));
         m_database.reset();
     }
-    m_network->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
     m_checkTimer.setInterval(checkIntervalMilliseconds);
     connect(&m_checkTimer, &QTimer::timeout, this, [this] { refreshDueFeeds(); });
 }
@@ -173,26 +174,9 @@ void FeedClient::refresh(const QUrl& url)
     const std::optional<Feed> feed = feedWithURL(url);
     if (!feed || m_replies.value(url))
         return;
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setMaximumRedirectsAllowed(maximumRedirects);
-    request.setTransferTimeout(transferTimeoutMilliseconds);
-    QNetworkReply* reply = m_network->get(request);
+    QNetworkReply* reply = m_network->get(WebFetch::request(url));
     m_replies.insert(url, reply);
-    // Only http and https, also where the server sends the client on.
-    connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& target) {
-        if (foundation::isWebAddress(target))
-            Q_EMIT reply->redirectAllowed();
-        else
-            reply->abort();
-    });
-    // A reply larger than any feed is cut off before it fills the memory.
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
-        if (received > FeedParser::maximumDocumentSize || total > FeedParser::maximumDocumentSize) {
-            reply->setProperty("tooLarge", true);
-            reply->abort();
-        }
-    });
+    WebFetch::guard(reply, FeedParser::maximumDocumentSize);
     connect(reply, &QNetworkReply::finished, this, [this, reply, url] { finished(reply, url); });
     Q_EMIT feedDidBeginRefresh(*feed);
 }
@@ -216,7 +200,7 @@ void FeedClient::finished(QNetworkReply* reply, const QUrl& url)
 
     QString failure;
     std::optional<FeedData> data;
-    if (reply->property("tooLarge").toBool())
+    if (WebFetch::wasTooLarge(reply))
         failure = QStringLiteral("the feed is larger than %1 bytes").arg(FeedParser::maximumDocumentSize);
     else if (reply->error() != QNetworkReply::NoError)
         failure = reply->errorString();

@@ -46,8 +46,6 @@ class FeedClient : public QObject {
     Q_OBJECT
 public:
     static constexpr int checkIntervalMilliseconds = 60 * 1000;
-    static constexpr int transferTimeoutMilliseconds = 60 * 1000;
-    static constexpr int maximumRedirects = 5;
 
     // Opens (or makes) the database; a client whose database cannot be opened follows nothing.
     explicit FeedClient(const QString& databasePath, QObject* parent = nullptr);

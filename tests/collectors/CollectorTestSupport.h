@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MacOS/collectors/framework/DaemonDataCollector.h"
 #include "MacOS/collectors/framework/DaemonDataCollectorManager.h"
 
 #include <QBuffer>
@@ -29,6 +30,17 @@ inline void endManager(std::unique_ptr<DaemonDataCollectorManager>& manager)
     manager->stop();
     manager->dispose();
     manager.reset();
+}
+
+// The manager's collector of that class, or null.
+template <class Collector>
+Collector* collectorOf(const DaemonDataCollectorManager* manager)
+{
+    for (DaemonDataCollector* candidate : manager->collectors()) {
+        if (auto* found = qobject_cast<Collector*>(candidate))
+            return found;
+    }
+    return nullptr;
 }
 
 // A small picture as image data.

@@ -59,14 +59,7 @@ private:
 
     static ConfigurationNode* node() { return ElementInfo::elementInfoForElementId(QStringLiteral("News"))->configuration(); }
 
-    DaemonNewsDataCollector* collector() const
-    {
-        for (DaemonDataCollector* candidate : m_manager->collectors()) {
-            if (auto* news = qobject_cast<DaemonNewsDataCollector*>(candidate))
-                return news;
-        }
-        return nullptr;
-    }
+    DaemonNewsDataCollector* collector() const { return collectortest::collectorOf<DaemonNewsDataCollector>(m_manager.get()); }
 
     void follow(const QList<QUrl>& urls)
     {

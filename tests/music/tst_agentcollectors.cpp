@@ -1,5 +1,6 @@
 #include "support/TestEnvironment.h"
 
+#include "collectors/CollectorTestSupport.h"
 #include "feeds/LocalHttpServer.h"
 #include "model/DiaryFixture.h"
 
@@ -69,11 +70,7 @@ private:
     template <class Collector>
     static Collector* collectorOf(QObject* manager)
     {
-        for (DaemonDataCollector* collector : qobject_cast<DaemonDataCollectorManager*>(manager)->collectors()) {
-            if (auto* found = qobject_cast<Collector*>(collector))
-                return found;
-        }
-        return nullptr;
+        return collectortest::collectorOf<Collector>(qobject_cast<DaemonDataCollectorManager*>(manager));
     }
 
 private Q_SLOTS:

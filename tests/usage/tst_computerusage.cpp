@@ -52,11 +52,7 @@ private:
     template <class Collector>
     Collector* collector() const
     {
-        for (DaemonDataCollector* candidate : m_manager->collectors()) {
-            if (auto* found = qobject_cast<Collector*>(candidate))
-                return found;
-        }
-        return nullptr;
+        return collectortest::collectorOf<Collector>(m_manager.get());
     }
 
     QList<Period> periodsOf(const QDateTime& day)

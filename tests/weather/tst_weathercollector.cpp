@@ -50,14 +50,7 @@ private:
 
     static ConfigurationNode* node() { return ElementInfo::elementInfoForElementId(QStringLiteral("Weather"))->configuration(); }
 
-    WeatherDataCollector* collector() const
-    {
-        for (DaemonDataCollector* candidate : m_manager->collectors()) {
-            if (auto* weather = qobject_cast<WeatherDataCollector*>(candidate))
-                return weather;
-        }
-        return nullptr;
-    }
+    WeatherDataCollector* collector() const { return collectortest::collectorOf<WeatherDataCollector>(m_manager.get()); }
 
     WeatherElement* todaysWeather()
     {

@@ -2,7 +2,7 @@
 
 #include "WeatherForecast.h"
 
-#include "platform/foundation/WebAddress.h"
+#include "platform/sources/WebFetch.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -11,15 +11,10 @@
 
 namespace {
 
-constexpr int transferTimeoutMilliseconds = 60 * 1000;
-constexpr int maximumRedirects = 5;
-
 QNetworkAccessManager& network()
 {
     static QNetworkAccessManager* manager = [] {
-        auto* made = new QNetworkAccessManager(qApp);
-        made->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
-        return made;
+        return new QNetworkAccessManager(qApp);
     }();
     return *manager;
 }
@@ -50,30 +45,14 @@ void WeatherFetcher::startFetch(const QString& location, const QUrl& service)
         fail();
         return;
     }
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setMaximumRedirectsAllowed(maximumRedirects);
-    request.setTransferTimeout(transferTimeoutMilliseconds);
-    QNetworkReply* reply = network().get(request);
+    QNetworkReply* reply = network().get(sources::WebFetch::request(url));
     if (!reply) {
         error(QStringLiteral("unable to create the connection"));
         fail();
         return;
     }
     m_reply = reply;
-    connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& target) {
-        if (foundation::isWebAddress(target))
-            Q_EMIT reply->redirectAllowed();
-        else
-            reply->abort();
-    });
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
-        if (received > WeatherForecast::maximumReplySize || total > WeatherForecast::maximumReplySize) {
-            reply->setProperty("tooLarge", true);
-            reply->abort();
-        }
-    });
+    sources::WebFetch::guard(reply, WeatherForecast::maximumReplySize);
     connect(reply, &QNetworkReply::finished, this, [this, reply] { finished(reply); });
 }
 
@@ -117,7 +96,7 @@ void WeatherFetcher::finished(QNetworkReply* reply)
     if (reply != m_reply)
         return;
     m_reply.clear();
-    if (reply->property("tooLarge").toBool()) {
+    if (sources::WebFetch::wasTooLarge(reply)) {
         log(QStringLiteral("the weather reply is larger than %d bytes"), WeatherForecast::maximumReplySize);
         fail();
         return;
