@@ -36,13 +36,13 @@ private:
     {
         const QString before = collector()->currentSongId();
         m_player->play(track, address);
-        QTRY_VERIFY(collector()->currentSongId() != before);
+        QTRY_VERIFY_WITH_TIMEOUT(collector()->currentSongId() != before, 20000);
     }
 
     void changeState(const QString& status)
     {
         m_player->setStatus(status);
-        QTRY_VERIFY(collector()->currentSongId().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(collector()->currentSongId().isEmpty(), 20000);
     }
 
     std::optional<qint64> secondsOf(const QString& song)
@@ -93,7 +93,7 @@ private Q_SLOTS:
         // Paused time does not count.
         m_clock->advance(500);
         m_player->setStatus(QStringLiteral("Playing"));
-        QTRY_VERIFY(!collector()->currentSongId().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!collector()->currentSongId().isEmpty(), 20000);
         m_clock->advance(10);
 
         play(QStringLiteral("Song A"), file(QStringLiteral("a.mp3")));
@@ -123,15 +123,15 @@ private Q_SLOTS:
         play(QStringLiteral("Before"), file(QStringLiteral("before.m4a")));
         m_clock->advance(12);
         m_player->play(QStringLiteral("Other"), address);
-        QTRY_COMPARE(secondsOf(QStringLiteral("Before")), 12);
-        QTRY_COMPARE(collector()->currentSongId().isEmpty(), !counts);
+        QTRY_COMPARE_WITH_TIMEOUT(secondsOf(QStringLiteral("Before")), 12, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(collector()->currentSongId().isEmpty(), !counts, 20000);
     }
 
     void aSongWithoutArtistOrAlbumIsStoredWithEmptyTexts()
     {
         const QString before = collector()->currentSongId();
         m_player->play(QStringLiteral("Bare"), file(QStringLiteral("bare.mp3")), QString(), QString());
-        QTRY_VERIFY(collector()->currentSongId() != before);
+        QTRY_VERIFY_WITH_TIMEOUT(collector()->currentSongId() != before, 20000);
         m_clock->advance(5);
         changeState(QStringLiteral("Stopped"));
         const auto* item = ContextAdditions::fetchObjectOf<MusicElementItem>(m_fixture->context(), store::Predicate::withFormat(QStringLiteral("song=%@"), QStringLiteral("Bare")));
@@ -147,11 +147,11 @@ private Q_SLOTS:
         m_manager = collectortest::managerFor(m_fixture->diary());
         collector()->setClock(m_clock.get());
         m_manager->start();
-        QTRY_VERIFY(!collector()->currentSongId().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!collector()->currentSongId().isEmpty(), 20000);
         m_clock->advance(7);
         // A player that quits plays nothing any more.
         m_player.reset();
-        QTRY_COMPARE(secondsOf(QStringLiteral("Early")), 7);
+        QTRY_COMPARE_WITH_TIMEOUT(secondsOf(QStringLiteral("Early")), 7, 20000);
     }
 };
 

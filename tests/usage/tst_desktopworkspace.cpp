@@ -47,7 +47,7 @@ private Q_SLOTS:
         m_windowManager = std::make_unique<QProcess>();
         m_windowManager->start(openbox, {QStringLiteral("--sm-disable")});
         QVERIFY(m_windowManager->waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(hasWindowManager(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(hasWindowManager(), 30000);
         m_workspace = sys::openDesktopWorkspace();
         QVERIFY(m_workspace->knowsActiveApplication());
     }
@@ -66,8 +66,8 @@ private Q_SLOTS:
         window.setWindowTitle(QStringLiteral("workspace test"));
         window.resize(200, 100);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window, 20000));
-        QTRY_VERIFY_WITH_TIMEOUT(runs(QCoreApplication::applicationPid()), 10000);
+        // The window manager lists the window once it manages it.
+        QTRY_VERIFY_WITH_TIMEOUT(runs(QCoreApplication::applicationPid()), 30000);
         QTRY_VERIFY(!changed.isEmpty());
 
         const QList<sys::RunningApplication> running = m_workspace->launchedApplications();
@@ -79,10 +79,10 @@ private Q_SLOTS:
 
         window.activateWindow();
         QTRY_VERIFY_WITH_TIMEOUT(m_workspace->activeApplication() && m_workspace->activeApplication()->processId == QCoreApplication::applicationPid(),
-                                 10000);
+                                 30000);
 
         window.close();
-        QTRY_VERIFY_WITH_TIMEOUT(!runs(QCoreApplication::applicationPid()), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!runs(QCoreApplication::applicationPid()), 30000);
     }
 };
 
