@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
@@ -90,63 +91,56 @@ bool MusicPlayerWatcher::follows(const QString& busName) const
 
 void MusicPlayerWatcher::start()
 {
-    if (m_started || !m_connection.isConnected())
+    if (m_run || !m_connection.isConnected())
         return;
-    m_started = true;
-    m_connection.connect(QString(), playerPath, propertiesInterface, QStringLiteral("PropertiesChanged"), this,
-                         SLOT(propertiesChanged(QString, QVariantMap, QStringList, QDBusMessage)));
-    m_connection.connect(busService, busPath, busService, QStringLiteral("NameOwnerChanged"), this,
-                         SLOT(nameOwnerChanged(QString, QString, QString)));
-    askPlayers();
-}
+    m_run = std::make_unique<QObject>();
+    // Listen first, then ask: a player that appears or changes after the question is heard.
+    const bool listening = m_connection.connect(QString(), playerPath, propertiesInterface, QStringLiteral("PropertiesChanged"), this,
+                                                SLOT(propertiesChanged(QString, QVariantMap, QStringList, QDBusMessage)))
+        && m_connection.connect(busService, busPath, busService, QStringLiteral("NameOwnerChanged"), this,
+                                SLOT(nameOwnerChanged(QString, QString, QString)));
+    if (!listening)
+        qCWarning(foundation::lcPlatform) << "cannot follow the music players:" << m_connection.lastError().message();
 
-void MusicPlayerWatcher::askPlayers()
-{
-    auto* watcher = new QDBusPendingCallWatcher(m_connection.interface()->asyncCall(QStringLiteral("ListNames")), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
-        watcher->deleteLater();
-        const QDBusPendingReply<QStringList> names = *watcher;
-        if (names.isError() || !m_started)
+    auto* names = new QDBusPendingCallWatcher(m_connection.interface()->asyncCall(QStringLiteral("ListNames")), m_run.get());
+    connect(names, &QDBusPendingCallWatcher::finished, m_run.get(), [this, names] {
+        names->deleteLater();
+        const QDBusPendingReply<QStringList> reply = *names;
+        if (reply.isError()) {
+            qCInfo(foundation::lcPlatform) << "cannot list the music players:" << reply.error().message();
             return;
-        for (const QString& name : names.value()) {
+        }
+        for (const QString& name : reply.value()) {
             if (follows(name))
-                askPlayer(name);
+                askOwnerOf(name);
         }
     });
 }
 
 void MusicPlayerWatcher::stop()
 {
-    if (!m_started)
+    if (!m_run)
         return;
-    m_started = false;
     m_connection.disconnect(QString(), playerPath, propertiesInterface, QStringLiteral("PropertiesChanged"), this,
                             SLOT(propertiesChanged(QString, QVariantMap, QStringList, QDBusMessage)));
     m_connection.disconnect(busService, busPath, busService, QStringLiteral("NameOwnerChanged"), this,
                             SLOT(nameOwnerChanged(QString, QString, QString)));
-    m_playerOfOwner.clear();
-    m_properties.clear();
+    m_run.reset();
+    m_players.clear();
+    m_told = PlayerInfo();
 }
 
-void MusicPlayerWatcher::askPlayer(const QString& busName)
+void MusicPlayerWatcher::askOwnerOf(const QString& busName)
 {
-    // First who owns the name, so that its later announcements are known to be from it.
-    auto* ownerWatcher = new QDBusPendingCallWatcher(m_connection.interface()->asyncCall(QStringLiteral("GetNameOwner"), busName), this);
-    connect(ownerWatcher, &QDBusPendingCallWatcher::finished, this, [this, ownerWatcher, busName] {
-        ownerWatcher->deleteLater();
-        const QDBusPendingReply<QString> owner = *ownerWatcher;
-        if (!m_started || owner.isError())
-            return;
-        m_playerOfOwner.insert(owner.value(), busName);
-        QDBusMessage call = QDBusMessage::createMethodCall(owner.value(), playerPath, propertiesInterface, QStringLiteral("GetAll"));
-        call.setArguments({playerInterface});
-        auto* watcher = new QDBusPendingCallWatcher(m_connection.asyncCall(call), this);
-        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, owner = owner.value()] {
-            watcher->deleteLater();
-            const QDBusPendingReply<QVariantMap> properties = *watcher;
-            if (m_started && !properties.isError() && m_playerOfOwner.contains(owner))
-                merge(owner, properties.value());
-        });
+    // The bus answers in the order of its name changes, so this answer and the announcements of
+    // owners coming and going never contradict each other.
+    auto* owner = new QDBusPendingCallWatcher(m_connection.interface()->asyncCall(QStringLiteral("GetNameOwner"), busName), m_run.get());
+    connect(owner, &QDBusPendingCallWatcher::finished, m_run.get(), [this, owner, busName] {
+        owner->deleteLater();
+        const QDBusPendingReply<QString> reply = *owner;
+        // An error: the player went meanwhile, as its announcement told.
+        if (!reply.isError())
+            playerAppeared(reply.value(), busName);
     });
 }
 
@@ -154,36 +148,101 @@ void MusicPlayerWatcher::nameOwnerChanged(const QString& name, const QString& ol
 {
     if (!follows(name))
         return;
-    if (!oldOwner.isEmpty()) {
-        m_playerOfOwner.remove(oldOwner);
-        // A player that quits plays nothing any more.
-        if (m_properties.remove(oldOwner))
-            Q_EMIT playerChanged(PlayerInfo());
-    }
+    if (!oldOwner.isEmpty())
+        playerLost(oldOwner, name);
     if (!newOwner.isEmpty())
-        askPlayer(name);
+        playerAppeared(newOwner, name);
 }
 
-void MusicPlayerWatcher::propertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList&, const QDBusMessage& message)
+void MusicPlayerWatcher::playerAppeared(const QString& owner, const QString& busName)
+{
+    Player& player = m_players[owner];
+    const bool asked = !player.names.isEmpty();
+    player.names.insert(busName);
+    if (asked)
+        return;
+    qCDebug(foundation::lcPlatform) << "music player" << busName << "appeared as" << owner;
+    askProperties(owner);
+}
+
+void MusicPlayerWatcher::playerLost(const QString& owner, const QString& busName)
+{
+    const auto player = m_players.find(owner);
+    if (player == m_players.end())
+        return;
+    player->names.remove(busName);
+    if (!player->names.isEmpty())
+        return;
+    qCDebug(foundation::lcPlatform) << "music player" << busName << "went";
+    // A player that quits plays nothing any more.
+    m_players.erase(player);
+    tellWhatPlays();
+}
+
+void MusicPlayerWatcher::askProperties(const QString& owner)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(owner, playerPath, propertiesInterface, QStringLiteral("GetAll"));
+    call.setArguments({playerInterface});
+    auto* properties = new QDBusPendingCallWatcher(m_connection.asyncCall(call), m_run.get());
+    connect(properties, &QDBusPendingCallWatcher::finished, m_run.get(), [this, properties, owner] {
+        properties->deleteLater();
+        const QDBusPendingReply<QVariantMap> reply = *properties;
+        const auto player = m_players.find(owner);
+        if (player == m_players.end())
+            return;
+        if (reply.isError())
+            qCInfo(foundation::lcPlatform) << "music player" << owner << "does not tell its state:" << reply.error().message();
+        // The answer is newer than every announcement of the player that came before it.
+        player->answered = true;
+        merge(owner, reply.isError() ? QVariantMap() : reply.value());
+    });
+}
+
+void MusicPlayerWatcher::propertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList& invalidated, const QDBusMessage& message)
 {
     if (interface != playerInterface)
         return;
     const QString owner = message.service();
-    if (m_playerOfOwner.contains(owner)) {
-        merge(owner, changed);
+    const auto player = m_players.find(owner);
+    // Not a followed player, or one whose owner is still being looked up: the player answers
+    // the question that follows after this announcement, so the answer holds what it says.
+    if (player == m_players.end())
         return;
-    }
-    // A sender not yet known (a player that announced itself before its name was looked up):
-    // the players are looked up again and asked whole.
-    askPlayers();
+    for (const QString& name : invalidated)
+        player->properties.remove(name);
+    merge(owner, changed);
+    if (!invalidated.isEmpty())
+        askProperties(owner);
 }
 
 void MusicPlayerWatcher::merge(const QString& owner, const QVariantMap& properties)
 {
-    QVariantMap& known = m_properties[owner];
+    Player& player = m_players[owner];
     for (auto property = properties.cbegin(); property != properties.cend(); ++property)
-        known.insert(property.key(), property.value());
-    Q_EMIT playerChanged(playerInfoFromProperties(known));
+        player.properties.insert(property.key(), property.value());
+    if (!player.answered)
+        return;
+    const PlayerInfo info = playerInfoFromProperties(player.properties);
+    if (!info.playing)
+        player.playingSince = 0;
+    else if (player.playingSince == 0 || info.persistentID != player.info.persistentID)
+        player.playingSince = ++m_turn;
+    player.info = info;
+    tellWhatPlays();
+}
+
+void MusicPlayerWatcher::tellWhatPlays()
+{
+    const Player* latest = nullptr;
+    for (const Player& player : std::as_const(m_players)) {
+        if (player.playingSince > 0 && (!latest || player.playingSince > latest->playingSince))
+            latest = &player;
+    }
+    const PlayerInfo playing = latest ? latest->info : PlayerInfo();
+    if (playing == m_told)
+        return;
+    m_told = playing;
+    Q_EMIT playerChanged(playing);
 }
 
 PlayerInfo MusicPlayerWatcher::playerInfoFromProperties(const QVariantMap& properties)

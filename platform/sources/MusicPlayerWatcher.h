@@ -3,9 +3,11 @@
 #include <QDBusConnection>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVariantMap>
 
+#include <memory>
 #include <optional>
 
 class QDBusMessage;
@@ -27,9 +29,14 @@ struct PlayerInfo {
     bool operator==(const PlayerInfo&) const = default;
 };
 
-// Follows the music players of the session (MPRIS players on the session bus): each change of
-// what one of them plays or of its state arrives as playerChanged with what that player plays
-// now. Only the player named in the settings is followed when one is named there.
+// Follows the music players of the session (MPRIS players on the session bus) and tells, as
+// playerChanged, what the music of the session is now: of the players that play, the one last
+// heard to begin playing or to begin a new song counts; when none plays, nothing plays (a
+// default PlayerInfo). Only the player named in the settings is followed when one is named there.
+//
+// The bus delivers a player's own answers and announcements in the order it sent them, and the
+// bus's answers about names in the order of its name changes; the watcher reads each in that
+// order, so it ends up right whatever the player announces while it is being asked.
 class MusicPlayerWatcher : public QObject {
     Q_OBJECT
 public:
@@ -57,17 +64,33 @@ private Q_SLOTS:
     void nameOwnerChanged(const QString& name, const QString& oldOwner, const QString& newOwner);
 
 private:
+    // A player, known by its unique name on the bus.
+    struct Player {
+        // Its well-known names that are followed; it is forgotten when the last one goes.
+        QSet<QString> names;
+        QVariantMap properties;
+        // Announcements before its first whole answer are kept but not yet told.
+        bool answered = false;
+        PlayerInfo info;
+        // When it began to play or began a new song (a turn of this watcher); 0 when it does not play.
+        quint64 playingSince = 0;
+    };
+
     bool follows(const QString& busName) const;
-    void askPlayers();
-    void askPlayer(const QString& busName);
+    void askOwnerOf(const QString& busName);
+    void playerAppeared(const QString& owner, const QString& busName);
+    void playerLost(const QString& owner, const QString& busName);
+    void askProperties(const QString& owner);
     void merge(const QString& owner, const QVariantMap& properties);
+    void tellWhatPlays();
 
     QDBusConnection m_connection;
     QString m_playerName;
-    bool m_started = false;
-    // Per player (by its unique bus name): its well-known name and its properties so far.
-    QHash<QString, QString> m_playerOfOwner;
-    QHash<QString, QVariantMap> m_properties;
+    // The calls of one start: stopping drops their answers with it.
+    std::unique_ptr<QObject> m_run;
+    QHash<QString, Player> m_players;
+    quint64 m_turn = 0;
+    PlayerInfo m_told;
 };
 
 } // namespace sources

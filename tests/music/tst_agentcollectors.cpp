@@ -1,8 +1,10 @@
+#include "support/PrivateBus.h"
 #include "support/TestEnvironment.h"
 
 #include "collectors/CollectorTestSupport.h"
 #include "feeds/LocalHttpServer.h"
 #include "model/DiaryFixture.h"
+#include "usage/UsageFakes.h"
 
 #include "Core/elementsettings/NewsElementConfigurationNode.h"
 #include "Core/model/MusicElementItem.h"
@@ -16,10 +18,6 @@
 #include "MacOS/shell/neighbours/RunningCollectors.h"
 #include "platform/sources/FeedClient.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusReply>
-#include <QDBusVariant>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtEndian>
@@ -48,24 +46,16 @@ bool writeTone(const QString& path, int seconds)
 
 } // namespace
 
-// The agent's collector manager, as the agent runs it, with a real music player on the session
-// bus and a feed server on this machine: the music and news elements fill.
+// The agent's collector manager, as the agent runs it, with a real music player on a session
+// bus of the suite's own and a feed server on this machine: the music and news elements fill.
 class AgentCollectorsTest : public QObject {
     Q_OBJECT
 private:
+    testsupport::PrivateBus m_bus;
     QTemporaryDir m_files;
     LocalHttpServer m_server;
     std::unique_ptr<diarytest::DiaryFixture> m_fixture;
     std::unique_ptr<QProcess> m_player;
-
-    static double playerPosition()
-    {
-        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.mpris.MediaPlayer2.mpv"), QStringLiteral("/org/mpris/MediaPlayer2"),
-                                                           QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-        call << QStringLiteral("org.mpris.MediaPlayer2.Player") << QStringLiteral("Position");
-        const QDBusReply<QDBusVariant> reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
-        return reply.isValid() ? double(reply.value().variant().toLongLong()) / 1e6 : 0.0;
-    }
 
     template <class Collector>
     static Collector* collectorOf(QObject* manager)
@@ -79,7 +69,9 @@ private Q_SLOTS:
         const QString mpv = QStandardPaths::findExecutable(QStringLiteral("mpv"));
         if (mpv.isEmpty() || !QFileInfo::exists(mprisScript))
             QSKIP("mpv with its MPRIS plugin is not installed");
-        QVERIFY2(QDBusConnection::sessionBus().isConnected(), "needs a session bus: run under dbus-run-session");
+        QVERIFY2(m_bus.isRunning(), qPrintable(m_bus.failure()));
+        // The player starts on it too.
+        QVERIFY(m_bus.becomeSessionBus());
         registerProgramClasses();
         ElementInfo::elementsConfiguration()->setValue(QVariantList{QVariantMap{{ElementInfo::elementIdKey, QStringLiteral("Music")}},
                                                                     QVariantMap{{ElementInfo::elementIdKey, QStringLiteral("News")}}},
@@ -91,11 +83,11 @@ private Q_SLOTS:
             NewsElementConfigurationNode::urlsKey);
 
         const QString tone = m_files.filePath(QStringLiteral("tone.wav"));
-        QVERIFY(writeTone(tone, 60));
+        QVERIFY(writeTone(tone, 2));
         m_player = std::make_unique<QProcess>();
         m_player->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_player->start(mpv, {QStringLiteral("--no-config"), QStringLiteral("--script=") + mprisScript, QStringLiteral("--ao=null"),
-                              QStringLiteral("--vo=null"), QStringLiteral("--really-quiet"), tone});
+                              QStringLiteral("--vo=null"), QStringLiteral("--loop-file=inf"), QStringLiteral("--really-quiet"), tone});
         QVERIFY(m_player->waitForStarted());
         m_fixture = std::make_unique<diarytest::DiaryFixture>();
         QVERIFY(m_fixture->save());
@@ -115,26 +107,27 @@ private Q_SLOTS:
 
     void theAgentsCollectorsFillTheMusicAndNewsElements()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(playerPosition() > 0.0, 30000);
         RunningCollectors running;
         running.start(m_fixture->diary(), ClassLogger(QStringLiteral("test")));
         QVERIFY(running.isRunning());
         MusicCollector* music = collectorOf<MusicCollector>(running.manager());
         DaemonNewsDataCollector* news = collectorOf<DaemonNewsDataCollector>(running.manager());
         QVERIFY(music && news);
+        // The played time is measured on the test's clock: the collector has heard nothing yet,
+        // as the bus answers on later turns of the event loop.
+        FakeClock clock(DateAdditions::currentDiaryDate());
+        music->setClock(&clock);
 
-        QTRY_VERIFY_WITH_TIMEOUT(!music->currentSongId().isEmpty(), 30000);
+        // The player may still be starting: the collector hears it whenever it comes.
+        QTRY_VERIFY_WITH_TIMEOUT(!music->currentSongId().isEmpty(), 60000);
         QTRY_VERIFY_WITH_TIMEOUT(!ContextAdditions::fetchObjectsOf<NewsElementItem>(m_fixture->context(), {}).isEmpty(), 30000);
-        // The tone plays on for a few seconds before the agent lets go of the diary.
-        const double started = playerPosition();
-        QTRY_VERIFY_WITH_TIMEOUT(playerPosition() >= started + 2.5, 30000);
+        clock.advance(3.5);
         running.stop();
 
         const QList<MusicElementItem*> songs = ContextAdditions::fetchObjectsOf<MusicElementItem>(m_fixture->context(), {});
-        // The player may tell the song before it tells its file; what counts is the tone's time.
-        const auto tone = std::find_if(songs.cbegin(), songs.cend(), [](const MusicElementItem* song) { return song->song() == QStringLiteral("tone.wav"); });
-        QVERIFY(tone != songs.cend());
-        QVERIFY((*tone)->duration().value_or(0) >= 2);
+        QCOMPARE(songs.size(), 1);
+        QCOMPARE(songs.first()->song(), QStringLiteral("tone.wav"));
+        QCOMPARE(songs.first()->duration(), 3);
         const QList<NewsElementItem*> articles = ContextAdditions::fetchObjectsOf<NewsElementItem>(m_fixture->context(), {});
         QCOMPARE(articles.size(), 1);
         QCOMPARE(articles.first()->title(), QStringLiteral("Local news"));
