@@ -129,7 +129,9 @@ void askForIdleInhibitors(const QDBusConnection& connection, QObject* context, s
                              answer(std::nullopt);
                              return;
                          }
-                         // a(ssssuu): what, who, why, mode, user, process.
+                         // a(ssssuu): what, who, why, mode, user, process. Only a lock that blocks
+                         // holds the machine back; one that delays (held by many services all
+                         // along) only asks for a moment to prepare before sleeping.
                          const QDBusArgument argument = list->value<QDBusArgument>();
                          bool inhibited = false;
                          argument.beginArray();
@@ -144,7 +146,7 @@ void askForIdleInhibitors(const QDBusConnection& connection, QObject* context, s
                              argument >> what >> who >> why >> mode >> user >> process;
                              argument.endStructure();
                              const QStringList kinds = what.split(QLatin1Char(':'));
-                             if (kinds.contains(QLatin1String("idle")) || kinds.contains(QLatin1String("sleep")))
+                             if (mode == QLatin1String("block") && (kinds.contains(QLatin1String("idle")) || kinds.contains(QLatin1String("sleep"))))
                                  inhibited = true;
                          }
                          argument.endArray();

@@ -43,7 +43,7 @@ private:
     bool m_active = true;
 };
 
-// Whether a program holds back idling or sleep through the login manager (a video player, a
+// Whether a program blocks idling or sleep through the login manager (a video player, a
 // presentation). The answer arrives later; nothing when the login manager cannot tell.
 void askForIdleInhibitors(const QDBusConnection& connection, QObject* context, std::function<void(std::optional<bool> inhibited)> answer);
 

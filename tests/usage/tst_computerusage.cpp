@@ -1,3 +1,4 @@
+#include "support/PrivateBus.h"
 #include "support/TestEnvironment.h"
 
 #include "UsageFakes.h"
@@ -17,7 +18,10 @@
 #include "MacOS/collectors/usage/SystemIdleTimer.h"
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/system/InputActivity.h"
+#include "platform/system/SleepWatcher.h"
 
+#include <QDBusArgument>
+#include <QDBusMetaType>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
@@ -37,7 +41,66 @@ char* toString(const Period& period)
     return qstrdup(qPrintable(period.begin.toString(Qt::ISODate) + QStringLiteral(" - ") + period.end.toString(Qt::ISODate)));
 }
 
+// Input that has been idle as long as the test says.
+struct IdleInput : sys::InputActivity {
+    quint64 idle = 0;
+    QPointF mouseLocation() override { return {}; }
+    quint32 keyDownCount() override { return 0; }
+    std::optional<quint64> idleMilliseconds() override { return idle; }
+};
+
+struct IdleCounter : SystemIdleTimerDelegate {
+    int began = 0;
+    int finished = 0;
+    void timerBeginsIdling(SystemIdleTimer*) override { ++began; }
+    void timerFinishedIdling(SystemIdleTimer*) override { ++finished; }
+};
+
+// A lock a program holds at the login manager.
+struct Inhibitor {
+    QString what;
+    QString who;
+    QString why;
+    QString mode;
+    uint user = 0;
+    uint process = 0;
+};
+
+QDBusArgument& operator<<(QDBusArgument& argument, const Inhibitor& inhibitor)
+{
+    argument.beginStructure();
+    argument << inhibitor.what << inhibitor.who << inhibitor.why << inhibitor.mode << inhibitor.user << inhibitor.process;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, Inhibitor& inhibitor)
+{
+    argument.beginStructure();
+    argument >> inhibitor.what >> inhibitor.who >> inhibitor.why >> inhibitor.mode >> inhibitor.user >> inhibitor.process;
+    argument.endStructure();
+    return argument;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Inhibitor)
+
+// The login manager, as far as it tells which programs hold locks.
+class FakeLoginManager : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Manager")
+public:
+    QList<Inhibitor> inhibitors;
+    int asked = 0;
+
+public Q_SLOTS:
+    QList<Inhibitor> ListInhibitors()
+    {
+        ++asked;
+        return inhibitors;
+    }
+};
 
 // Computer use from the input of a private X server that xdotool feeds, on a clock the test
 // moves, and the feeling sent from the status menu.
@@ -48,6 +111,8 @@ private:
     std::unique_ptr<DaemonDataCollectorManager> m_manager;
     std::shared_ptr<FakeWorkspace> m_workspace;
     std::unique_ptr<FakeClock> m_clock;
+    testsupport::PrivateBus m_bus;
+    FakeLoginManager m_loginManager;
 
     template <class Collector>
     Collector* collector() const
@@ -93,6 +158,13 @@ private Q_SLOTS:
         ElementInfo::elementsConfiguration()->setValue(QVariantList{QVariantMap{{ElementInfo::elementIdKey, QStringLiteral("ComputerUsage")}},
                                                                     QVariantMap{{ElementInfo::elementIdKey, QStringLiteral("Feeling")}}},
                                                        ElementInfo::defaultElementsKey);
+
+        QVERIFY2(m_bus.isRunning(), qPrintable(m_bus.failure()));
+        qDBusRegisterMetaType<Inhibitor>();
+        qDBusRegisterMetaType<QList<Inhibitor>>();
+        QDBusConnection loginManagerSide = m_bus.connect(QStringLiteral("login-manager"));
+        QVERIFY(loginManagerSide.registerObject(sys::SleepWatcher::loginManagerPath, &m_loginManager, QDBusConnection::ExportAllSlots));
+        QVERIFY(loginManagerSide.registerService(sys::SleepWatcher::loginManagerService));
     }
 
     void init()
@@ -214,19 +286,8 @@ private Q_SLOTS:
 
     void theIdleTimerTellsWhenTheMachineIdles()
     {
-        struct Input : sys::InputActivity {
-            quint64 idle = 0;
-            QPointF mouseLocation() override { return {}; }
-            quint32 keyDownCount() override { return 0; }
-            std::optional<quint64> idleMilliseconds() override { return idle; }
-        };
-        struct Delegate : SystemIdleTimerDelegate {
-            int began = 0;
-            int finished = 0;
-            void timerBeginsIdling(SystemIdleTimer*) override { ++began; }
-            void timerFinishedIdling(SystemIdleTimer*) override { ++finished; }
-        } delegate;
-        auto input = std::make_shared<Input>();
+        IdleCounter delegate;
+        auto input = std::make_shared<IdleInput>();
         input->idle = 5000;
         // No login manager: no program holds idling back.
         SystemIdleTimer timer(0.05, input, QDBusConnection(QStringLiteral("none")));
@@ -234,6 +295,40 @@ private Q_SLOTS:
         QTRY_COMPARE(delegate.began, 1);
         input->idle = 0;
         QTRY_COMPARE_WITH_TIMEOUT(delegate.finished, 1, 10000);
+        timer.dispose();
+    }
+
+    void theIdleTimerNeverIdlesWhileAProgramBlocksIt_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("holdsBack");
+        QTest::newRow("idle") << QStringLiteral("idle") << QStringLiteral("block") << true;
+        QTest::newRow("sleep") << QStringLiteral("sleep") << QStringLiteral("block") << true;
+        QTest::newRow("among other kinds") << QStringLiteral("shutdown:sleep") << QStringLiteral("block") << true;
+        QTest::newRow("sleep only delayed") << QStringLiteral("sleep") << QStringLiteral("delay") << false;
+        QTest::newRow("lid switch") << QStringLiteral("handle-lid-switch") << QStringLiteral("block") << false;
+    }
+
+    void theIdleTimerNeverIdlesWhileAProgramBlocksIt()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, mode);
+        QFETCH(bool, holdsBack);
+        m_loginManager.inhibitors = {{what, QStringLiteral("Film player"), QStringLiteral("Playing a film"), mode, 1000, 4242}};
+        m_loginManager.asked = 0;
+        IdleCounter delegate;
+        auto input = std::make_shared<IdleInput>();
+        input->idle = 600000;
+        SystemIdleTimer timer(0.05, input, m_bus.connect(QStringLiteral("idle-timer")));
+        timer.setDelegate(&delegate);
+        if (holdsBack) {
+            // Asked again and again while the program holds on, the machine never idles.
+            QTRY_VERIFY(m_loginManager.asked >= 3);
+            QCOMPARE(delegate.began, 0);
+            m_loginManager.inhibitors.clear();
+        }
+        QTRY_COMPARE(delegate.began, 1);
         timer.dispose();
     }
 };
