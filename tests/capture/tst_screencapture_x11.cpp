@@ -1,4 +1,5 @@
 #include "support/TestEnvironment.h"
+#include "support/WindowManager.h"
 
 #include "CaptureFakes.h"
 
@@ -11,7 +12,6 @@
 #include <QPainter>
 #include <QProcess>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -107,11 +107,7 @@ private Q_SLOTS:
                 process->kill();
         }
         m_processes.clear();
-        if (m_windowManager) {
-            m_windowManager->terminate();
-            m_windowManager->waitForFinished(3000);
-            m_windowManager.reset();
-        }
+        m_windowManager.reset();
         appkit::ScreenGrabber::setShared(nullptr);
     }
 
@@ -191,22 +187,11 @@ private Q_SLOTS:
 private:
     void startWindowManager()
     {
-        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-        if (openbox.isEmpty())
+        if (!testsupport::WindowManager::isInstalled())
             QSKIP("openbox is not installed");
-        m_windowManager = std::make_unique<QProcess>();
-        m_windowManager->start(openbox, {QStringLiteral("--sm-disable")});
-        QVERIFY(m_windowManager->waitForStarted());
-        // openbox names itself on the root window once it manages the screen.
-        QTRY_VERIFY_WITH_TIMEOUT(hasWindowManager(), 5000);
-    }
-
-    static bool hasWindowManager()
-    {
-        QProcess xprop;
-        xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-        xprop.waitForFinished(2000);
-        return xprop.readAllStandardOutput().contains("window id");
+        m_windowManager = std::make_unique<testsupport::WindowManager>();
+        QVERIFY(m_windowManager->isStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(testsupport::WindowManager::answers(), 5000);
     }
 
     void showWindowOf(const QString& processName, const QRect& frame, const QColor& colour)
@@ -226,7 +211,7 @@ private:
     QTemporaryDir m_names;
     std::shared_ptr<appkit::ScreenGrabber> m_machineGrabber;
     std::vector<std::unique_ptr<QProcess>> m_processes;
-    std::unique_ptr<QProcess> m_windowManager;
+    std::unique_ptr<testsupport::WindowManager> m_windowManager;
     std::unique_ptr<OwnWindow> m_ownWindow;
 };
 

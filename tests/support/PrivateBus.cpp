@@ -1,5 +1,7 @@
 #include "PrivateBus.h"
 
+#include "ChildProcess.h"
+
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
@@ -58,13 +60,7 @@ PrivateBus::PrivateBus()
 
 PrivateBus::~PrivateBus()
 {
-    if (m_daemon.state() == QProcess::NotRunning)
-        return;
-    m_daemon.terminate();
-    if (!m_daemon.waitForFinished(30000)) {
-        m_daemon.kill();
-        m_daemon.waitForFinished(30000);
-    }
+    endProcess(m_daemon);
 }
 
 QDBusConnection PrivateBus::connect(const QString& name) const

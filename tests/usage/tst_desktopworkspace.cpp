@@ -1,10 +1,9 @@
 #include "support/TestEnvironment.h"
+#include "support/WindowManager.h"
 
 #include "platform/system/ApplicationWorkspace.h"
 
-#include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QtTest>
 #include <QWidget>
 
@@ -12,25 +11,8 @@
 class DesktopWorkspaceTest : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<QProcess> m_windowManager;
+    std::unique_ptr<testsupport::WindowManager> m_windowManager;
     std::unique_ptr<sys::ApplicationWorkspace> m_workspace;
-
-    static bool hasWindowManager()
-    {
-        QProcess xprop;
-        xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-        xprop.waitForFinished(2000);
-        return xprop.readAllStandardOutput().contains("window id");
-    }
-
-    static void end(QProcess& process)
-    {
-        process.terminate();
-        if (!process.waitForFinished(5000)) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-    }
 
     bool runs(qint64 pid) const
     {
@@ -41,13 +23,11 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-        if (openbox.isEmpty())
+        if (!testsupport::WindowManager::isInstalled())
             QSKIP("openbox is not installed");
-        m_windowManager = std::make_unique<QProcess>();
-        m_windowManager->start(openbox, {QStringLiteral("--sm-disable")});
-        QVERIFY(m_windowManager->waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(hasWindowManager(), 30000);
+        m_windowManager = std::make_unique<testsupport::WindowManager>();
+        QVERIFY(m_windowManager->isStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(testsupport::WindowManager::answers(), 30000);
         m_workspace = sys::openDesktopWorkspace();
         QVERIFY(m_workspace->knowsActiveApplication());
     }
@@ -55,8 +35,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         m_workspace.reset();
-        if (m_windowManager)
-            end(*m_windowManager);
+        m_windowManager.reset();
     }
 
     void programsWithWindowsRunAndTheActiveOneIsInFront()
