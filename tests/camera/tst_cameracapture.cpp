@@ -15,7 +15,6 @@
 #include "MacOS/collectors/camera/DaemonCameraImageDataCollector.h"
 #include "platform/appkit/Beep.h"
 #include "platform/appkit/CameraSystem.h"
-#include "platform/foundation/ClassRegistry.h"
 
 #include <QtTest>
 
@@ -226,9 +225,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        foundation::ClassRegistry::shared().registerClass<DaemonCameraImageDataCollector>();
-        ElementInfo::elementsConfiguration()->setValue(QVariantList{QVariantMap{{ElementInfo::elementIdKey, QStringLiteral("CameraImage")}}},
-                                                       ElementInfo::defaultElementsKey);
+        collectortest::useCollectors<DaemonCameraImageDataCollector>({QStringLiteral("CameraImage")});
     }
 
     void init()

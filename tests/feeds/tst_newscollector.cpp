@@ -14,7 +14,6 @@
 #include "Core/registry/ElementInfo.h"
 #include "Core/store/ContextAdditions.h"
 #include "MacOS/collectors/news/DaemonNewsDataCollector.h"
-#include "platform/foundation/ClassRegistry.h"
 #include "platform/sources/FeedClient.h"
 
 #include <QtTest>
@@ -97,9 +96,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        foundation::ClassRegistry::shared().registerClass<DaemonNewsDataCollector>();
-        ElementInfo::elementsConfiguration()->setValue(QVariantList{QVariantMap{{ElementInfo::elementIdKey, QStringLiteral("News")}}},
-                                                       ElementInfo::defaultElementsKey);
+        collectortest::useCollectors<DaemonNewsDataCollector>({QStringLiteral("News")});
     }
 
     void init()

@@ -1,3 +1,4 @@
+#include "support/ChildProcess.h"
 #include "support/PrivateBus.h"
 #include "support/TestEnvironment.h"
 
@@ -73,9 +74,7 @@ private Q_SLOTS:
         // The player starts on it too.
         QVERIFY(m_bus.becomeSessionBus());
         registerProgramClasses();
-        ElementInfo::elementsConfiguration()->setValue(QVariantList{QVariantMap{{ElementInfo::elementIdKey, QStringLiteral("Music")}},
-                                                                    QVariantMap{{ElementInfo::elementIdKey, QStringLiteral("News")}}},
-                                                       ElementInfo::defaultElementsKey);
+        collectortest::useElementKinds({QStringLiteral("Music"), QStringLiteral("News")});
         m_server.put(QStringLiteral("/news.atom"), "<?xml version=\"1.0\" encoding=\"utf-8\"?><feed xmlns=\"http://www.w3.org/2005/Atom\"><title>Local</title> <entry><id>urn:local:1</id><title>Local news</title><link href=\"https://example.org/local\"/><updated>2023-06-10T12:00:00Z</updated></entry></feed>");
         const QString feed = m_server.url(QStringLiteral("/news.atom")).toString();
         ElementInfo::elementInfoForElementId(QStringLiteral("News"))->configuration()->setValue(
@@ -95,13 +94,8 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
-        if (m_player) {
-            m_player->terminate();
-            if (!m_player->waitForFinished(10000)) {
-                m_player->kill();
-                m_player->waitForFinished(10000);
-            }
-        }
+        if (m_player)
+            testsupport::endProcess(*m_player);
         m_fixture.reset();
     }
 

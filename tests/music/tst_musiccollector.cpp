@@ -9,10 +9,8 @@
 #include "Core/model/Day.h"
 #include "Core/model/MusicElement.h"
 #include "Core/model/MusicElementItem.h"
-#include "Core/registry/ElementInfo.h"
 #include "Core/store/ContextAdditions.h"
 #include "MacOS/collectors/music/MusicCollector.h"
-#include "platform/foundation/ClassRegistry.h"
 #include "platform/sources/MusicPlayerWatcher.h"
 
 #include <QtTest>
@@ -74,9 +72,7 @@ private Q_SLOTS:
     {
         QVERIFY2(m_bus.isRunning(), qPrintable(m_bus.failure()));
         QVERIFY(m_bus.becomeSessionBus());
-        foundation::ClassRegistry::shared().registerClass<MusicCollector>();
-        ElementInfo::elementsConfiguration()->setValue(QVariantList{QVariantMap{{ElementInfo::elementIdKey, QStringLiteral("Music")}}},
-                                                       ElementInfo::defaultElementsKey);
+        collectortest::useCollectors<MusicCollector>({QStringLiteral("Music")});
     }
 
     void init()

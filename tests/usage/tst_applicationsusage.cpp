@@ -14,7 +14,6 @@
 #include "Core/store/ContextAdditions.h"
 #include "MacOS/collectors/usage/DaemonApplicationsDataCollector.h"
 #include "MacOS/collectors/usage/FrontAppSwitchedDetector.h"
-#include "platform/foundation/ClassRegistry.h"
 
 #include <QtTest>
 
@@ -64,9 +63,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        foundation::ClassRegistry::shared().registerClass<DaemonApplicationsDataCollector>();
-        ElementInfo::elementsConfiguration()->setValue(QVariantList{QVariantMap{{ElementInfo::elementIdKey, QStringLiteral("ApplicationsUsage")}}},
-                                                       ElementInfo::defaultElementsKey);
+        collectortest::useCollectors<DaemonApplicationsDataCollector>({QStringLiteral("ApplicationsUsage")});
     }
 
     void init()

@@ -16,7 +16,6 @@
 #include "MacOS/collectors/usage/DaemonComputerUsageDataCollector.h"
 #include "MacOS/collectors/usage/DaemonFeelingDataCollector.h"
 #include "MacOS/collectors/usage/SystemIdleTimer.h"
-#include "platform/foundation/ClassRegistry.h"
 #include "platform/system/InputActivity.h"
 #include "platform/system/SleepWatcher.h"
 
@@ -153,11 +152,7 @@ private Q_SLOTS:
         if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             QSKIP("xdotool is not installed");
         QVERIFY2(sys::InputActivity::shared(), "needs an X display: run under xvfb-run");
-        foundation::ClassRegistry::shared().registerClass<DaemonComputerUsageDataCollector>();
-        foundation::ClassRegistry::shared().registerClass<DaemonFeelingDataCollector>();
-        ElementInfo::elementsConfiguration()->setValue(QVariantList{QVariantMap{{ElementInfo::elementIdKey, QStringLiteral("ComputerUsage")}},
-                                                                    QVariantMap{{ElementInfo::elementIdKey, QStringLiteral("Feeling")}}},
-                                                       ElementInfo::defaultElementsKey);
+        collectortest::useCollectors<DaemonComputerUsageDataCollector, DaemonFeelingDataCollector>({QStringLiteral("ComputerUsage"), QStringLiteral("Feeling")});
 
         QVERIFY2(m_bus.isRunning(), qPrintable(m_bus.failure()));
         qDBusRegisterMetaType<Inhibitor>();

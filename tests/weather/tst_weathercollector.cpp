@@ -12,7 +12,6 @@
 #include "Core/store/ContextAdditions.h"
 #include "MacOS/collectors/weather/WeatherDataCollector.h"
 #include "MacOS/collectors/weather/WeatherForecast.h"
-#include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/sources/SourceSettings.h"
 
@@ -75,9 +74,7 @@ private Q_SLOTS:
         foundation::UserDefaults& settings = sources::SourceSettings::defaults();
         settings.setValue(WeatherForecast::serviceAddressKey, m_server.url(QString()).toString());
         QVERIFY(settings.synchronize());
-        foundation::ClassRegistry::shared().registerClass<WeatherDataCollector>();
-        ElementInfo::elementsConfiguration()->setValue(QVariantList{QVariantMap{{ElementInfo::elementIdKey, QStringLiteral("Weather")}}},
-                                                       ElementInfo::defaultElementsKey);
+        collectortest::useCollectors<WeatherDataCollector>({QStringLiteral("Weather")});
     }
 
     void init()
