@@ -62,10 +62,16 @@ public:
     {
         flashUp = capturetest::flashIsUp();
         if (flashUp) {
-            // The colour windows are drawn once the event loop has run; let it.
-            QTest::qWait(100);
-            const QImage naive = m_inner->grab(rect, appkit::WindowOwners{{}, false}, nullptr);
-            whiteOnScreen = naive.isNull() ? 0.0 : double(countLike(naive, Qt::white)) / double(naive.width() * naive.height());
+            // The flash is drawn once the event loop has run: until the screen shows it.
+            const bool shown = QTest::qWaitFor(
+                [&] {
+                    const QImage naive = m_inner->grab(rect, appkit::WindowOwners{{}, false}, nullptr);
+                    whiteOnScreen = naive.isNull() ? 0.0 : double(countLike(naive, Qt::white)) / double(naive.width() * naive.height());
+                    return whiteOnScreen > 0.9;
+                },
+                10000);
+            if (!shown)
+                qWarning("the screen did not show the flash");
         }
         return m_inner->grab(rect, leftOut, error);
     }
@@ -130,7 +136,8 @@ private Q_SLOTS:
         m_ownWindow->setGeometry(320, 150, 120, 120);
         m_ownWindow->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_ownWindow.get()));
-        QTest::qWait(300);
+        // Drawn on the screen before another window goes above it.
+        QTRY_VERIFY(isAbout(m_machineGrabber->grab(QRect(430, 260, 1, 1), appkit::WindowOwners{{}, false}, nullptr).pixelColor(0, 0), green));
         showWindowOf(QStringLiteral("OtherProgram"), QRect(350, 180, 40, 40), yellow);
 
         // What the screen shows: the program's windows in front.
