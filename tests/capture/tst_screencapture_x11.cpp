@@ -167,8 +167,9 @@ private Q_SLOTS:
             QCOMPARE(countLike(picture, green), 0);
             QCOMPARE(countLike(picture, Qt::white), 0);
             QVERIFY(countLike(picture, red) > 400 * 300 - 40 * 40 - 2000);
+            // The flash goes at the latest when its time is up, on a later turn of the event loop.
+            QTRY_VERIFY(!capturetest::flashIsUp());
         }
-        QTRY_VERIFY(!capturetest::flashIsUp());
     }
 
     void rectangleAwayFromTheProgramsWindowsIsTheScreen()
