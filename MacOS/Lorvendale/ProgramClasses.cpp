@@ -3,6 +3,7 @@
 #include "MacOS/collectors/capture/ScreenCaptureCollector.h"
 #include "MacOS/collectors/images/PhotoImportHelper.h"
 #include "MacOS/collectors/framework/DaemonDataCollectorManager.h"
+#include "MacOS/collectors/framework/MeasuringCollectorClasses.h"
 #include "MacOS/collectors/mail/MailCollector.h"
 #include "MacOS/collectors/registration/CalendarWebsitesChatClasses.h"
 #include "MacOS/shell/agent/DaemonController.h"
@@ -35,6 +36,7 @@ void registerProgramClasses()
     registry.registerClass<MailCollector>();
     registry.registerClass<ScreenCaptureCollector>();
     registerCalendarWebsitesChatCollectors(registry);
+    registerMeasuringCollectorClasses();
 
     // The shell's test-data generator adds its photos as the user's are added.
     DiaryDataGenerator::setPhotoImport([](const QImage& image, PhotoElement* element, const QString& name, foundation::Error* error) {

@@ -5,6 +5,7 @@
 #include "MacOS/agent/TrashDetector.h"
 #include "MacOS/collectors/capture/ScreenCaptureCollector.h"
 #include "MacOS/collectors/framework/DaemonDataCollectorManager.h"
+#include "MacOS/collectors/framework/MeasuringCollectorClasses.h"
 #include "MacOS/collectors/mail/MailCollector.h"
 #include "MacOS/collectors/registration/CalendarWebsitesChatClasses.h"
 #include "MacOS/shell/database/DiaryDatabaseController.h"
@@ -19,6 +20,7 @@ void registerProgramClasses()
     registry.registerClass<MailCollector>();
     registry.registerClass<ScreenCaptureCollector>();
     registerCalendarWebsitesChatCollectors(registry);
+    registerMeasuringCollectorClasses();
     registry.registerClass<DiaryDatabaseController>();
     registry.registerClass<TrashDetector>();
 }

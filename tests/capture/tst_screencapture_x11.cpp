@@ -1,4 +1,5 @@
 #include "support/TestEnvironment.h"
+#include "support/WindowManager.h"
 
 #include "CaptureFakes.h"
 
@@ -11,7 +12,6 @@
 #include <QPainter>
 #include <QProcess>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -62,10 +62,16 @@ public:
     {
         flashUp = capturetest::flashIsUp();
         if (flashUp) {
-            // The colour windows are drawn once the event loop has run; let it.
-            QTest::qWait(100);
-            const QImage naive = m_inner->grab(rect, appkit::WindowOwners{{}, false}, nullptr);
-            whiteOnScreen = naive.isNull() ? 0.0 : double(countLike(naive, Qt::white)) / double(naive.width() * naive.height());
+            // The flash is drawn once the event loop has run: until the screen shows it.
+            const bool shown = QTest::qWaitFor(
+                [&] {
+                    const QImage naive = m_inner->grab(rect, appkit::WindowOwners{{}, false}, nullptr);
+                    whiteOnScreen = naive.isNull() ? 0.0 : double(countLike(naive, Qt::white)) / double(naive.width() * naive.height());
+                    return whiteOnScreen > 0.9;
+                },
+                10000);
+            if (!shown)
+                qWarning("the screen did not show the flash");
         }
         return m_inner->grab(rect, leftOut, error);
     }
@@ -107,11 +113,7 @@ private Q_SLOTS:
                 process->kill();
         }
         m_processes.clear();
-        if (m_windowManager) {
-            m_windowManager->terminate();
-            m_windowManager->waitForFinished(3000);
-            m_windowManager.reset();
-        }
+        m_windowManager.reset();
         appkit::ScreenGrabber::setShared(nullptr);
     }
 
@@ -134,7 +136,8 @@ private Q_SLOTS:
         m_ownWindow->setGeometry(320, 150, 120, 120);
         m_ownWindow->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_ownWindow.get()));
-        QTest::qWait(300);
+        // Drawn on the screen before another window goes above it.
+        QTRY_VERIFY(isAbout(m_machineGrabber->grab(QRect(430, 260, 1, 1), appkit::WindowOwners{{}, false}, nullptr).pixelColor(0, 0), green));
         showWindowOf(QStringLiteral("OtherProgram"), QRect(350, 180, 40, 40), yellow);
 
         // What the screen shows: the program's windows in front.
@@ -164,8 +167,9 @@ private Q_SLOTS:
             QCOMPARE(countLike(picture, green), 0);
             QCOMPARE(countLike(picture, Qt::white), 0);
             QVERIFY(countLike(picture, red) > 400 * 300 - 40 * 40 - 2000);
+            // The flash goes at the latest when its time is up, on a later turn of the event loop.
+            QTRY_VERIFY(!capturetest::flashIsUp());
         }
-        QTRY_VERIFY(!capturetest::flashIsUp());
     }
 
     void rectangleAwayFromTheProgramsWindowsIsTheScreen()
@@ -191,22 +195,11 @@ private Q_SLOTS:
 private:
     void startWindowManager()
     {
-        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-        if (openbox.isEmpty())
+        if (!testsupport::WindowManager::isInstalled())
             QSKIP("openbox is not installed");
-        m_windowManager = std::make_unique<QProcess>();
-        m_windowManager->start(openbox, {QStringLiteral("--sm-disable")});
-        QVERIFY(m_windowManager->waitForStarted());
-        // openbox names itself on the root window once it manages the screen.
-        QTRY_VERIFY_WITH_TIMEOUT(hasWindowManager(), 5000);
-    }
-
-    static bool hasWindowManager()
-    {
-        QProcess xprop;
-        xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-        xprop.waitForFinished(2000);
-        return xprop.readAllStandardOutput().contains("window id");
+        m_windowManager = std::make_unique<testsupport::WindowManager>();
+        QVERIFY(m_windowManager->isStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(testsupport::WindowManager::answers(), 5000);
     }
 
     void showWindowOf(const QString& processName, const QRect& frame, const QColor& colour)
@@ -226,7 +219,7 @@ private:
     QTemporaryDir m_names;
     std::shared_ptr<appkit::ScreenGrabber> m_machineGrabber;
     std::vector<std::unique_ptr<QProcess>> m_processes;
-    std::unique_ptr<QProcess> m_windowManager;
+    std::unique_ptr<testsupport::WindowManager> m_windowManager;
     std::unique_ptr<OwnWindow> m_ownWindow;
 };
 

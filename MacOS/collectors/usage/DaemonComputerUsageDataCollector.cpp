@@ -1,0 +1,169 @@
+#include "DaemonComputerUsageDataCollector.h"
+
+#include "Core/dates/ClockChangeTracker.h"
+#include "Core/dates/DateAdditions.h"
+#include "Core/model/ComputerUsageElement.h"
+#include "Core/model/ComputerUsageElementItem.h"
+#include "Core/model/Day.h"
+#include "Core/model/Diary.h"
+#include "MacOS/collectors/framework/MeasuringClock.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/system/ApplicationWorkspace.h"
+#include "platform/system/InputActivity.h"
+
+DaemonComputerUsageDataCollector::DaemonComputerUsageDataCollector(QObject* parent)
+    : DaemonDataCollector(parent)
+    , m_clock(&MeasuringClock::system())
+{
+    m_updateDatabaseTimer.setInterval(tickIntervalMilliseconds);
+    connect(&m_updateDatabaseTimer, &QTimer::timeout, this, [this] { updateDatabaseTimer(); });
+}
+
+DaemonComputerUsageDataCollector::~DaemonComputerUsageDataCollector()
+{
+    foundation::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void DaemonComputerUsageDataCollector::setClock(const MeasuringClock* clock)
+{
+    m_clock = clock ? clock : &MeasuringClock::system();
+}
+
+void DaemonComputerUsageDataCollector::start()
+{
+    DaemonDataCollector::start();
+    m_workspace = sys::ApplicationWorkspace::shared();
+    m_input = sys::InputActivity::shared();
+    if (!m_input)
+        error(QStringLiteral("the desktop tells nothing about input; only the time from start or wake to the first minute is counted"));
+    m_lastMouseLocation = m_input ? m_input->mouseLocation() : QPointF();
+    m_lastKeyDownCount = m_input ? m_input->keyDownCount() : 0;
+    m_beginUsageDate = QDateTime();
+    m_usages.clear();
+    m_updateDatabaseTimer.start();
+    if (m_workspace) {
+        connect(m_workspace.get(), &sys::ApplicationWorkspace::willSleep, this, &DaemonComputerUsageDataCollector::workspaceWillSleep);
+        connect(m_workspace.get(), &sys::ApplicationWorkspace::didWake, this, &DaemonComputerUsageDataCollector::workspaceDidWake);
+    }
+    foundation::NotificationCenter::defaultCenter().addObserver(this, ClockChangeTracker::systemClockDidChangeNotification, nullptr,
+                                                                 [this](const foundation::Notification&) { systemClockDidChangeNotification(); });
+    beginUsage();
+}
+
+void DaemonComputerUsageDataCollector::stop()
+{
+    if (isStarted())
+        updateDatabase();
+    foundation::NotificationCenter::defaultCenter().removeObserver(this);
+    if (m_workspace)
+        m_workspace->disconnect(this);
+    m_updateDatabaseTimer.stop();
+    m_beginUsageDate = QDateTime();
+    m_usages.clear();
+    m_workspace.reset();
+    m_input.reset();
+    DaemonDataCollector::stop();
+}
+
+void DaemonComputerUsageDataCollector::updateDatabaseTimer()
+{
+    bool used = false;
+    if (m_input) {
+        const QPointF mouse = m_input->mouseLocation();
+        const quint32 keys = m_input->keyDownCount();
+        used = mouse != m_lastMouseLocation || keys != m_lastKeyDownCount;
+        m_lastMouseLocation = mouse;
+        m_lastKeyDownCount = keys;
+    }
+    if (used) {
+        updateDatabase();
+        beginUsage();
+    } else {
+        endUsage();
+        updateDatabase();
+    }
+}
+
+void DaemonComputerUsageDataCollector::beginUsage()
+{
+    if (isUsing())
+        return;
+    m_beginUsageDate = m_clock->currentDiaryDate();
+    m_beginTicks = m_clock->tickCount();
+}
+
+void DaemonComputerUsageDataCollector::endUsage()
+{
+    if (!isUsing())
+        return;
+    // The length comes from the tick counter, so that setting the clock neither stretches nor
+    // shrinks the period.
+    const double elapsed = m_clock->secondsSince(m_beginTicks);
+    m_usages.append({m_beginUsageDate, DateAdditions::dateByAddingTimeInterval(m_beginUsageDate, elapsed)});
+    m_beginUsageDate = QDateTime();
+}
+
+bool DaemonComputerUsageDataCollector::updateDatabase()
+{
+    const bool wasUsing = isUsing();
+    endUsage();
+    const QList<Usage> usages = std::exchange(m_usages, {});
+    if (wasUsing)
+        beginUsage();
+    if (usages.isEmpty())
+        return true;
+    const bool stored = DaemonDataCollector::updateDatabase([this, &usages](Diary& diary) { return storeUsages(usages, diary); },
+        [this](const std::exception& raised) { error(QStringLiteral("error updating database: %@"), describeCaughtException(raised)); });
+    // Periods that could not be stored wait for the next time, before those measured since.
+    if (!stored)
+        m_usages = usages + m_usages;
+    return stored;
+}
+
+bool DaemonComputerUsageDataCollector::storeUsages(const QList<Usage>& usages, Diary& diary)
+{
+    const QDateTime earliest = DateAdditions::dateWithYear(2009, 1, 1);
+    for (const Usage& usage : usages) {
+        const double length = double(usage.begin.msecsTo(usage.end)) / 1000.0;
+        QDateTime pieceStart = usage.begin;
+        while (true) {
+            const QDateTime nextMidnight = DateAdditions::dateByAddingYears(DateAdditions::dateWithZeroTime(pieceStart), 0, 0, 1);
+            const QDateTime pieceEnd = usage.end >= nextMidnight ? nextMidnight : usage.end;
+            if (pieceStart < earliest) {
+                error(QStringLiteral("the date %@ is before %@ -> that is not possible!!"), pieceStart, earliest);
+                break;
+            }
+            Day* day = diary.dayWithDate(pieceStart);
+            if (!day)
+                throwError(QStringLiteral("unable to get the day of %@"), pieceStart);
+            if (length > 0) {
+                auto* item = ComputerUsageElementItem::insert(diary.managedObjectContext());
+                item->setBeginDate(pieceStart);
+                item->setEndDate(pieceEnd);
+                item->setElement(day->computerUsageElement());
+                info(foundation::format(QStringLiteral("used from '%@' to '%@' (for %d seconds)"), usage.begin, usage.end, int(length)));
+            }
+            if (pieceEnd >= usage.end)
+                break;
+            pieceStart = pieceEnd;
+        }
+    }
+    return true;
+}
+
+void DaemonComputerUsageDataCollector::workspaceWillSleep()
+{
+    info(QStringLiteral("workspaceWillSleep"));
+    endUsage();
+}
+
+void DaemonComputerUsageDataCollector::workspaceDidWake()
+{
+    info(QStringLiteral("workspaceDidWake"));
+    beginUsage();
+}
+
+void DaemonComputerUsageDataCollector::systemClockDidChangeNotification()
+{
+    updateDatabase();
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUrl>
+
+// A small HTTP server on 127.0.0.1 for the suites of the feed and weather clients: each path
+// answers what the test put there, and every request is counted. One request per connection.
+class LocalHttpServer {
+public:
+    struct Reply {
+        int status = 200;
+        QByteArray contentType = "application/xml";
+        QByteArray body;
+        QByteArray location; // for redirects
+    };
+
+    LocalHttpServer()
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection())
+                serve(socket);
+        });
+    }
+
+    bool isListening() const { return m_server.isListening(); }
+    QUrl url(const QString& path) const { return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path)); }
+
+    void put(const QString& path, const QByteArray& body, const QByteArray& contentType = "application/xml")
+    {
+        m_replies.insert(path, Reply{200, contentType, body, {}});
+    }
+    void put(const QString& path, const Reply& reply) { m_replies.insert(path, reply); }
+    void redirect(const QString& path, const QByteArray& location) { m_replies.insert(path, Reply{302, "text/plain", {}, location}); }
+
+    // Requests so far for the path (with its query), and the last full target asked for.
+    int requests(const QString& path) const { return m_requests.value(path); }
+    int totalRequests() const { return m_total; }
+    QByteArray lastTarget() const { return m_lastTarget; }
+
+private:
+    void serve(QTcpSocket* socket)
+    {
+        auto buffer = std::make_shared<QByteArray>();
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+            buffer->append(socket->readAll());
+            if (!buffer->contains("\r\n\r\n"))
+                return;
+            const QList<QByteArray> requestLine = buffer->left(buffer->indexOf("\r\n")).split(' ');
+            const QByteArray target = requestLine.value(1);
+            m_lastTarget = target;
+            const QString path = QString::fromUtf8(target.left(target.contains('?') ? target.indexOf('?') : target.size()));
+            ++m_total;
+            m_requests[path] += 1;
+            const Reply reply = m_replies.value(path, Reply{404, "text/plain", "not found", {}});
+            QByteArray answer = "HTTP/1.1 " + QByteArray::number(reply.status) + (reply.status == 200 ? " OK" : " Other") + "\r\n";
+            answer += "Content-Type: " + reply.contentType + "\r\n";
+            answer += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+            if (!reply.location.isEmpty())
+                answer += "Location: " + reply.location + "\r\n";
+            answer += "Connection: close\r\n\r\n";
+            socket->write(answer);
+            socket->write(reply.body);
+            socket->disconnectFromHost();
+        });
+    }
+
+    QTcpServer m_server;
+    QHash<QString, Reply> m_replies;
+    QHash<QString, int> m_requests;
+    int m_total = 0;
+    QByteArray m_lastTarget;
+};
