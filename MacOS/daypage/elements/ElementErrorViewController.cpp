@@ -5,6 +5,7 @@
 #include "MacOS/shell/dispose/DisposeCenter.h"
 #include "MacOS/shell/layout/LayoutManager.h"
 #include "platform/appkit/Autoresizing.h"
+#include "platform/appkit/FrameWatcher.h"
 
 #include <QFileDialog>
 #include <QPushButton>
@@ -29,21 +30,17 @@ ElementErrorViewController::~ElementErrorViewController() = default;
 
 QWidget* ElementErrorViewController::loadView()
 {
-    using appkit::Autoresizing;
     auto* view = new QWidget;
     view->setObjectName(nibName());
-    appkit::setAutoresizesSubviews(view, true);
-
     m_showDetailsButton = new QPushButton(LocalizationAdditions::localizedStringForKey(this, QStringLiteral("ShowDetails")), view);
     m_showDetailsButton->adjustSize();
-    const QSize button = m_showDetailsButton->size();
-    m_showDetailsButton->move(initialWidth - margin - button.width(), margin);
-    appkit::setAutoresizingMask(m_showDetailsButton, Autoresizing::FlexibleLeftMargin | Autoresizing::FlexibleBottomMargin);
     connect(m_showDetailsButton, &QPushButton::clicked, this, &ElementErrorViewController::save);
-
-    m_textField = new AutoHeightTextField(view, QRect(margin, margin, m_showDetailsButton->x() - margin, button.height()));
-    appkit::setAutoresizingMask(m_textField, Autoresizing::FlexibleWidth | Autoresizing::FlexibleBottomMargin);
-    view->resize(initialWidth, button.height() + 2 * margin);
+    const QRect textFrame(margin, margin, initialWidth - 3 * margin - m_showDetailsButton->width(), m_showDetailsButton->height());
+    m_textField = new AutoHeightTextField(view, textFrame);
+    // Pinned to the top: it grows downwards. Its first measurement, of no text, moved it.
+    appkit::setAutoresizingMask(m_textField, appkit::Autoresizing::FlexibleWidth | appkit::Autoresizing::FlexibleBottomMargin);
+    m_textField->setGeometry(textFrame);
+    view->resize(initialWidth, m_showDetailsButton->height() + 2 * margin);
     return view;
 }
 
@@ -51,9 +48,21 @@ void ElementErrorViewController::viewDidLoad()
 {
     m_layoutManager = new LayoutManager(this);
     m_textField->setInitialHeightIsMinimumHeight(true);
-    m_textField->setResizeSuperView(true);
     m_textField->setStringValue(LocalizationAdditions::localizedStringForKey(this, QStringLiteral("ErrorLoadingView")));
-    m_layoutManager->addConstrain(LayoutConstrain::constrain(m_textField, 8, m_showDetailsButton, 0));
+    // The text takes the room left of the button; the view is as high as the text needs.
+    m_layoutManager->addConstrain(LayoutConstrain::constrain(m_textField, 8, m_showDetailsButton, 0, -float(margin)));
+    connect(appkit::FrameWatcher::of(view()), &appkit::FrameWatcher::frameChanged, this, &ElementErrorViewController::layoutView);
+    connect(appkit::FrameWatcher::of(m_textField), &appkit::FrameWatcher::frameChanged, this, &ElementErrorViewController::layoutView);
+    layoutView();
+}
+
+void ElementErrorViewController::layoutView()
+{
+    QWidget* view = this->view();
+    appkit::setFrameOrigin(m_showDetailsButton, QPoint(view->width() - margin - m_showDetailsButton->width(), margin));
+    const int height = std::max(m_textField->geometry().bottom() + 1, m_showDetailsButton->geometry().bottom() + 1) + margin;
+    if (height != view->height())
+        appkit::setFrameSize(view, QSize(view->width(), height));
 }
 
 QString ElementErrorViewController::details(const foundation::Exception& exception)

@@ -38,6 +38,8 @@ protected:
     void viewDidLoad() override;
 
 private:
+    void layoutView();
+
     foundation::Exception m_exception;
     LayoutManager* m_layoutManager = nullptr;
     QPointer<AutoHeightTextField> m_textField;
