@@ -299,6 +299,9 @@ void ElementContainerView::redrawConfigureButton()
 
 void ElementContainerView::mouseEnteredTitleBar()
 {
+    // Kinds without settings have no button to show.
+    if (!m_elementHasConfigurationView)
+        return;
     m_mouseOverTitleBar = true;
     redrawConfigureButton();
     stopFadeTimers();

@@ -67,10 +67,14 @@ void ElementErrorViewController::layoutView()
 
 QString ElementErrorViewController::details(const foundation::Exception& exception)
 {
-    const QStringList& symbols = exception.callStackSymbols();
-    if (symbols.isEmpty())
-        return exception.description();
-    return exception.description() + QLatin1Char('\n') + QStringList(symbols.mid(0, maximumSavedSymbols)).join(QLatin1Char('\n'));
+    return details(exception.description(), exception.callStackSymbols());
+}
+
+QString ElementErrorViewController::details(const QString& description, const QStringList& callStackSymbols)
+{
+    if (callStackSymbols.isEmpty())
+        return description;
+    return description + QLatin1Char('\n') + callStackSymbols.mid(0, maximumSavedSymbols).join(QLatin1Char('\n'));
 }
 
 bool ElementErrorViewController::writeDetails(const QString& text, const QString& path)

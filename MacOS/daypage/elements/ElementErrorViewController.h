@@ -28,6 +28,7 @@ public:
     void save();
     // The description, and the first symbols of the call stack when there is one.
     static QString details(const foundation::Exception& exception);
+    static QString details(const QString& description, const QStringList& callStackSymbols);
     // Writes the text whole or not at all, in UTF-8; false when it could not be written.
     static bool writeDetails(const QString& text, const QString& path);
 
