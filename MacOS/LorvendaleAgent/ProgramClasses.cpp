@@ -3,6 +3,7 @@
 #include "MacOS/agent/DaemonAppDelegate.h"
 #include "MacOS/agent/DaemonMenuActions.h"
 #include "MacOS/agent/TrashDetector.h"
+#include "MacOS/agent/menubar/MenuBarViewClasses.h"
 #include "MacOS/collectors/capture/ScreenCaptureCollector.h"
 #include "MacOS/collectors/framework/DaemonDataCollectorManager.h"
 #include "MacOS/collectors/framework/MeasuringCollectorClasses.h"
@@ -23,4 +24,5 @@ void registerProgramClasses()
     registerMeasuringCollectorClasses();
     registry.registerClass<DiaryDatabaseController>();
     registry.registerClass<TrashDetector>();
+    registerMenuBarViewClasses(registry);
 }
