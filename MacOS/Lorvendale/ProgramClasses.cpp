@@ -8,6 +8,7 @@
 #include "MacOS/collectors/registration/CalendarWebsitesChatClasses.h"
 #include "MacOS/daypage/mail/MailElementViewController.h"
 #include "MacOS/daypage/page/DayViewController.h"
+#include "MacOS/daypage/websites/WebsitesElementViewController.h"
 #include "MacOS/shell/agent/DaemonController.h"
 #include "MacOS/shell/application/DiaryAppDelegate.h"
 #include "MacOS/shell/database/DiaryDatabaseController.h"
@@ -32,6 +33,7 @@ void registerProgramClasses()
     registry.registerClass<MainWindow>();
     registry.registerClass<DayViewController>();
     registry.registerClass<MailElementViewController>();
+    registry.registerClass<WebsitesElementViewController>();
     registry.registerClass<DiaryDatabasePasswordWindowController>();
     registry.registerClass<AddPasswordSheetController>();
     registry.registerClass<ChangePasswordSheetController>();
