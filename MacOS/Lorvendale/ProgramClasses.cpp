@@ -7,6 +7,8 @@
 #include "MacOS/collectors/mail/MailCollector.h"
 #include "MacOS/collectors/registration/CalendarWebsitesChatClasses.h"
 #include "MacOS/daypage/mail/MailElementViewController.h"
+#include "MacOS/daypage/music/MusicPageViewController.h"
+#include "MacOS/daypage/news/NewsElementViewController.h"
 #include "MacOS/daypage/page/DayViewController.h"
 #include "MacOS/daypage/websites/WebsitesElementViewController.h"
 #include "MacOS/shell/agent/DaemonController.h"
@@ -34,6 +36,8 @@ void registerProgramClasses()
     registry.registerClass<DayViewController>();
     registry.registerClass<MailElementViewController>();
     registry.registerClass<WebsitesElementViewController>();
+    registry.registerClass<NewsElementViewController>();
+    registry.registerClass<MusicPageViewController>();
     registry.registerClass<DiaryDatabasePasswordWindowController>();
     registry.registerClass<AddPasswordSheetController>();
     registry.registerClass<ChangePasswordSheetController>();
