@@ -6,6 +6,7 @@
 #include "MacOS/collectors/framework/MeasuringCollectorClasses.h"
 #include "MacOS/collectors/mail/MailCollector.h"
 #include "MacOS/collectors/registration/CalendarWebsitesChatClasses.h"
+#include "MacOS/daypage/applications/ApplicationsUsageElementViewController.h"
 #include "MacOS/daypage/mail/MailElementViewController.h"
 #include "MacOS/daypage/music/MusicPageViewController.h"
 #include "MacOS/daypage/news/NewsElementViewController.h"
@@ -38,6 +39,7 @@ void registerProgramClasses()
     registry.registerClass<WebsitesElementViewController>();
     registry.registerClass<NewsElementViewController>();
     registry.registerClass<MusicPageViewController>();
+    registry.registerClass<ApplicationsUsageElementViewController>();
     registry.registerClass<DiaryDatabasePasswordWindowController>();
     registry.registerClass<AddPasswordSheetController>();
     registry.registerClass<ChangePasswordSheetController>();
