@@ -7,6 +7,8 @@
 #include "MacOS/collectors/mail/MailCollector.h"
 #include "MacOS/collectors/registration/CalendarWebsitesChatClasses.h"
 #include "MacOS/daypage/applications/ApplicationsUsageElementViewController.h"
+#include "MacOS/daypage/events/CalendarElementViewController.h"
+#include "MacOS/daypage/events/ChatElementViewController.h"
 #include "MacOS/daypage/mail/MailElementViewController.h"
 #include "MacOS/daypage/music/MusicPageViewController.h"
 #include "MacOS/daypage/news/NewsElementViewController.h"
@@ -40,6 +42,8 @@ void registerProgramClasses()
     registry.registerClass<NewsElementViewController>();
     registry.registerClass<MusicPageViewController>();
     registry.registerClass<ApplicationsUsageElementViewController>();
+    registry.registerClass<CalendarElementViewController>();
+    registry.registerClass<ChatElementViewController>();
     registry.registerClass<DiaryDatabasePasswordWindowController>();
     registry.registerClass<AddPasswordSheetController>();
     registry.registerClass<ChangePasswordSheetController>();
