@@ -32,7 +32,7 @@ QWidget* CalendarElementViewController::loadView()
     const auto text = [this](const char* key) { return LocalizationAdditions::localizedStringForKey(this, QString::fromLatin1(key)); };
     m_tableView = new CalendarElementTableView;
     const QList<appkit::TableColumn> columns{
-        {QStringLiteral("timeRange"), text("ColumnTime"), appkit::TableColumn::keyPath(CalendarElementEvent::timeRangeKey), store::SortDescriptor{QStringLiteral("beginDate")}, 120},
+        {QStringLiteral("timeRange"), text("ColumnTime"), appkit::TableColumn::keyPath(CalendarElementEvent::timeRangeKey), store::SortDescriptor{QStringLiteral("beginDate")}, 170},
         {QStringLiteral("title"), text("ColumnTitle"), appkit::TableColumn::keyPath(QStringLiteral("title")), store::SortDescriptor{QStringLiteral("title")}, 0},
         {QStringLiteral("calendar"), text("ColumnCalendar"), appkit::TableColumn::keyPath(QStringLiteral("calendar")), store::SortDescriptor{QStringLiteral("calendar")}, 140},
     };
