@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QMenu>
+#include <QPushButton>
 #include <QTimer>
 
 class MenuDriver : public QObject {
@@ -32,6 +33,23 @@ public Q_SLOTS:
             }
         }
         return QStringLiteral("no feeling view in the panel, whose layout has %1 kinds").arg(ElementInfo::defaultElements().size());
+    }
+
+    // Opens the status panel and captures the display chosen there.
+    QString captureScreen()
+    {
+        if (!openPanel())
+            return QStringLiteral("no status item");
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* panel = qobject_cast<StatusItemPanel*>(widget);
+            QWidget* view = panel ? panel->findChild<QWidget*>(QStringLiteral("ScreenCaptureMenuBarView")) : nullptr;
+            auto* button = view ? view->findChild<QPushButton*>(QStringLiteral("capture")) : nullptr;
+            if (button && button->isEnabled()) {
+                button->click();
+                return QStringLiteral("chosen");
+            }
+        }
+        return QStringLiteral("no screen capture view to click in the panel");
     }
 
 private:

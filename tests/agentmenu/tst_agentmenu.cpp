@@ -1,3 +1,5 @@
+#include "AgentMenuPrograms.h"
+
 #include "support/ChildProcess.h"
 #include "support/PrivateBus.h"
 #include "support/TestEnvironment.h"
@@ -27,6 +29,8 @@
 // The agent as it is built, on a bus of the test's own: what its status panel sends reaches the
 // holder of the diary, the main program or the agent itself; and a second agent ends the first
 // unless Shift is held.
+using namespace agentmenu;
+
 class AgentMenuTest : public QObject {
     Q_OBJECT
 
@@ -34,68 +38,7 @@ private:
     testsupport::PrivateBus m_bus;
     std::unique_ptr<ConfigurationNode> m_feeling;
 
-    static QString programPath(const QString& name) { return QStringLiteral(LORVENDALE_AGENTMENU_PROGRAMS "/") + name; }
-    static QString mainPath() { return programPath(QStringLiteral("Lorvendale")); }
-    static QString agentPath() { return programPath(QStringLiteral("LorvendaleAgent")); }
-
-    static QList<qint64> running(const QString& path)
-    {
-        QList<qint64> pids;
-        for (const sys::ProcessRecord& record : sys::ProcessList::ownProcesses()) {
-            if (record.executablePath == path)
-                pids.append(record.pid);
-        }
-        return pids;
-    }
-
-    static qint64 servingAgent()
-    {
-        const QDBusReply<uint> pid = QDBusConnection::sessionBus().interface()->servicePid(sys::AgentService::serviceName);
-        return pid.isValid() ? qint64(pid.value()) : 0;
-    }
-
-    static bool waitUntilServing(qint64 pid) { return QTest::qWaitFor([pid] { return servingAgent() == pid; }, 60000); }
-
-    static void start(QProcess& process, const QString& path, const QStringList& arguments = {})
-    {
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(path, arguments);
-        QVERIFY(process.waitForStarted());
-    }
-
-    // Ends a program that another one started, and waits for it.
-    static void quit(qint64 pid)
-    {
-        ::kill(pid_t(pid), SIGTERM);
-        QVERIFY(sys::ProcessList::waitForProcessTermination(pid, 60.0));
-    }
-
-    static void killAll()
-    {
-        for (const QString& path : {mainPath(), agentPath()}) {
-            for (const qint64 pid : running(path)) {
-                ::kill(pid_t(pid), SIGKILL);
-                sys::ProcessList::waitForProcessTermination(pid, 20.0);
-            }
-        }
-    }
-
-    // Clicks the face of the value in the status panel of the agent that serves.
-    static bool chooseFeeling(int value)
-    {
-        QDBusInterface driver(sys::AgentService::serviceName, QStringLiteral("/MenuDriver"), QStringLiteral("org.lorvendale.test.MenuDriver"));
-        const QDBusReply<QString> chosen = driver.call(QStringLiteral("chooseFeeling"), value);
-        if (chosen.isValid() && chosen.value() == QLatin1String("chosen"))
-            return true;
-        qWarning() << "not chosen:" << (chosen.isValid() ? chosen.value() : chosen.error().message());
-        return false;
-    }
-
-    // Ends the program when the test leaves early.
-    struct Ending {
-        QProcess& process;
-        ~Ending() { testsupport::endProcess(process); }
-    };
+    static bool chooseFeeling(int value) { return driveOnceReady(QStringLiteral("chooseFeeling"), {value}); }
 
     bool feelingRecorded(int value) const
     {
@@ -105,16 +48,10 @@ private:
         }, 60000);
     }
 
-    // Today's feeling as the diary keeps it; read once no program holds the store.
     static std::optional<qint64> storedFeeling()
     {
-        DiaryDatabaseController controller;
-        if (!controller.loadDatabase())
-            return std::nullopt;
         std::optional<qint64> value;
-        if (Day* today = controller.diary()->dayWithDate(DateAdditions::currentDiaryDateWithZeroTime(), false))
-            value = today->feelingElement()->value();
-        controller.unloadDatabase();
+        readToday([&value](Day* today) { value = today->feelingElement()->value(); });
         return value;
     }
 
@@ -154,9 +91,9 @@ private Q_SLOTS:
     {
         QProcess agent;
         const Ending ending{agent};
-        start(agent, agentPath());
+        QVERIFY(start(agent, agentPath()));
         QVERIFY(waitUntilServing(agent.processId()));
-        QTRY_VERIFY_WITH_TIMEOUT(chooseFeeling(-1), 30000);
+        QVERIFY(chooseFeeling(-1));
         QVERIFY(feelingRecorded(-1));
         testsupport::endProcess(agent);
         QCOMPARE(agent.exitCode(), 0);
@@ -167,7 +104,7 @@ private Q_SLOTS:
     {
         QProcess main;
         const Ending ending{main};
-        start(main, mainPath());
+        QVERIFY(start(main, mainPath()));
         // The main program holds the diary and has launched its agent without it.
         qint64 agent = 0;
         QVERIFY(QTest::qWaitFor([&agent] {
@@ -175,12 +112,12 @@ private Q_SLOTS:
             agent = servingAgent();
             return agents.size() == 1 && agents.first() == agent;
         }, 60000));
-        QTRY_VERIFY_WITH_TIMEOUT(chooseFeeling(2), 30000);
+        QVERIFY(chooseFeeling(2));
         QVERIFY(feelingRecorded(2));
         testsupport::endProcess(main);
         QCOMPARE(main.exitCode(), 0);
         // The agent took the diary back; once it has ended too, the diary holds the feeling.
-        quit(agent);
+        QVERIFY(quit(agent));
         QCOMPARE(storedFeeling(), std::optional<qint64>(2));
     }
 
@@ -198,13 +135,13 @@ private Q_SLOTS:
         QFETCH(bool, firstKept);
         QProcess first;
         const Ending endingFirst{first};
-        start(first, agentPath(), {QStringLiteral("-db"), QStringLiteral("disconnect")});
+        QVERIFY(start(first, agentPath(), {QStringLiteral("-db"), QStringLiteral("disconnect")}));
         QVERIFY(waitUntilServing(first.processId()));
 
         qputenv(sys::KeyboardModifiers::overrideVariable, modifiers);
         QProcess second;
         const Ending endingSecond{second};
-        start(second, agentPath(), {QStringLiteral("-db"), QStringLiteral("disconnect")});
+        QVERIFY(start(second, agentPath(), {QStringLiteral("-db"), QStringLiteral("disconnect")}));
         qunsetenv(sys::KeyboardModifiers::overrideVariable);
         if (firstKept) {
             // The second runs beside the first, which keeps the service.
