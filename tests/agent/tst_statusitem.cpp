@@ -223,14 +223,6 @@ private Q_SLOTS:
         QCOMPARE(item.highlightedCount(), 0);
     }
 
-    void withoutALayoutTheDefaultPageHasViews()
-    {
-        ElementInfo::deleteDefaultElements();
-        StatusItemController item(&m_delegate, false);
-        QCOMPARE(idsOf(item.menuBars()), (QStringList{QStringLiteral("Text"), QStringLiteral("Feeling"), QStringLiteral("CameraImage"), QStringLiteral("ScreenCapture")}));
-        QVERIFY(!ElementInfo::defaultElementsConfigured());
-    }
-
     void thePanelLendsTheViewsWhileItIsOpen()
     {
         StatusItemController item(&m_delegate, false);

@@ -12,7 +12,6 @@
 #include "MacOS/shell/dispose/DisposeCenter.h"
 
 #include <QAction>
-#include <QFile>
 #include <QMenu>
 #include <QPushButton>
 
@@ -169,7 +168,7 @@ void StatusItemController::updateMenuBarViews()
     QSet<QString> removalCandidates(m_elementIdToMenuBarMap.keyBegin(), m_elementIdToMenuBarMap.keyEnd());
     m_menuBars.clear();
     quint64 index = 0;
-    for (const QVariant& entry : pageLayout()) {
+    for (const QVariant& entry : ElementInfo::defaultElements()) {
         const QString elementId = entry.toMap().value(ElementInfo::elementIdKey).toString();
         if (elementId.isEmpty()) {
             error(QStringLiteral("missing 'ElementID'"));
@@ -194,17 +193,6 @@ void StatusItemController::updateMenuBarViews()
     for (const QString& elementId : std::as_const(removalCandidates))
         forgetMenuBar(m_elementIdToMenuBarMap.take(elementId));
     updateIcon();
-}
-
-QVariantList StatusItemController::pageLayout()
-{
-    if (ElementInfo::defaultElementsConfigured())
-        return ElementInfo::defaultElements();
-    // Before the main program first ran, the page it will make.
-    QFile file(ElementInfo::defaultElementsResource);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return ElementInfo::defaultElementsFromText(QString::fromUtf8(file.readAll()));
 }
 
 MenuBarViewController* StatusItemController::makeMenuBar(const QString& elementId)

@@ -73,8 +73,6 @@ private:
     void generalValueChanged(const QString& property);
     void elementsValueChanged(const QString& property);
     bool generalFlag(const QString& key) const;
-    // The page layout; the default one while none is set.
-    static QVariantList pageLayout();
     MenuBarViewController* makeMenuBar(const QString& elementId);
     void forgetMenuBar(MenuBarViewController* controller);
     void stopBlinking();
