@@ -70,6 +70,7 @@ private:
     QList<QString> m_posted;
     QList<QStringList> m_launched;
     bool m_mainProgramRunning = false;
+    bool m_launchWorks = true;
     QList<QRectF> m_captured;
     QByteArray m_captureResult;
     int m_beeps = 0;
@@ -124,7 +125,7 @@ private Q_SLOTS:
         environment.mainProgram.isRunning = [this] { return m_mainProgramRunning; };
         environment.mainProgram.launch = [this](const QStringList& arguments, QString*) {
             m_launched.append(arguments);
-            return true;
+            return m_launchWorks;
         };
         environment.mainProgram.postNotification = [this](const QString& name) { m_posted.append(name); };
         appkit::setBeepHandler([this] { ++m_beeps; });
@@ -149,6 +150,7 @@ private Q_SLOTS:
         m_captureResult.clear();
         m_beeps = 0;
         m_mainProgramRunning = false;
+        m_launchWorks = true;
         clear(QStringLiteral("Feeling"), {QStringLiteral("LastSpecifyDate"), QStringLiteral("LastSpecifyValue")});
         clear(QStringLiteral("Text"), {TextMenuBarViewController::remindKey, TextMenuBarViewController::remindTimeIntervalKey,
                                        TextMenuBarViewController::dateOfLastKnownTextKey});
@@ -395,14 +397,18 @@ private Q_SLOTS:
     void theButtonOpensTodaysPage_data()
     {
         QTest::addColumn<bool>("running");
-        QTest::newRow("main program running") << true;
-        QTest::newRow("main program closed") << false;
+        QTest::addColumn<bool>("launchWorks");
+        QTest::newRow("main program running") << true << true;
+        QTest::newRow("main program closed") << false << true;
+        QTest::newRow("main program cannot start") << false << false;
     }
 
     void theButtonOpensTodaysPage()
     {
         QFETCH(bool, running);
+        QFETCH(bool, launchWorks);
         m_mainProgramRunning = running;
+        m_launchWorks = launchWorks;
         auto controller = make<TextMenuBarViewController>(QStringLiteral("Text"));
         controller->view();
         QSignalSpy closing(controller.get(), &MenuBarViewController::menuCloseRequested);
@@ -413,6 +419,12 @@ private Q_SLOTS:
         } else {
             QVERIFY(m_posted.isEmpty());
             QCOMPARE(m_launched, (QList<QStringList>{{QStringLiteral("-entertextforcurrentday"), QStringLiteral("1")}}));
+        }
+        if (!launchWorks) {
+            // The menu stays open.
+            QCoreApplication::processEvents();
+            QCOMPARE(closing.size(), 0);
+            return;
         }
         QTRY_COMPARE(closing.size(), 1);
     }
@@ -457,7 +469,7 @@ private Q_SLOTS:
         QVERIFY(controller->captureButton()->isEnabled());
         QVERIFY(controller->progressIndicator()->isHidden());
         // The menu stays open for another try.
-        QTest::qWait(0);
+        QCoreApplication::processEvents();
         QCOMPARE(closing.size(), 0);
     }
 
