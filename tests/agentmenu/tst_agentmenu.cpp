@@ -76,8 +76,7 @@ private Q_SLOTS:
         killAll();
         QDir(DiaryDatabaseController::databasePath()).removeRecursively();
         clearFeeling(*m_feeling);
-        // A page that has the feeling, as the main program leaves it at its first start.
-        ElementInfo::resetDefaultElements();
+        ElementInfo::deleteDefaultElements();
         qunsetenv(sys::KeyboardModifiers::overrideVariable);
     }
 
@@ -89,6 +88,8 @@ private Q_SLOTS:
 
     void theAgentStoresTheFeelingItselfWhileTheMainProgramIsClosed()
     {
+        // A page that has the feeling, as the main program leaves it at its first start.
+        ElementInfo::resetDefaultElements();
         QProcess agent;
         const Ending ending{agent};
         QVERIFY(start(agent, agentPath()));
@@ -112,6 +113,7 @@ private Q_SLOTS:
             agent = servingAgent();
             return agents.size() == 1 && agents.first() == agent;
         }, 60000));
+        // The page layout the main program set at its first start reached the agent's panel.
         QVERIFY(chooseFeeling(2));
         QVERIFY(feelingRecorded(2));
         testsupport::endProcess(main);
