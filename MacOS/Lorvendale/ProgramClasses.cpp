@@ -7,6 +7,7 @@
 #include "MacOS/collectors/mail/MailCollector.h"
 #include "MacOS/collectors/registration/CalendarWebsitesChatClasses.h"
 #include "MacOS/daypage/page/DayViewController.h"
+#include "MacOS/daypage/text/TextElementViewController.h"
 #include "MacOS/shell/agent/DaemonController.h"
 #include "MacOS/shell/application/DiaryAppDelegate.h"
 #include "MacOS/shell/database/DiaryDatabaseController.h"
@@ -30,6 +31,7 @@ void registerProgramClasses()
     registry.registerClass<MainWindowController>();
     registry.registerClass<MainWindow>();
     registry.registerClass<DayViewController>();
+    registry.registerClass<TextElementViewController>();
     registry.registerClass<DiaryDatabasePasswordWindowController>();
     registry.registerClass<AddPasswordSheetController>();
     registry.registerClass<ChangePasswordSheetController>();
