@@ -6,6 +6,7 @@
 #include "MacOS/collectors/framework/MeasuringCollectorClasses.h"
 #include "MacOS/collectors/mail/MailCollector.h"
 #include "MacOS/collectors/registration/CalendarWebsitesChatClasses.h"
+#include "MacOS/daypage/page/DayViewController.h"
 #include "MacOS/shell/agent/DaemonController.h"
 #include "MacOS/shell/application/DiaryAppDelegate.h"
 #include "MacOS/search/engine/SearchEngine.h"
@@ -30,6 +31,7 @@ void registerProgramClasses()
     registry.registerClass<SearchEngine>();
     registry.registerClass<MainWindowController>();
     registry.registerClass<MainWindow>();
+    registry.registerClass<DayViewController>();
     registry.registerClass<DiaryDatabasePasswordWindowController>();
     registry.registerClass<AddPasswordSheetController>();
     registry.registerClass<ChangePasswordSheetController>();

@@ -3,6 +3,7 @@
 #include "MacOS/agent/DaemonAppDelegate.h"
 #include "MacOS/agent/DaemonMenuActions.h"
 #include "MacOS/agent/TrashDetector.h"
+#include "MacOS/agent/menubar/MenuBarViewClasses.h"
 #include "MacOS/collectors/capture/ScreenCaptureCollector.h"
 #include "MacOS/collectors/framework/DaemonDataCollectorManager.h"
 #include "MacOS/collectors/framework/MeasuringCollectorClasses.h"
@@ -25,4 +26,5 @@ void registerProgramClasses()
     registry.registerClass<DiaryDatabaseController>();
     registry.registerClass<SearchEngine>();
     registry.registerClass<TrashDetector>();
+    registerMenuBarViewClasses(registry);
 }

@@ -213,6 +213,57 @@ void writeNonZero(Emitter& out, const char* name, int value)
         out.word(name, value);
 }
 
+// Lists in the older paragraph numbering, which word processors still read: bullets with
+// their character before the text, numbers with a full stop after.
+void writeNumbering(Emitter& out, QTextListFormat::Style list)
+{
+    out.openGroup();
+    out.word("*");
+    out.word("pn");
+    const auto bullet = [&](char16_t character) {
+        out.word("pnlvlblt");
+        out.openGroup();
+        out.word("pntxtb");
+        out.text(QStringView(&character, 1));
+        out.closeGroup();
+    };
+    const auto number = [&](const char* kind) {
+        out.word("pnlvlbody");
+        out.word(kind);
+        out.openGroup();
+        out.word("pntxta");
+        out.text(u".");
+        out.closeGroup();
+    };
+    switch (list) {
+    case QTextListFormat::ListCircle:
+        bullet(0x25e6);
+        break;
+    case QTextListFormat::ListSquare:
+        bullet(0x25aa);
+        break;
+    case QTextListFormat::ListDecimal:
+        number("pndec");
+        break;
+    case QTextListFormat::ListLowerAlpha:
+        number("pnlcltr");
+        break;
+    case QTextListFormat::ListUpperAlpha:
+        number("pnucltr");
+        break;
+    case QTextListFormat::ListLowerRoman:
+        number("pnlcrm");
+        break;
+    case QTextListFormat::ListUpperRoman:
+        number("pnucrm");
+        break;
+    default:
+        bullet(0x2022);
+        break;
+    }
+    out.closeGroup();
+}
+
 void writeParagraphStyle(Emitter& out, const ParagraphStyle& style)
 {
     out.word("pard");
@@ -231,6 +282,10 @@ void writeParagraphStyle(Emitter& out, const ParagraphStyle& style)
         if (const char* type = tabTypeWord(stop.type))
             out.word(type);
         out.word("tx", stop.position);
+    }
+    if (style.list) {
+        out.word("ilvl", style.listLevel - 1);
+        writeNumbering(out, *style.list);
     }
 }
 

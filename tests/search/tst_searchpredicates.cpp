@@ -172,11 +172,11 @@ private Q_SLOTS:
         QFETCH(QVariantList, arguments);
         QFETCH(QStringList, highlights);
         QFETCH(bool, excluded);
-        const std::optional<SearchHighlights> result =
+        const std::optional<SearchHighlight::List> result =
             fixture().engine().highlightsForDay(fixture().day(day), store::Predicate::parse(format, arguments));
         QCOMPARE(!result, excluded);
         QStringList described;
-        for (const SearchHighlight::Pointer& highlight : result.value_or(SearchHighlights()))
+        for (const SearchHighlight::Pointer& highlight : result.value_or(SearchHighlight::List()))
             described.append(describe(*highlight));
         QCOMPARE(described, highlights);
     }
@@ -208,7 +208,7 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("fetching comparison predicate '.*' not implemented")));
         QVERIFY(fixture().engine().fetchInDiary(fixture().diary().diary(), predicate).isEmpty());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("highlighting comparison predicate '.*' not implemented")));
-        QCOMPARE(fixture().engine().highlightsForDay(fixture().day(1), predicate), std::optional<SearchHighlights>(SearchHighlights()));
+        QCOMPARE(fixture().engine().highlightsForDay(fixture().day(1), predicate), std::optional<SearchHighlight::List>(SearchHighlight::List()));
     }
 
     void aValueThatIsNoTextIsRefused_data()
@@ -243,7 +243,7 @@ private Q_SLOTS:
         QVERIFY(documentID);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("matchingTermsOfDocument: unable to get term IDs")));
         fixture().engine().index(IndexedKindID::Text)->removeDocumentWithID(qint32(*documentID));
-        QCOMPARE(fixture().engine().highlightsForTextOfDay(fixture().day(20), QStringLiteral("forgot")), SearchHighlights());
+        QCOMPARE(fixture().engine().highlightsForTextOfDay(fixture().day(20), QStringLiteral("forgot")), SearchHighlight::List());
         QVERIFY(!text->searchIndexID());
         QVERIFY(text->updateIndexRequired());
         QVERIFY(fixture().save());

@@ -339,14 +339,14 @@ void SearchEngine::evaluateTask(store::Context& context, const std::shared_ptr<S
 
 // Highlights --------------------------------------------------------------------------------
 
-std::optional<SearchHighlights> SearchEngine::highlightsForDay(Day* day, Search* search)
+std::optional<SearchHighlight::List> SearchEngine::highlightsForDay(Day* day, Search* search)
 {
     auto* predicateSearch = dynamic_cast<PredicateSearch*>(search);
     if (!predicateSearch)
         throwError(QStringLiteral("highlight using search of type '%@' not implemented"), search->entity().name());
     const store::Predicate predicate = store::Predicate::parse(predicateSearch->predicate());
     if (predicate.isNull())
-        return SearchHighlights();
+        return SearchHighlight::List();
     return highlightsForDay(day, predicate);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SearchHighlight.h"
+#include "MacOS/search/SearchHighlight.h"
 #include "SearchTask.h"
 
 #include "Core/logging/LoggingAdditions.h"
@@ -47,7 +47,11 @@ struct ChangeSet;
 // An index that was missing, damaged, left behind by a program that ended before it committed,
 // or written for another store is rebuilt from the store by the worker before any search runs;
 // meanwhile searches stay "fetching" and the engine tells how far the rebuild has come.
-class SearchEngine : public QObject, public LoggingAdditions, public foundation::Disposable, public StoreSearchEngine {
+class SearchEngine : public QObject,
+                     public LoggingAdditions,
+                     public foundation::Disposable,
+                     public StoreSearchEngine,
+                     public DayHighlightsSource {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit SearchEngine(QObject* parent = nullptr);
@@ -65,7 +69,7 @@ public:
     void searchResultsUpdated(const std::shared_ptr<SearchTask>& task, const QSet<store::ObjectID>& result);
 
     // Highlights of one day (main thread); nothing when the day does not satisfy the search.
-    std::optional<SearchHighlights> highlightsForDay(Day* day, Search* search);
+    std::optional<SearchHighlight::List> highlightsForDay(Day* day, Search* search) override;
 
     // The indexes (SearchEngineIndexing.cpp).
     FullTextIndex* index(IndexedKindID kind) const { return m_indexes[size_t(kind)].get(); }
@@ -85,41 +89,41 @@ public:
     QSet<Day*> fetchInDiary(Diary* diary, const store::Predicate& predicate);
     QSet<Day*> fetchInDiaryCompoundPredicate(Diary* diary, const store::Predicate& predicate);
     QSet<Day*> fetchInDiaryComparisonPredicate(Diary* diary, const store::Predicate& predicate);
-    std::optional<SearchHighlights> highlightsForDay(Day* day, const store::Predicate& predicate);
-    std::optional<SearchHighlights> highlightsForDayUsingCompoundPredicate(Day* day, const store::Predicate& predicate);
-    std::optional<SearchHighlights> highlightsForDayUsingComparisonPredicate(Day* day, const store::Predicate& predicate);
+    std::optional<SearchHighlight::List> highlightsForDay(Day* day, const store::Predicate& predicate);
+    std::optional<SearchHighlight::List> highlightsForDayUsingCompoundPredicate(Day* day, const store::Predicate& predicate);
+    std::optional<SearchHighlight::List> highlightsForDayUsingComparisonPredicate(Day* day, const store::Predicate& predicate);
     QString stringOrderOperatorType(store::ComparisonOperator type) const;
 
     QSet<Day*> fetchInDiaryByDate(Diary* diary, const store::Predicate& predicate);
-    std::optional<SearchHighlights> highlightsOfDayByDate(Day* day, const store::Predicate& predicate);
+    std::optional<SearchHighlight::List> highlightsOfDayByDate(Day* day, const store::Predicate& predicate);
     QSet<Day*> fetchInDiaryByFeeling(Diary* diary, const store::Predicate& predicate);
-    SearchHighlights highlightsForFeelingOfDay(Day* day, const store::Predicate& predicate);
+    SearchHighlight::List highlightsForFeelingOfDay(Day* day, const store::Predicate& predicate);
     QSet<Day*> fetchInDiaryByPageContains(Diary* diary, const store::Predicate& predicate);
-    SearchHighlights highlightsForPageOfDay(Day* day, const QString& text);
+    SearchHighlight::List highlightsForPageOfDay(Day* day, const QString& text);
 
     // The contains evaluators: full-text kinds (SearchEngineFullTextContains.cpp).
     QSet<Day*> fetchInDiaryByTextContains(Diary* diary, const store::Predicate& predicate);
-    SearchHighlights highlightsForTextOfDay(Day* day, const QString& text);
+    SearchHighlight::List highlightsForTextOfDay(Day* day, const QString& text);
     QSet<Day*> fetchInDiaryByEmailsContains(Diary* diary, const store::Predicate& predicate);
-    SearchHighlights highlightsForMailsOfDay(Day* day, const QString& text);
+    SearchHighlight::List highlightsForMailsOfDay(Day* day, const QString& text);
     QSet<Day*> fetchInDiaryByWebsitesContains(Diary* diary, const store::Predicate& predicate);
-    SearchHighlights highlightsForWebsitesOfDay(Day* day, const QString& text);
+    SearchHighlight::List highlightsForWebsitesOfDay(Day* day, const QString& text);
     QSet<Day*> fetchInDiaryByNewsContains(Diary* diary, const store::Predicate& predicate);
-    SearchHighlights highlightsForNewsOfDay(Day* day, const QString& text);
+    SearchHighlight::List highlightsForNewsOfDay(Day* day, const QString& text);
     QSet<Day*> fetchInDiaryByChatsContains(Diary* diary, const store::Predicate& predicate);
-    SearchHighlights highlightsForChatsOfDay(Day* day, const QString& text);
+    SearchHighlight::List highlightsForChatsOfDay(Day* day, const QString& text);
     QSet<Day*> fetchCalendarEventsInDiary(Diary* diary, const store::Predicate& predicate);
-    SearchHighlights highlightsForCalendarEventsOfDay(Day* day, const QString& text);
+    SearchHighlight::List highlightsForCalendarEventsOfDay(Day* day, const QString& text);
 
     // The contains evaluators: named records (SearchEngineNameContains.cpp).
     QSet<Day*> fetchInDiaryByTopicContains(Diary* diary, const store::Predicate& predicate);
-    SearchHighlights highlightsForTopicsOfDay(Day* day, const QString& text);
+    SearchHighlight::List highlightsForTopicsOfDay(Day* day, const QString& text);
     QSet<Day*> fetchInDiaryByContactsContains(Diary* diary, const store::Predicate& predicate);
-    SearchHighlights highlightsForContactsOfDay(Day* day, const QString& text);
+    SearchHighlight::List highlightsForContactsOfDay(Day* day, const QString& text);
     QSet<Day*> fetchInDiaryByApplicationsContains(Diary* diary, const store::Predicate& predicate);
-    SearchHighlights highlightsForApplicationsOfDay(Day* day, const QString& text);
+    SearchHighlight::List highlightsForApplicationsOfDay(Day* day, const QString& text);
     QSet<Day*> fetchInDiaryByPlacesContains(Diary* diary, const store::Predicate& predicate);
-    SearchHighlights highlightsForPlacesOfDay(Day* day, const QString& text);
+    SearchHighlight::List highlightsForPlacesOfDay(Day* day, const QString& text);
 
     void dispose() override;
 
@@ -170,9 +174,9 @@ private:
 
     // The contains families.
     QSet<Day*> fetchFullTextContains(const FullTextContainsKind& kind, Diary* diary, const store::Predicate& predicate);
-    SearchHighlights highlightsForFullTextContains(const FullTextContainsKind& kind, Day* day, const QString& text);
+    SearchHighlight::List highlightsForFullTextContains(const FullTextContainsKind& kind, Day* day, const QString& text);
     QSet<Day*> fetchNameContains(const NameContainsKind& kind, Diary* diary, const store::Predicate& predicate);
-    SearchHighlights highlightsForNameContains(const NameContainsKind& kind, Day* day, const QString& text);
+    SearchHighlight::List highlightsForNameContains(const NameContainsKind& kind, Day* day, const QString& text);
     QString checkedContainsText(const store::Predicate& predicate, const QString& unsupportedMessage, const QString& invalidValueMessage) const;
 
     std::array<std::unique_ptr<FullTextIndex>, 6> m_indexes;

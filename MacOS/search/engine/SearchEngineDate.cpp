@@ -32,7 +32,7 @@ QSet<Day*> SearchEngine::fetchInDiaryByDate(Diary* diary, const store::Predicate
     return result;
 }
 
-std::optional<SearchHighlights> SearchEngine::highlightsOfDayByDate(Day* day, const store::Predicate& predicate)
+std::optional<SearchHighlight::List> SearchEngine::highlightsOfDayByDate(Day* day, const store::Predicate& predicate)
 {
     if (predicate.rightExpression().kind() != store::Expression::Kind::Constant)
         throwError(unsupportedMessage, predicate.predicateFormat());
@@ -40,5 +40,5 @@ std::optional<SearchHighlights> SearchEngine::highlightsOfDayByDate(Day* day, co
     const QString format = QStringLiteral("date") + stringOrderOperatorType(predicate.operatorType()) + QStringLiteral("%@");
     if (!store::Predicate::withFormat(format, date).evaluate(*day))
         return std::nullopt;
-    return SearchHighlights();
+    return SearchHighlight::List();
 }

@@ -28,12 +28,12 @@ QSet<Day*> SearchEngine::fetchInDiaryByFeeling(Diary* diary, const store::Predic
     return result;
 }
 
-SearchHighlights SearchEngine::highlightsForFeelingOfDay(Day* day, const store::Predicate& predicate)
+SearchHighlight::List SearchEngine::highlightsForFeelingOfDay(Day* day, const store::Predicate& predicate)
 {
     const int value = predicate.rightExpression().constantValue().toInt();
     const store::Predicate test =
         store::Predicate::withFormat(QStringLiteral("value") + stringOrderOperatorType(predicate.operatorType()) + QStringLiteral("%d"), value);
-    SearchHighlights highlights;
+    SearchHighlight::List highlights;
     for (Element* element : day->elements()) {
         auto* feeling = dynamic_cast<FeelingElement*>(element);
         if (feeling && feeling->value() && test.evaluate(*feeling))

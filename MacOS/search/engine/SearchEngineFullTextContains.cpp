@@ -76,9 +76,9 @@ QSet<Day*> SearchEngine::fetchFullTextContains(const FullTextContainsKind& kind,
     return days;
 }
 
-SearchHighlights SearchEngine::highlightsForFullTextContains(const FullTextContainsKind& kind, Day* day, const QString& text)
+SearchHighlight::List SearchEngine::highlightsForFullTextContains(const FullTextContainsKind& kind, Day* day, const QString& text)
 {
-    SearchHighlights highlights;
+    SearchHighlight::List highlights;
     if (text.isEmpty())
         return highlights;
     FullTextIndex* fullTextIndex = index(kind.index);
@@ -111,9 +111,9 @@ SearchHighlights SearchEngine::highlightsForFullTextContains(const FullTextConta
             }
             if (kind.holdersKey.isEmpty()) {
                 for (const QString& term : *terms)
-                    highlights.append(SearchHighlight::make(element, kind.highlightKey, term));
+                    highlights.append(SearchHighlight::make(element, {{kind.highlightKey, term}}));
             } else if (!terms->isEmpty()) {
-                highlights.append(SearchHighlight::make(element, kind.highlightKey, QVariant::fromValue(holder)));
+                highlights.append(SearchHighlight::make(element, {{kind.highlightKey, QVariant::fromValue(holder)}}));
             }
         }
     }
@@ -150,7 +150,7 @@ QSet<Day*> SearchEngine::fetchInDiaryByTextContains(Diary* diary, const store::P
     return fetchFullTextContains(fullTextKind(IndexedKindID::Text), diary, predicate);
 }
 
-SearchHighlights SearchEngine::highlightsForTextOfDay(Day* day, const QString& text)
+SearchHighlight::List SearchEngine::highlightsForTextOfDay(Day* day, const QString& text)
 {
     return highlightsForFullTextContains(fullTextKind(IndexedKindID::Text), day, text);
 }
@@ -160,7 +160,7 @@ QSet<Day*> SearchEngine::fetchInDiaryByEmailsContains(Diary* diary, const store:
     return fetchFullTextContains(fullTextKind(IndexedKindID::Mail), diary, predicate);
 }
 
-SearchHighlights SearchEngine::highlightsForMailsOfDay(Day* day, const QString& text)
+SearchHighlight::List SearchEngine::highlightsForMailsOfDay(Day* day, const QString& text)
 {
     return highlightsForFullTextContains(fullTextKind(IndexedKindID::Mail), day, text);
 }
@@ -170,7 +170,7 @@ QSet<Day*> SearchEngine::fetchInDiaryByWebsitesContains(Diary* diary, const stor
     return fetchFullTextContains(fullTextKind(IndexedKindID::Website), diary, predicate);
 }
 
-SearchHighlights SearchEngine::highlightsForWebsitesOfDay(Day* day, const QString& text)
+SearchHighlight::List SearchEngine::highlightsForWebsitesOfDay(Day* day, const QString& text)
 {
     return highlightsForFullTextContains(fullTextKind(IndexedKindID::Website), day, text);
 }
@@ -180,7 +180,7 @@ QSet<Day*> SearchEngine::fetchInDiaryByNewsContains(Diary* diary, const store::P
     return fetchFullTextContains(fullTextKind(IndexedKindID::News), diary, predicate);
 }
 
-SearchHighlights SearchEngine::highlightsForNewsOfDay(Day* day, const QString& text)
+SearchHighlight::List SearchEngine::highlightsForNewsOfDay(Day* day, const QString& text)
 {
     return highlightsForFullTextContains(fullTextKind(IndexedKindID::News), day, text);
 }
@@ -190,7 +190,7 @@ QSet<Day*> SearchEngine::fetchInDiaryByChatsContains(Diary* diary, const store::
     return fetchFullTextContains(fullTextKind(IndexedKindID::Chat), diary, predicate);
 }
 
-SearchHighlights SearchEngine::highlightsForChatsOfDay(Day* day, const QString& text)
+SearchHighlight::List SearchEngine::highlightsForChatsOfDay(Day* day, const QString& text)
 {
     return highlightsForFullTextContains(fullTextKind(IndexedKindID::Chat), day, text);
 }
@@ -200,7 +200,7 @@ QSet<Day*> SearchEngine::fetchCalendarEventsInDiary(Diary* diary, const store::P
     return fetchFullTextContains(fullTextKind(IndexedKindID::Calendar), diary, predicate);
 }
 
-SearchHighlights SearchEngine::highlightsForCalendarEventsOfDay(Day* day, const QString& text)
+SearchHighlight::List SearchEngine::highlightsForCalendarEventsOfDay(Day* day, const QString& text)
 {
     return highlightsForFullTextContains(fullTextKind(IndexedKindID::Calendar), day, text);
 }

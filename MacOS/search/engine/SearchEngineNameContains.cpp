@@ -96,9 +96,9 @@ QSet<Day*> SearchEngine::fetchNameContains(const NameContainsKind& kind, Diary* 
     return days;
 }
 
-SearchHighlights SearchEngine::highlightsForNameContains(const NameContainsKind& kind, Day* day, const QString& text)
+SearchHighlight::List SearchEngine::highlightsForNameContains(const NameContainsKind& kind, Day* day, const QString& text)
 {
-    SearchHighlights highlights;
+    SearchHighlight::List highlights;
     if (text.isEmpty())
         return highlights;
     const store::EntityClass& elementClass = kind.elementClass();
@@ -120,7 +120,7 @@ SearchHighlights SearchEngine::highlightsForNameContains(const NameContainsKind&
             throwError(kind.dayItemFetchMessage, exception.description());
         }
         for (store::ManagedObject* item : std::as_const(items))
-            highlights.append(SearchHighlight::make(element, SearchHighlight::itemKey, QVariant::fromValue(item)));
+            highlights.append(SearchHighlight::make(element, {{SearchHighlight::itemKey, QVariant::fromValue(item)}}));
     }
     return highlights;
 }
@@ -130,7 +130,7 @@ QSet<Day*> SearchEngine::fetchInDiaryByTopicContains(Diary* diary, const store::
     return fetchNameContains(nameKind(NameKindID::Topics), diary, predicate);
 }
 
-SearchHighlights SearchEngine::highlightsForTopicsOfDay(Day* day, const QString& text)
+SearchHighlight::List SearchEngine::highlightsForTopicsOfDay(Day* day, const QString& text)
 {
     return highlightsForNameContains(nameKind(NameKindID::Topics), day, text);
 }
@@ -140,7 +140,7 @@ QSet<Day*> SearchEngine::fetchInDiaryByContactsContains(Diary* diary, const stor
     return fetchNameContains(nameKind(NameKindID::Contacts), diary, predicate);
 }
 
-SearchHighlights SearchEngine::highlightsForContactsOfDay(Day* day, const QString& text)
+SearchHighlight::List SearchEngine::highlightsForContactsOfDay(Day* day, const QString& text)
 {
     return highlightsForNameContains(nameKind(NameKindID::Contacts), day, text);
 }
@@ -150,7 +150,7 @@ QSet<Day*> SearchEngine::fetchInDiaryByApplicationsContains(Diary* diary, const 
     return fetchNameContains(nameKind(NameKindID::Applications), diary, predicate);
 }
 
-SearchHighlights SearchEngine::highlightsForApplicationsOfDay(Day* day, const QString& text)
+SearchHighlight::List SearchEngine::highlightsForApplicationsOfDay(Day* day, const QString& text)
 {
     return highlightsForNameContains(nameKind(NameKindID::Applications), day, text);
 }
@@ -160,7 +160,7 @@ QSet<Day*> SearchEngine::fetchInDiaryByPlacesContains(Diary* diary, const store:
     return fetchNameContains(nameKind(NameKindID::Places), diary, predicate);
 }
 
-SearchHighlights SearchEngine::highlightsForPlacesOfDay(Day* day, const QString& text)
+SearchHighlight::List SearchEngine::highlightsForPlacesOfDay(Day* day, const QString& text)
 {
     return highlightsForNameContains(nameKind(NameKindID::Places), day, text);
 }

@@ -15,9 +15,9 @@ QSet<Day*> SearchEngine::fetchInDiaryByPageContains(Diary* diary, const store::P
     return days;
 }
 
-SearchHighlights SearchEngine::highlightsForPageOfDay(Day* day, const QString& text)
+SearchHighlight::List SearchEngine::highlightsForPageOfDay(Day* day, const QString& text)
 {
-    SearchHighlights highlights;
+    SearchHighlight::List highlights;
     for (const auto evaluator : {&SearchEngine::highlightsForTextOfDay, &SearchEngine::highlightsForMailsOfDay,
                                  &SearchEngine::highlightsForWebsitesOfDay, &SearchEngine::highlightsForNewsOfDay,
                                  &SearchEngine::highlightsForTopicsOfDay, &SearchEngine::highlightsForContactsOfDay,

@@ -6,7 +6,7 @@
 namespace {
 
 using WholeDiaryEvaluator = QSet<Day*> (SearchEngine::*)(Diary*, const store::Predicate&);
-using DayTextEvaluator = SearchHighlights (SearchEngine::*)(Day*, const QString&);
+using DayTextEvaluator = SearchHighlight::List (SearchEngine::*)(Day*, const QString&);
 
 // The keys whose comparisons look for a text, with their two evaluators.
 struct ContainsKey {
@@ -96,7 +96,7 @@ QSet<Day*> SearchEngine::fetchInDiaryComparisonPredicate(Diary* diary, const sto
     return {};
 }
 
-std::optional<SearchHighlights> SearchEngine::highlightsForDay(Day* day, const store::Predicate& predicate)
+std::optional<SearchHighlight::List> SearchEngine::highlightsForDay(Day* day, const store::Predicate& predicate)
 {
     switch (predicate.kind()) {
     case store::Predicate::Kind::Compound:
@@ -104,20 +104,20 @@ std::optional<SearchHighlights> SearchEngine::highlightsForDay(Day* day, const s
     case store::Predicate::Kind::Comparison:
         return highlightsForDayUsingComparisonPredicate(day, predicate);
     case store::Predicate::Kind::False:
-        return SearchHighlights();
+        return SearchHighlight::List();
     default:
         throwError(QStringLiteral("predicate '%@' not implemented"), predicate.predicateFormat());
     }
 }
 
-std::optional<SearchHighlights> SearchEngine::highlightsForDayUsingCompoundPredicate(Day* day, const store::Predicate& predicate)
+std::optional<SearchHighlight::List> SearchEngine::highlightsForDayUsingCompoundPredicate(Day* day, const store::Predicate& predicate)
 {
     const store::CompoundType type = predicate.compoundType();
     if (type != store::CompoundType::And && type != store::CompoundType::Or)
         throwError(QStringLiteral("unknown compund predicate type"));
-    SearchHighlights highlights;
+    SearchHighlight::List highlights;
     for (const store::Predicate& subpredicate : predicate.subpredicates()) {
-        const std::optional<SearchHighlights> found = highlightsForDay(day, subpredicate);
+        const std::optional<SearchHighlight::List> found = highlightsForDay(day, subpredicate);
         if (!found) {
             if (type == store::CompoundType::And)
                 return std::nullopt;
@@ -128,7 +128,7 @@ std::optional<SearchHighlights> SearchEngine::highlightsForDayUsingCompoundPredi
     return highlights;
 }
 
-std::optional<SearchHighlights> SearchEngine::highlightsForDayUsingComparisonPredicate(Day* day, const store::Predicate& predicate)
+std::optional<SearchHighlight::List> SearchEngine::highlightsForDayUsingComparisonPredicate(Day* day, const store::Predicate& predicate)
 {
     if (predicate.leftExpression().kind() == store::Expression::Kind::KeyPath) {
         const QString& keyPath = predicate.leftExpression().keyPath();
@@ -142,7 +142,7 @@ std::optional<SearchHighlights> SearchEngine::highlightsForDayUsingComparisonPre
             return (this->*key->day)(day, right.constantValue().toString());
     }
     error(QStringLiteral("highlighting comparison predicate '%@' not implemented"), predicate.predicateFormat());
-    return SearchHighlights();
+    return SearchHighlight::List();
 }
 
 QString SearchEngine::stringOrderOperatorType(store::ComparisonOperator type) const

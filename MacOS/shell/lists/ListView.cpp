@@ -227,8 +227,12 @@ void ListView::changeSelectedIndex(qint64 index, bool setKeyView)
 
 void ListView::scrollRectToVisible(const QRect& rect)
 {
-    if (!m_scrollView)
+    if (!m_scrollView) {
+        // A list inside a larger document (a page) has the scroll area around that document
+        // bring the rectangle into view.
+        scrollRectToVisibleInEnclosingScrollArea(rect);
         return;
+    }
     QScrollBar* bar = m_scrollView->verticalScrollBar();
     const int visibleTop = -y();
     const int visibleHeight = m_scrollView->viewport()->height();
@@ -236,6 +240,19 @@ void ListView::scrollRectToVisible(const QRect& rect)
         bar->setValue(rect.top());
     else if (rect.bottom() + 1 > visibleTop + visibleHeight)
         bar->setValue(std::min(rect.top(), rect.bottom() + 1 - visibleHeight));
+}
+
+void ListView::scrollRectToVisibleInEnclosingScrollArea(const QRect& rect)
+{
+    for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(ancestor);
+        QWidget* document = area ? area->widget() : nullptr;
+        if (!document || !document->isAncestorOf(this))
+            continue;
+        const QRect inDocument(mapTo(document, rect.topLeft()), rect.size());
+        area->ensureVisible(inDocument.center().x(), inDocument.center().y(), inDocument.width() / 2, inDocument.height() / 2);
+        return;
+    }
 }
 
 void ListView::scrollToView(qint64 index)

@@ -119,6 +119,7 @@ private:
     void connectKeyViews();
     void selectKeyViewFollowingItem(qsizetype item);
     void scrollRectToVisible(const QRect& rect);
+    void scrollRectToVisibleInEnclosingScrollArea(const QRect& rect);
     void startDrag();
     void dragStep(const QPointF& point);
     void findDragTarget(const QPointF& point);

@@ -1,6 +1,7 @@
 #include "MainWindowController.h"
 
 #include "MainWindow.h"
+#include "MainWindowDayNavigation.h"
 
 #include "Core/configuration/ConfigurationNode.h"
 #include "Core/dates/DateAdditions.h"
@@ -139,6 +140,11 @@ void MainWindowController::awakeFromNib()
     Diary* diary = m_databaseController ? m_databaseController->diary() : nullptr;
     m_printController = makeNeighbour<ContentPrinting>(NeighbourClass::printingController, m_printControllerObject);
     m_quickNavigationController = makeNeighbour<QuickNavigation>(NeighbourClass::quickNavigationController, m_quickNavigationObject);
+    if (!m_quickNavigationController && !ProgramClass::exists(NeighbourClass::quickNavigationController)) {
+        auto navigation = std::make_unique<MainWindowDayNavigation>();
+        m_quickNavigationController = navigation.get();
+        m_quickNavigationObject = std::move(navigation);
+    }
     m_macJournalImporter = makeNeighbour<DocumentImporting>(NeighbourClass::macJournalImporter, m_macJournalImporterObject);
     if (auto* initializable = dynamic_cast<DiaryInitializable*>(m_macJournalImporterObject.get()); initializable && !initializable->initWithDiary(diary)) {
         m_macJournalImporterObject.reset();
@@ -174,6 +180,10 @@ void MainWindowController::buildSidebar()
         view->setParent(m_leftView);
         view->setGeometry(m_leftView->rect());
         view->show();
+        m_selectionSidebar->setSelectedViewDescriptorHandler([this] { selectionChanged(); });
+    } else if (!ProgramClass::exists(NeighbourClass::selectionViewController)) {
+        m_daySelection = std::make_unique<MainWindowDaySelection>(m_databaseController);
+        m_selectionSidebar = m_daySelection.get();
         m_selectionSidebar->setSelectedViewDescriptorHandler([this] { selectionChanged(); });
     }
     // The current selection is shown at once, also when there is no sidebar to select anything.
@@ -295,6 +305,7 @@ void MainWindowController::dispose()
     if (m_loaded && m_selectionSidebar)
         m_selectionSidebar->setSelectedViewDescriptorHandler({});
     m_selectionSidebar = nullptr;
+    m_daySelection.reset();
     center.disposeRef(&m_selectionViewController);
     center.disposeRef(&m_containerView);
     center.disposeRef(&m_macJournalImporterObject);

@@ -20,6 +20,7 @@ class ContentPrinting;
 class DiaryDatabaseController;
 class DocumentImporting;
 class MainWindow;
+class MainWindowDaySelection;
 class QuickNavigation;
 class SelectionSidebar;
 
@@ -117,6 +118,8 @@ private:
     QPointer<QLineEdit> m_searchField;
     QPointer<appkit::ViewController> m_selectionViewController;
     SelectionSidebar* m_selectionSidebar = nullptr;
+    // Stands in for the sidebar while the program has none.
+    std::unique_ptr<MainWindowDaySelection> m_daySelection;
     std::unique_ptr<QObject> m_printControllerObject;
     ContentPrinting* m_printController = nullptr;
     std::unique_ptr<QObject> m_quickNavigationObject;

@@ -3,13 +3,16 @@
 #include "MacOS/shell/views/ViewDescriptor.h"
 
 #include <QDateTime>
+#include <QMetaObject>
 #include <QString>
 
 #include <functional>
 #include <optional>
 
+class Day;
 class Diary;
 class DiaryDatabaseController;
+class QObject;
 class QWidget;
 
 namespace appkit {
@@ -17,6 +20,7 @@ class ViewController;
 }
 namespace store {
 class Context;
+class EntityClass;
 }
 
 // What the shell calls of classes that other parts of the program provide: the sidebar, the
@@ -55,6 +59,23 @@ class DayPage {
 public:
     virtual ~DayPage() = default;
     virtual QDateTime calendarDay() const = 0;
+};
+
+// What shows a day's page in the main window (the day page, the search page): the day, and
+// the way to one of its boxes. Read by the day navigation and the printing of the main window.
+class DisplayingDayPage {
+public:
+    virtual ~DisplayingDayPage() = default;
+    // None while no day is shown.
+    virtual Day* currentDay() const = 0;
+    // Calls the handler after each change of the day shown, until the receiver goes or the
+    // connection is broken.
+    virtual QMetaObject::Connection observeCurrentDay(QObject* receiver, std::function<void()> handler) = 0;
+    // Brings the first element of that kind (or of a kind derived from it) into view, selects it
+    // and flashes its box; false when the page has none.
+    virtual bool selectElementOfClass(const store::EntityClass& kind) = 0;
+    // Whether the previous and next day may be shown; none leaves that to whether a day is shown.
+    virtual std::optional<bool> enableNavigationButtons() const { return std::nullopt; }
 };
 
 // Prints what the main window shows ("PrintingController").

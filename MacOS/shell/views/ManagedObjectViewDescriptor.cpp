@@ -16,8 +16,17 @@ ManagedObjectViewDescriptor::Pointer ManagedObjectViewDescriptor::make(const QVa
     return std::make_shared<ManagedObjectViewDescriptor>(viewState, viewControllerClass, objectURI);
 }
 
+ManagedObjectViewDescriptor::Pointer ManagedObjectViewDescriptor::make(const QVariantMap& viewState, const QString& viewControllerClass, store::ManagedObject* object)
+{
+    auto descriptor = std::make_shared<ManagedObjectViewDescriptor>(viewState, viewControllerClass, object ? object->objectID().uriRepresentation() : QUrl());
+    descriptor->m_heldObject = object;
+    return descriptor;
+}
+
 store::ManagedObject* ManagedObjectViewDescriptor::object() const
 {
+    if (m_heldObject)
+        return m_heldObject;
     store::Context* const context = m_database ? m_database->context() : nullptr;
     if (!context || m_objectURI.isEmpty())
         return nullptr;

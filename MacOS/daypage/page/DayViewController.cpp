@@ -1,0 +1,367 @@
+#include "DayViewController.h"
+
+#include "ElementsArrayController.h"
+#include "PageView.h"
+
+#include "Core/configuration/ConfigurationNode.h"
+#include "Core/model/Day.h"
+#include "Core/model/Diary.h"
+#include "Core/model/Element.h"
+#include "Core/model/Search.h"
+#include "Core/registry/ElementInfo.h"
+#include "MacOS/daypage/elements/ElementContainerViewController.h"
+#include "MacOS/shell/background/ShadowViews.h"
+#include "MacOS/shell/background/WoodClipView.h"
+#include "MacOS/shell/database/DiaryDatabaseController.h"
+#include "MacOS/shell/dispose/DisposeCenter.h"
+#include "MacOS/shell/lists/ListView.h"
+#include "platform/appkit/FrameWatcher.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/objectstore/Context.h"
+
+#include <QEvent>
+#include <QScrollBar>
+
+namespace {
+
+QVariantList elementsOf(Day* day)
+{
+    QVariantList objects;
+    for (Element* element : day->elements())
+        objects.append(QVariant::fromValue(static_cast<store::ManagedObject*>(element)));
+    return objects;
+}
+
+Element* elementOf(const QVariant& object)
+{
+    return dynamic_cast<Element*>(object.value<store::ManagedObject*>());
+}
+
+} // namespace
+
+DayView::DayView(DayViewController* controller, QWidget* parent)
+    : QWidget(parent)
+    , m_controller(controller)
+{
+    setObjectName(QStringLiteral("DayView"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void DayView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_controller)
+        m_controller->updateViews();
+}
+
+DayViewController::DayViewController()
+{
+    setNibName(QStringLiteral("DayView"));
+}
+
+DayViewController::~DayViewController() = default;
+
+bool DayViewController::initWithDescriptor(const ViewDescriptor::Pointer& descriptor)
+{
+    auto managed = std::dynamic_pointer_cast<ManagedObjectViewDescriptor>(descriptor);
+    Diary* diary = managed ? dynamic_cast<Diary*>(managed->object()) : nullptr;
+    if (!diary) {
+        error(QStringLiteral("no diary to show in descriptor '%@'"), descriptor.get());
+        return false;
+    }
+    m_viewDescriptor = managed;
+    return initWithDiary(diary, managed->database() ? managed->database()->searchEngine() : nullptr);
+}
+
+bool DayViewController::initWithDiary(Diary* diary, QObject* searchEngine)
+{
+    m_diary = diary;
+    m_searchEngine = searchEngine;
+    view();
+    return m_diary != nullptr;
+}
+
+QWidget* DayViewController::loadView()
+{
+    auto* dayView = new DayView(this);
+    m_scrollView = new QScrollArea(dayView);
+    m_scrollView->setObjectName(QStringLiteral("dayScrollView"));
+    m_scrollView->setFrameShape(QFrame::NoFrame);
+    m_scrollView->setWidgetResizable(false);
+    m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    m_pageView = new PageView;
+    m_elementArrayController = new ElementsArrayController(this);
+    m_listView = new ListView;
+    m_listView->setObjectName(QStringLiteral("elementList"));
+    m_listView->setArrayController(m_elementArrayController);
+    m_listView->setDelegate(this);
+    m_pageView->setContentView(m_listView);
+
+    m_leftShadowView = new LeftShadowView(dayView);
+    m_topShadowView = new TopShadowView(dayView);
+    for (QWidget* shadow : {static_cast<QWidget*>(m_leftShadowView), static_cast<QWidget*>(m_topShadowView)})
+        shadow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return dayView;
+}
+
+void DayViewController::viewDidLoad()
+{
+    m_listView->setBackgroundColor(QColor());
+    m_listView->setItemPadding(itemPadding);
+    m_listObservation = connect(m_listView, &ListView::viewControllersChanged, this, &DayViewController::updateElementsHighlights);
+    m_listView->start();
+
+    if (m_viewDescriptor) {
+        const std::weak_ptr<ManagedObjectViewDescriptor> descriptor = m_viewDescriptor;
+        m_dateBinding = connect(m_viewDescriptor.get(), &ViewDescriptor::viewStateChanged, this, [this, descriptor](const QString& key) {
+            if (key == dateKey)
+                if (const auto shown = descriptor.lock())
+                    setCalendarDay(shown->stateValue(dateKey).toDateTime());
+        });
+        setCalendarDay(m_viewDescriptor->stateValue(dateKey).toDateTime());
+    }
+
+    m_elementConfiguration = ElementInfo::elementsConfiguration();
+    m_layoutObservation = connect(m_elementConfiguration, &ConfigurationNode::valueChanged, this, [this](const QString& key) {
+        if (key == ElementInfo::defaultElementsKey)
+            defaultElementsChanged();
+    });
+
+    updateViews();
+
+    // The wood shows through around the sheet and scrolls with it.
+    auto* clipView = new WoodClipView;
+    clipView->setGeometry(QRect(QPoint(0, 0), m_scrollView->size()));
+    clipView->setScrollView(m_scrollView);
+    m_scrollView->setWidget(m_pageView);
+    clipView->installEventFilter(this);
+    followViewport();
+    m_awaked = true;
+}
+
+bool DayViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_scrollView && watched == m_scrollView->viewport() && event->type() == QEvent::Resize)
+        followViewport();
+    return appkit::ViewController::eventFilter(watched, event);
+}
+
+// The sheet is as wide as what the scroll area shows; its height is its own.
+void DayViewController::followViewport()
+{
+    if (!m_scrollView || !m_pageView)
+        return;
+    const int width = m_scrollView->viewport()->width();
+    if (width != m_pageView->width())
+        m_pageView->setFrame(QRect(0, 0, width, m_pageView->height()));
+    else
+        m_pageView->updateLayout();
+}
+
+void DayViewController::updateViews()
+{
+    if (!isViewLoaded())
+        return;
+    const QRect bounds = view()->rect();
+    appkit::setFrame(m_scrollView, bounds);
+    m_leftShadowView->setGeometry(QRect(bounds.topLeft(), QSize(m_leftShadowView->width(), bounds.height())));
+    m_topShadowView->setGeometry(QRect(bounds.topLeft(), QSize(bounds.width(), m_topShadowView->height())));
+    m_leftShadowView->raise();
+    m_topShadowView->raise();
+}
+
+void DayViewController::setCalendarDay(const QDateTime& date)
+{
+    if (m_day) {
+        setDayContent(nullptr);
+        Day* old = std::exchange(m_day, nullptr);
+        old->decrementUseCount();
+    }
+    m_calendarDay = date;
+    if (date.isValid() && m_diary) {
+        m_day = m_diary->dayWithDate(date);
+        if (m_day) {
+            m_day->incrementUseCount();
+            m_day->createMissingDefaultElements();
+            setDayContent(m_day);
+        }
+    }
+    if (m_pageView)
+        m_pageView->setDate(date.isValid() ? date : QDateTime());
+    Q_EMIT isPrintableChanged();
+    Q_EMIT currentDayChanged();
+    selectFirstBoxWithHighlights();
+}
+
+void DayViewController::setDayContent(Day* day)
+{
+    m_dayElementsObservation.cancel();
+    m_contentDay = day;
+    if (!m_elementArrayController)
+        return;
+    if (!day) {
+        m_elementArrayController->setContent({});
+        return;
+    }
+    m_elementArrayController->setContent(elementsOf(day));
+    m_dayElementsObservation = day->observe(QStringLiteral("elements"), [this](const store::Change& change) {
+        if (!change.isPrior && m_contentDay && m_elementArrayController)
+            m_elementArrayController->setContent(elementsOf(m_contentDay));
+    });
+}
+
+void DayViewController::defaultElementsChanged()
+{
+    if (!m_day)
+        return;
+    setDayContent(nullptr);
+    store::Context* context = m_day->managedObjectContext();
+    m_day->deleteEmptyElements();
+    context->processPendingChanges();
+    m_day->createMissingDefaultElements();
+    context->processPendingChanges();
+    setDayContent(m_day);
+}
+
+void DayViewController::selectFirstBoxWithHighlights()
+{
+    if (!m_highlights || !m_listView)
+        return;
+    const QList<appkit::ViewController*>& controllers = m_listView->viewControllers();
+    for (qsizetype i = 0; i < controllers.size(); ++i) {
+        auto* box = qobject_cast<ElementContainerViewController*>(controllers.at(i));
+        if (box && !box->highlights().isEmpty()) {
+            m_listView->changeSelectedIndex(i, false);
+            return;
+        }
+    }
+}
+
+QMetaObject::Connection DayViewController::observeCurrentDay(QObject* receiver, std::function<void()> handler)
+{
+    return connect(this, &DayViewController::currentDayChanged, receiver, std::move(handler));
+}
+
+QMetaObject::Connection DayViewController::observeIsPrintable(QObject* receiver, std::function<void()> handler)
+{
+    return connect(this, &DayViewController::isPrintableChanged, receiver, std::move(handler));
+}
+
+bool DayViewController::selectElementOfClass(const store::EntityClass& kind)
+{
+    if (!m_elementArrayController || !m_listView)
+        return false;
+    const QVariantList& arranged = m_elementArrayController->arrangedObjects();
+    for (qsizetype i = 0; i < arranged.size(); ++i) {
+        Element* element = elementOf(arranged.at(i));
+        if (!element || !element->entityClass().isSubclassOf(kind))
+            continue;
+        m_listView->changeSelectedIndex(i);
+        if (auto* box = qobject_cast<ElementContainerViewController*>(m_listView->viewControllerForIndex(int(i))))
+            box->flash();
+        return true;
+    }
+    return false;
+}
+
+bool DayViewController::print()
+{
+    if (!m_day)
+        return false;
+    // Printed pages come with the printing of days.
+    error(QStringLiteral("printing of days is not available"));
+    return false;
+}
+
+void DayViewController::setSearch(Search* search)
+{
+    if (search == m_search)
+        return;
+    foundation::NotificationCenter& center = foundation::NotificationCenter::defaultCenter();
+    if (m_search)
+        center.removeObserver(this, Search::filterUpdatedNotificationName, m_search);
+    m_search = search;
+    if (m_search)
+        center.addObserver(this, Search::filterUpdatedNotificationName, m_search, [this](const foundation::Notification&) { updateElementsHighlights(); });
+    updateElementsHighlights();
+}
+
+QList<ElementContainerViewController*> DayViewController::elementBoxes() const
+{
+    QList<ElementContainerViewController*> boxes;
+    if (!m_listView)
+        return boxes;
+    for (appkit::ViewController* controller : m_listView->viewControllers()) {
+        if (auto* box = qobject_cast<ElementContainerViewController*>(controller))
+            boxes.append(box);
+    }
+    return boxes;
+}
+
+void DayViewController::updateElementsHighlights()
+{
+    if (!m_listView || m_listView->viewControllers().isEmpty())
+        return;
+    auto* source = dynamic_cast<DayHighlightsSource*>(m_searchEngine);
+    m_highlights = (m_search && source && m_day) ? source->highlightsForDay(m_day, m_search) : std::nullopt;
+    const QList<ElementContainerViewController*> boxes = elementBoxes();
+    if (!m_highlights) {
+        for (ElementContainerViewController* box : boxes)
+            box->setHighlights({});
+        return;
+    }
+    QHash<store::ObjectID, ElementContainerViewController*> unlit;
+    for (ElementContainerViewController* box : boxes)
+        unlit.insert(box->element()->objectID(), box);
+    QList<store::ObjectID> order;
+    QHash<store::ObjectID, SearchHighlight::List> groups;
+    for (const SearchHighlight::Pointer& highlight : std::as_const(*m_highlights)) {
+        if (!highlight || !highlight->element())
+            continue;
+        const store::ObjectID id = highlight->element()->objectID();
+        if (!groups.contains(id))
+            order.append(id);
+        groups[id].append(highlight);
+    }
+    for (const store::ObjectID& id : std::as_const(order)) {
+        if (ElementContainerViewController* box = unlit.take(id))
+            box->setHighlights(groups.value(id));
+    }
+    for (ElementContainerViewController* box : std::as_const(unlit))
+        box->setHighlights({});
+}
+
+std::unique_ptr<appkit::ViewController> DayViewController::newViewControllerForRepresentedObject(const QVariant& object)
+{
+    Element* element = elementOf(object);
+    ElementInfo* info = element ? ElementInfo::elementInfoForElementClass(&element->entityClass()) : nullptr;
+    if (!info)
+        return nullptr;
+    return std::make_unique<ElementContainerViewController>(info, element);
+}
+
+void DayViewController::dispose()
+{
+    if (m_disposed)
+        return;
+    m_disposed = true;
+    DisposeCenter& center = DisposeCenter::sharedCenter();
+    if (m_awaked) {
+        disconnect(m_layoutObservation);
+        m_elementConfiguration = nullptr;
+        disconnect(m_dateBinding);
+        disconnect(m_listObservation);
+    }
+    if (m_search) {
+        foundation::NotificationCenter::defaultCenter().removeObserver(this, Search::filterUpdatedNotificationName, m_search);
+        m_search = nullptr;
+    }
+    center.dispose(m_pageView);
+    center.dispose(m_listView);
+    if (m_day) {
+        setDayContent(nullptr);
+        std::exchange(m_day, nullptr)->decrementUseCount();
+    }
+    appkit::ViewController::dispose();
+}
