@@ -191,6 +191,28 @@ private Q_SLOTS:
         engine.endSearch(search);
     }
 
+    void aRebuildNumbersObjectsThatHadNoDocument()
+    {
+        for (int day = 1; day <= 3; ++day)
+            fixture().addText(day, QStringLiteral("numbered later %1").arg(day));
+        QVERIFY(fixture().save());
+        // Without an engine nothing keeps the index in step: the numbers go, and the file too.
+        fixture().stopEngine();
+        for (int day = 1; day <= 3; ++day)
+            fixture().day(day)->textElement()->setSearchIndexID(std::nullopt);
+        QVERIFY(fixture().save());
+        QVERIFY(QFile::remove(fixture().storeDirectory() + QStringLiteral("/textindex")));
+        fixture().startEngine();
+        QTRY_VERIFY(!fixture().engine().isRebuildingIndexes());
+        fixture().reopenWithEngine();
+        QSet<qint64> numbers;
+        for (int day = 1; day <= 3; ++day)
+            numbers.insert(fixture().day(day)->textElement()->searchIndexID().value_or(0));
+        QCOMPARE(numbers.size(), 3);
+        QVERIFY(!numbers.contains(0));
+        QCOMPARE(fixture().daysFound(QStringLiteral("Text CONTAINS \"numbered\"")), QList<int>({1, 2, 3}));
+    }
+
     void aDamagedIndexIsMadeAnewAndRebuilt()
     {
         fixture().addChat(4, QStringLiteral("Ada Lovelace"), QStringLiteral("ada@example.org"));

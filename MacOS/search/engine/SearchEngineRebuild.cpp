@@ -13,6 +13,8 @@ namespace {
 
 // How many objects go between two looks at the exit flag and two progress reports.
 constexpr int rebuildBatch = 500;
+// How many new document numbers one save of the worker's context stores.
+constexpr qsizetype numbersPerSave = 5000;
 
 } // namespace
 
@@ -98,6 +100,14 @@ void SearchEngine::rebuildIndex(const IndexedKind& kind, store::Context& context
     }
     QList<QPair<store::ObjectID, qint64>> newDocuments;
     qint64 step = 0;
+    // The numbers of new documents are written by this context, in parts, so that neither a
+    // long transaction nor the main thread carries them.
+    auto storeNumbers = [&context, &newDocuments, this](bool finished) {
+        if (newDocuments.isEmpty() || (!finished && newDocuments.size() % numbersPerSave != 0))
+            return;
+        if (!ContextAdditions::save(context))
+            error(QStringLiteral("unable to store the numbers of rebuilt documents"));
+    };
     for (store::ManagedObject* object : std::as_const(objects)) {
         if (++step % rebuildBatch == 0) {
             if (m_exitThread.load())
@@ -116,9 +126,12 @@ void SearchEngine::rebuildIndex(const IndexedKind& kind, store::Context& context
         if (const std::optional<qint64> documentID = IndexedKinds::searchIndexID(*object)) {
             file->insertDocumentIfMissing(*documentID, address, *text);
         } else if (const std::optional<qint64> added = file->addDocument(address, *text)) {
+            IndexedKinds::setSearchIndexID(*object, *added);
             newDocuments.append({object->objectID(), *added});
+            storeNumbers(false);
         }
     }
+    storeNumbers(true);
     if (!newDocuments.isEmpty())
         QMetaObject::invokeMethod(this, [this, newDocuments] { storeNewDocumentIDs(newDocuments); }, Qt::QueuedConnection);
 }
@@ -127,15 +140,12 @@ void SearchEngine::storeNewDocumentIDs(const QList<QPair<store::ObjectID, qint64
 {
     if (isDisposed())
         return;
-    bool changed = false;
+    // The store has the numbers already; only objects this context holds in memory learn them.
+    // One indexed meanwhile keeps its own document.
     for (const auto& [id, documentID] : documents) {
-        store::ManagedObject* object = m_context->existingObjectWithID(id);
-        // An object indexed meanwhile keeps its own document.
-        if (!object || object->isDeleted() || IndexedKinds::searchIndexID(*object))
+        store::ManagedObject* object = m_context->registeredObject(id);
+        if (!object || object->isFault() || object->isDeleted() || IndexedKinds::searchIndexID(*object))
             continue;
-        IndexedKinds::setSearchIndexID(*object, documentID);
-        changed = true;
+        object->setPrimitiveValue(QStringLiteral("searchIndexID"), documentID);
     }
-    if (changed)
-        ContextAdditions::save(*m_context);
 }
