@@ -2,6 +2,8 @@
 // pages, news, chats and calendar events.
 #include "SearchEngine.h"
 
+#include "DayPaths.h"
+
 #include "MacOS/search/index/FullTextIndex.h"
 
 #include "Core/model/CalendarElement.h"
@@ -67,11 +69,8 @@ QSet<Day*> SearchEngine::fetchFullTextContains(const FullTextContainsKind& kind,
         } catch (const foundation::Exception&) {
             throwError(kind.fetchFailureMessage);
         }
-        for (store::ManagedObject* holder : std::as_const(holders)) {
-            Day* day = IndexedKinds::dayOf(indexedKind, *holder);
-            if (day && day->diary() == diary)
-                days.insert(day);
-        }
+        // Every day of the store belongs to the one diary of the store.
+        days.unite(DayPaths::daysAlongPath(*diary->managedObjectContext(), holders, indexedKind.dayPath));
     }
     return days;
 }

@@ -3,6 +3,8 @@
 // are those of the items that refer to the matching records.
 #include "SearchEngine.h"
 
+#include "DayPaths.h"
+
 #include "Core/model/Application.h"
 #include "Core/model/ApplicationsUsageElement.h"
 #include "Core/model/ApplicationsUsageElementItem.h"
@@ -88,12 +90,7 @@ QSet<Day*> SearchEngine::fetchNameContains(const NameContainsKind& kind, Diary* 
     } catch (const foundation::Exception& exception) {
         throwError(kind.itemFetchMessage, exception.description());
     }
-    QSet<Day*> days;
-    for (store::ManagedObject* item : std::as_const(items)) {
-        if (auto* day = dynamic_cast<Day*>(item->valueForKeyPath(QStringLiteral("element.day")).value<store::ManagedObject*>()))
-            days.insert(day);
-    }
-    return days;
+    return DayPaths::daysAlongPath(context, items, QStringLiteral("element.day"));
 }
 
 SearchHighlight::List SearchEngine::highlightsForNameContains(const NameContainsKind& kind, Day* day, const QString& text)
