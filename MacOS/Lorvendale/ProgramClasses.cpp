@@ -10,6 +10,7 @@
 #include "MacOS/daypage/text/TextElementViewController.h"
 #include "MacOS/shell/agent/DaemonController.h"
 #include "MacOS/shell/application/DiaryAppDelegate.h"
+#include "MacOS/search/engine/SearchEngine.h"
 #include "MacOS/shell/database/DiaryDatabaseController.h"
 #include "MacOS/shell/entry/DiaryApplication.h"
 #include "MacOS/shell/mainwindow/MainWindow.h"
@@ -28,6 +29,7 @@ void registerProgramClasses()
     registry.registerClass<DiaryAppDelegate>();
     registry.registerClass<DaemonController>();
     registry.registerClass<DiaryDatabaseController>();
+    registry.registerClass<SearchEngine>();
     registry.registerClass<MainWindowController>();
     registry.registerClass<MainWindow>();
     registry.registerClass<DayViewController>();
