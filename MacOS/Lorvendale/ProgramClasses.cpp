@@ -13,7 +13,9 @@
 #include "MacOS/daypage/music/MusicPageViewController.h"
 #include "MacOS/daypage/news/NewsElementViewController.h"
 #include "MacOS/daypage/page/DayViewController.h"
+#include "MacOS/daypage/text/TextElementViewController.h"
 #include "MacOS/daypage/websites/WebsitesElementViewController.h"
+#include "MacOS/search/engine/SearchEngine.h"
 #include "MacOS/shell/agent/DaemonController.h"
 #include "MacOS/shell/application/DiaryAppDelegate.h"
 #include "MacOS/shell/database/DiaryDatabaseController.h"
@@ -34,9 +36,11 @@ void registerProgramClasses()
     registry.registerClass<DiaryAppDelegate>();
     registry.registerClass<DaemonController>();
     registry.registerClass<DiaryDatabaseController>();
+    registry.registerClass<SearchEngine>();
     registry.registerClass<MainWindowController>();
     registry.registerClass<MainWindow>();
     registry.registerClass<DayViewController>();
+    registry.registerClass<TextElementViewController>();
     registry.registerClass<MailElementViewController>();
     registry.registerClass<WebsitesElementViewController>();
     registry.registerClass<NewsElementViewController>();
