@@ -30,6 +30,7 @@ ArrayTableModel::ArrayTableModel(ArrayController* controller, QList<TableColumn>
     : QAbstractTableModel(parent)
     , m_controller(controller)
     , m_columns(std::move(columns))
+    , m_shownRows(controller->arrangedObjects())
 {
     connect(controller, &ArrayController::arrangedObjectsChanged, this, &ArrayTableModel::arrangementChanged);
     connect(controller, &ArrayController::selectionChanged, this, &ArrayTableModel::selectInView);
@@ -99,6 +100,13 @@ void ArrayTableModel::bindSelection(QAbstractItemView* view)
 
 void ArrayTableModel::arrangementChanged()
 {
+    if (m_controller && m_controller->arrangedObjects() == m_shownRows) {
+        if (rowCount() > 0 && columnCount() > 0)
+            Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+        selectInView();
+        return;
+    }
+    m_shownRows = m_controller ? m_controller->arrangedObjects() : QVariantList();
     m_syncing = true;
     beginResetModel();
     endResetModel();

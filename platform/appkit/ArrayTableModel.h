@@ -70,6 +70,9 @@ private:
     QPointer<ArrayController> m_controller;
     QList<TableColumn> m_columns;
     QPointer<QAbstractItemView> m_view;
+    // The rows as last shown: an arrangement of the same objects in the same order only
+    // refreshes their values, so that the view keeps its selection and place.
+    QVariantList m_shownRows;
     bool m_syncing = false;
 };
 
