@@ -6,6 +6,7 @@
 #include "MacOS/collectors/framework/MeasuringCollectorClasses.h"
 #include "MacOS/collectors/mail/MailCollector.h"
 #include "MacOS/collectors/registration/CalendarWebsitesChatClasses.h"
+#include "MacOS/daypage/feeling/FeelingElementViewController.h"
 #include "MacOS/daypage/mail/MailElementViewController.h"
 #include "MacOS/daypage/page/DayViewController.h"
 #include "MacOS/daypage/text/TextElementViewController.h"
@@ -36,6 +37,7 @@ void registerProgramClasses()
     registry.registerClass<DayViewController>();
     registry.registerClass<TextElementViewController>();
     registry.registerClass<MailElementViewController>();
+    registry.registerClass<FeelingElementViewController>();
     registry.registerClass<DiaryDatabasePasswordWindowController>();
     registry.registerClass<AddPasswordSheetController>();
     registry.registerClass<ChangePasswordSheetController>();
