@@ -7,6 +7,7 @@
 #include "MacOS/collectors/mail/MailCollector.h"
 #include "MacOS/collectors/registration/CalendarWebsitesChatClasses.h"
 #include "MacOS/daypage/feeling/FeelingElementViewController.h"
+#include "MacOS/daypage/usage/ComputerUsageViewController.h"
 #include "MacOS/daypage/mail/MailElementViewController.h"
 #include "MacOS/daypage/page/DayViewController.h"
 #include "MacOS/daypage/text/TextElementViewController.h"
@@ -38,6 +39,7 @@ void registerProgramClasses()
     registry.registerClass<TextElementViewController>();
     registry.registerClass<MailElementViewController>();
     registry.registerClass<FeelingElementViewController>();
+    registry.registerClass<ComputerUsageViewController>();
     registry.registerClass<DiaryDatabasePasswordWindowController>();
     registry.registerClass<AddPasswordSheetController>();
     registry.registerClass<ChangePasswordSheetController>();
