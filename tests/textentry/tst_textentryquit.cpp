@@ -33,11 +33,12 @@ public:
 
 } // namespace
 
-// The program's collectors, which this suite does not need.
-class DaemonDataCollectorManager : public QObject, public DiaryInitializable, public CollectorManagement {
+// Stands in for the program's collectors, which this suite does not need; the real class is
+// linked in with the day page, so the stand-in is registered under its name.
+class CollectorManagerStandIn : public QObject, public DiaryInitializable, public CollectorManagement {
     Q_OBJECT
 public:
-    Q_INVOKABLE DaemonDataCollectorManager() = default;
+    Q_INVOKABLE CollectorManagerStandIn() = default;
     bool initWithDiary(Diary* diary) override { return diary != nullptr; }
     void start() override {}
     void stop() override {}
@@ -97,7 +98,7 @@ private Q_SLOTS:
     {
         sys::InstallLayout::setProgramDirectory(m_programFolder.path());
         foundation::ClassRegistry& registry = foundation::ClassRegistry::shared();
-        registry.registerClass<DaemonDataCollectorManager>();
+        registry.registerClass(NeighbourClass::collectorManager, &CollectorManagerStandIn::staticMetaObject);
         registry.registerClass<DayViewController>();
         registry.registerClass<TextElementViewController>();
     }
