@@ -3,11 +3,13 @@
 #include "MacOS/agent/DaemonAppDelegate.h"
 #include "MacOS/agent/DaemonMenuActions.h"
 #include "MacOS/agent/TrashDetector.h"
+#include "MacOS/agent/menubar/MenuBarViewClasses.h"
 #include "MacOS/collectors/capture/ScreenCaptureCollector.h"
 #include "MacOS/collectors/framework/DaemonDataCollectorManager.h"
 #include "MacOS/collectors/framework/MeasuringCollectorClasses.h"
 #include "MacOS/collectors/mail/MailCollector.h"
 #include "MacOS/collectors/registration/CalendarWebsitesChatClasses.h"
+#include "MacOS/search/engine/SearchEngine.h"
 #include "MacOS/shell/database/DiaryDatabaseController.h"
 #include "platform/foundation/ClassRegistry.h"
 
@@ -22,5 +24,7 @@ void registerProgramClasses()
     registerCalendarWebsitesChatCollectors(registry);
     registerMeasuringCollectorClasses();
     registry.registerClass<DiaryDatabaseController>();
+    registry.registerClass<SearchEngine>();
     registry.registerClass<TrashDetector>();
+    registerMenuBarViewClasses(registry);
 }

@@ -1,7 +1,7 @@
 #include "DaemonAppDelegate.h"
 
-#include "AgentTrayIcon.h"
 #include "DaemonMenuActions.h"
+#include "statusitem/StatusItemController.h"
 
 #include "Core/logging/ExceptionAdditions.h"
 #include "MacOS/shell/agent/AgentUsage.h"
@@ -86,7 +86,7 @@ void DaemonAppDelegate::applicationDidFinishLaunching()
 
         m_menuActions = std::make_unique<DaemonMenuActions>([this] { terminateApplication(); });
         if (m_dependencies.showStatusItem)
-            m_statusItem = std::make_unique<AgentTrayIcon>(m_menuActions.get());
+            m_statusItem = std::make_unique<StatusItemController>(m_menuActions.get(), m_dependencies.showInTray);
         info(QStringLiteral("status item controller created"));
 
         // Before the service is served: from then on the main program may hand over or end.

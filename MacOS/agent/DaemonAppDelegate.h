@@ -15,7 +15,7 @@
 #include <functional>
 #include <memory>
 
-class AgentTrayIcon;
+class StatusItemController;
 class DaemonMenuActions;
 class DiaryDatabaseController;
 
@@ -45,8 +45,9 @@ public:
         // default in the icon's balloon, or, without a tray, by opening the main program, which
         // says so itself as it finds the store.
         std::function<void(const QString& message, const QString& informativeText)> tellUser;
-        // Whether the icon and its menu are made.
+        // Whether the status item is made, and whether it shows in the desktop's tray.
         bool showStatusItem = true;
+        bool showInTray = true;
     };
 
     explicit DaemonAppDelegate(QObject* parent = nullptr);
@@ -87,7 +88,7 @@ public:
     DiaryDatabaseController* database() const { return m_database.get(); }
     QObject* collector() const { return m_collectors.manager(); }
     sys::DaemonCommunicationAdaptor* connection() const { return m_connection.get(); }
-    AgentTrayIcon* statusItem() const { return m_statusItem.get(); }
+    StatusItemController* statusItem() const { return m_statusItem.get(); }
     DaemonMenuActions* menuActions() const { return m_menuActions.get(); }
 
 private:
@@ -100,7 +101,7 @@ private:
     foundation::ApplicationRun m_run;
     Dependencies m_dependencies;
     std::unique_ptr<DaemonMenuActions> m_menuActions;
-    std::unique_ptr<AgentTrayIcon> m_statusItem;
+    std::unique_ptr<StatusItemController> m_statusItem;
     std::unique_ptr<sys::DaemonCommunicationAdaptor> m_connection;
     bool m_connected = false;
     RunningCollectors m_collectors;

@@ -1,5 +1,7 @@
 #include "DaemonMenuActions.h"
 
+#include "menubar/MainProgramAccess.h"
+
 #include "Core/logging/LocalizationAdditions.h"
 #include "MacOS/shell/agent/AutoLaunchedManager.h"
 #include "MacOS/shell/process/ProgramNotifications.h"
@@ -18,12 +20,11 @@ namespace {
 
 DaemonMenuActions::System systemOf(std::function<void()> terminateAgent)
 {
+    const MainProgramAccess mainProgram = MainProgramAccess::system();
     DaemonMenuActions::System system;
-    system.mainProgramRunning = DaemonMenuActions::isMainProgramRunning;
-    system.launchMainProgram = [](const QStringList& arguments, QString* why) {
-        return sys::ProgramLauncher::launchDetached(sys::InstallLayout::mainProgramPath(), arguments, nullptr, why);
-    };
-    system.postNotification = [](const QString& name) { sys::DistributedNotificationCenter::defaultCenter().post(name); };
+    system.mainProgramRunning = mainProgram.isRunning;
+    system.launchMainProgram = mainProgram.launch;
+    system.postNotification = mainProgram.postNotification;
     system.terminateAgent = std::move(terminateAgent);
     system.alert = [](const QString& message, const QString& informativeText) {
         QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), message);
@@ -49,9 +50,7 @@ DaemonMenuActions::DaemonMenuActions(System system, QObject* parent)
 
 bool DaemonMenuActions::isMainProgramRunning()
 {
-    const QString mainProgram = sys::InstallLayout::mainProgramPath();
-    const QList<sys::ProcessRecord> processes = sys::ProcessList::ownProcesses();
-    return std::any_of(processes.cbegin(), processes.cend(), [&mainProgram](const sys::ProcessRecord& record) { return record.executablePath == mainProgram; });
+    return MainProgramAccess::system().isRunning();
 }
 
 QString DaemonMenuActions::bundlePath() const

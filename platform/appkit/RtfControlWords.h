@@ -49,6 +49,14 @@ enum class Control {
     TabType, // value is the type of the next tab stop
     TabPosition,
     BarTabPosition,
+    // lists
+    ParagraphNumbering, // the destination that says how a paragraph is numbered (\pn)
+    NumberingKind,      // value is the list style; bullets take theirs from the text
+    NumberingText,      // text before or after the number, inside the numbering
+    NumberingLevel,     // \pnlvlN: an outline level
+    ListLevel,          // \ilvl: nesting from 0
+    ListMember,         // \ls: the paragraph is an item of a list
+    ListText,           // the destination with the item's number or bullet as text
     // text
     ParagraphBreak,
     LineBreak,

@@ -3,6 +3,10 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
+
+#include <algorithm>
+#include <vector>
 
 #include <utility>
 
@@ -39,6 +43,39 @@ bool appendRun(QList<TextRun>& runs, const QString& text, const CharacterStyle& 
     return true;
 }
 
+void takeListOf(const QTextBlock& block, ParagraphStyle& style)
+{
+    const QTextList* list = block.textList();
+    if (!list)
+        return;
+    style.list = list->format().style();
+    style.listLevel = std::clamp(list->format().indent(), 1, ParagraphStyle::MaximumListLevel);
+}
+
+// Puts paragraphs into lists as they come: a paragraph joins the open list of its level when
+// that list marks its items alike, and ends every list nested deeper; a paragraph outside lists
+// ends them all, so that numbering starts again after it.
+class ListBuilder {
+public:
+    void place(QTextCursor& cursor, const ParagraphStyle& style)
+    {
+        if (!style.list) {
+            m_open.clear();
+            return;
+        }
+        const size_t level = size_t(std::clamp(style.listLevel, 1, ParagraphStyle::MaximumListLevel));
+        m_open.resize(level);
+        QTextList*& list = m_open[level - 1];
+        if (list && list->format().style() == *style.list)
+            list->add(cursor.block());
+        else
+            list = cursor.createList(style.toListFormat());
+    }
+
+private:
+    std::vector<QTextList*> m_open;
+};
+
 } // namespace
 
 QList<Paragraph> paragraphsOfDocument(const QTextDocument& document)
@@ -48,6 +85,7 @@ QList<Paragraph> paragraphsOfDocument(const QTextDocument& document)
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         Paragraph paragraph;
         paragraph.style = ParagraphStyle::fromFormat(block.blockFormat(), indentWidth);
+        takeListOf(block, paragraph.style);
         paragraph.markStyle = CharacterStyle::fromFormat(block.charFormat());
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
@@ -69,6 +107,7 @@ void fillDocument(QTextDocument& document, const QList<Paragraph>& paragraphs)
     // Inside an edit block the cursor does not lay out the block after every insertion, which
     // would make long paragraphs of many runs take quadratic time.
     cursor.beginEditBlock();
+    ListBuilder lists;
     bool first = true;
     for (const Paragraph& paragraph : paragraphs) {
         if (first) {
@@ -78,6 +117,7 @@ void fillDocument(QTextDocument& document, const QList<Paragraph>& paragraphs)
         } else {
             cursor.insertBlock(paragraph.style.toFormat(), paragraph.markStyle.toFormat());
         }
+        lists.place(cursor, paragraph.style);
         for (const TextRun& run : paragraph.runs)
             cursor.insertText(run.text, run.style.toFormat());
     }

@@ -2,12 +2,17 @@
 
 #include "RtfControlWords.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
+#include <utility>
 
 namespace appkit::rtf {
 namespace {
 
 constexpr int MaximumFallbackLength = 16;
+// Numbers are marked with a few characters; more are no marking anyone made.
+constexpr qsizetype MaximumNumberingText = 32;
 
 // A toggle is on without a parameter and off with 0 (\b, \b0).
 bool isOn(const Token& token)
@@ -133,14 +138,21 @@ void Parser::endGroup()
 {
     if (m_fontEntry && m_fontEntry->groupDepth == m_stack.size())
         finishFontEntry();
+    const Destination ended = state().destination;
     m_stack.pop_back();
+    if (ended == Destination::ParagraphNumbering && state().destination != Destination::ParagraphNumbering)
+        finishNumbering(state());
+    else if (ended == Destination::ListText && state().destination != Destination::ListText)
+        finishListText(state());
 }
 
 void Parser::handleWord(const Token& token)
 {
+    const ControlWord word = controlWord(token.name);
+    if (std::exchange(state().optionalDestination, false) && word.control == Control::ParagraphNumbering && state().destination == Destination::Skipped)
+        state().destination = Destination::Text;
     if (state().destination == Destination::Skipped)
         return;
-    const ControlWord word = controlWord(token.name);
     switch (word.control) {
     case Control::Unknown:
         break;
@@ -197,7 +209,116 @@ void Parser::handleWord(const Token& token)
     case Control::Character:
         handleTextWord(word, token);
         break;
+    case Control::ParagraphNumbering:
+    case Control::NumberingKind:
+    case Control::NumberingText:
+    case Control::NumberingLevel:
+    case Control::ListLevel:
+    case Control::ListMember:
+    case Control::ListText:
+        handleListWord(word, token);
+        break;
     }
+}
+
+void Parser::handleListWord(const ControlWord& word, const Token& token)
+{
+    const bool inNumbering = state().destination == Destination::ParagraphNumbering;
+    switch (word.control) {
+    case Control::ParagraphNumbering:
+        if (state().destination == Destination::Text) {
+            state().destination = Destination::ParagraphNumbering;
+            m_numbering = Numbering();
+        }
+        break;
+    case Control::NumberingKind:
+        if (inNumbering)
+            m_numbering.kind = QTextListFormat::Style(word.value);
+        break;
+    case Control::NumberingText:
+        if (!inNumbering)
+            state().destination = Destination::Skipped;
+        break;
+    case Control::NumberingLevel:
+        if (inNumbering && token.hasParameter)
+            m_numbering.outlineLevel = std::clamp(token.parameter, 1, ParagraphStyle::MaximumListLevel);
+        break;
+    case Control::ListLevel:
+        if (state().destination == Destination::Text)
+            state().paragraph.listLevel = std::clamp(token.parameter + 1, 1, ParagraphStyle::MaximumListLevel);
+        break;
+    case Control::ListMember:
+        // The list's own description is not read: its items are marked as their text shows, or
+        // as the older numbering says.
+        if (state().destination == Destination::Text && token.parameter > 0 && !state().listFromNumbering)
+            state().paragraph.list = m_listTextStyle.value_or(QTextListFormat::ListDisc);
+        break;
+    case Control::ListText:
+        if (state().destination == Destination::Text) {
+            state().destination = Destination::ListText;
+            m_listText.clear();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+namespace {
+
+// How a list marks its items, judged by the text of one item's number or bullet.
+QTextListFormat::Style listStyleOfItemText(const QString& itemText)
+{
+    static const QRegularExpression punctuation(QStringLiteral("[\\s.)(:]"));
+    QString text = itemText;
+    text.remove(punctuation);
+    if (text.isEmpty())
+        return QTextListFormat::ListDisc;
+    if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
+        return QTextListFormat::ListDecimal;
+    static const QRegularExpression lowerRoman(QStringLiteral("^[ivxlcdm]+$"));
+    static const QRegularExpression upperRoman(QStringLiteral("^[IVXLCDM]+$"));
+    if (lowerRoman.match(text).hasMatch())
+        return QTextListFormat::ListLowerRoman;
+    if (upperRoman.match(text).hasMatch())
+        return QTextListFormat::ListUpperRoman;
+    if (text.size() == 1 && text.at(0).isLower() && text.at(0) != u'o')
+        return QTextListFormat::ListLowerAlpha;
+    if (text.size() == 1 && text.at(0).isUpper())
+        return QTextListFormat::ListUpperAlpha;
+    if (text.contains(QChar(0x25e6)) || text == QStringLiteral("o"))
+        return QTextListFormat::ListCircle;
+    if (text.contains(QChar(0x25aa)) || text.contains(QChar(0x25a0)) || text.contains(QChar(0xa7)))
+        return QTextListFormat::ListSquare;
+    return QTextListFormat::ListDisc;
+}
+
+} // namespace
+
+void Parser::finishListText(GroupState& paragraphState)
+{
+    m_listTextStyle = listStyleOfItemText(std::exchange(m_listText, QString()));
+    if (paragraphState.paragraph.list && !paragraphState.listFromNumbering)
+        paragraphState.paragraph.list = m_listTextStyle;
+}
+
+void Parser::finishNumbering(GroupState& paragraphState)
+{
+    ParagraphStyle& paragraph = paragraphState.paragraph;
+    const Numbering numbering = std::exchange(m_numbering, Numbering());
+    if (!numbering.kind && numbering.outlineLevel == 0)
+        return;
+    QTextListFormat::Style kind = numbering.kind.value_or(QTextListFormat::ListDecimal);
+    if (kind == QTextListFormat::ListDisc) {
+        if (numbering.text.contains(QChar(0x25e6)) || numbering.text.contains(u'o'))
+            kind = QTextListFormat::ListCircle;
+        else if (numbering.text.contains(QChar(0x25aa)) || numbering.text.contains(QChar(0x25a0)) || numbering.text.contains(QChar(0xa7)))
+            kind = QTextListFormat::ListSquare;
+    }
+    paragraph.list = kind;
+    paragraphState.listFromNumbering = true;
+    if (numbering.outlineLevel > 0)
+        paragraph.listLevel = numbering.outlineLevel;
 }
 
 void Parser::handleDocumentWord(const ControlWord& word, const Token& token)
@@ -315,6 +436,7 @@ void Parser::handleParagraphWord(const ControlWord& word, const Token& token)
     case Control::ParagraphDefaults:
         paragraph = ParagraphStyle();
         state().nextTabType = QTextOption::LeftTab;
+        state().listFromNumbering = false;
         break;
     case Control::Alignment:
         paragraph.alignment = ParagraphStyle::Alignment(word.value);
@@ -388,7 +510,9 @@ void Parser::handleSymbol(char symbol)
 {
     switch (symbol) {
     case '*':
-        // A destination that readers may ignore; none of them holds text of the document.
+        // A destination that readers may ignore; of them only the numbering of a paragraph
+        // is read, the others hold no text of the document.
+        state().optionalDestination = state().destination == Destination::Text;
         state().destination = Destination::Skipped;
         break;
     case '\\':
@@ -437,6 +561,14 @@ void Parser::handleText(QByteArrayView bytes)
                 finishColour();
         }
         break;
+    case Destination::ParagraphNumbering:
+        if (m_numbering.text.size() < MaximumNumberingText)
+            m_pendingBytes.append(bytes);
+        break;
+    case Destination::ListText:
+        if (m_listText.size() < MaximumNumberingText)
+            m_pendingBytes.append(bytes);
+        break;
     case Destination::Skipped:
         break;
     }
@@ -444,8 +576,20 @@ void Parser::handleText(QByteArrayView bytes)
 
 void Parser::handleByte(char byte)
 {
-    if (state().destination == Destination::FontTable || (state().destination == Destination::Text && !state().hidden))
+    switch (state().destination) {
+    case Destination::FontTable:
+    case Destination::ParagraphNumbering:
+    case Destination::ListText:
         m_pendingBytes.append(byte);
+        break;
+    case Destination::Text:
+        if (!state().hidden)
+            m_pendingBytes.append(byte);
+        break;
+    case Destination::ColourTable:
+    case Destination::Skipped:
+        break;
+    }
 }
 
 void Parser::flushBytes()
@@ -462,6 +606,14 @@ void Parser::emitText(const QString& text)
     if (state().destination == Destination::FontTable) {
         if (m_fontEntry)
             m_fontEntry->font.name += text;
+        return;
+    }
+    if (state().destination == Destination::ParagraphNumbering) {
+        m_numbering.text += text.left(MaximumNumberingText - m_numbering.text.size());
+        return;
+    }
+    if (state().destination == Destination::ListText) {
+        m_listText += text.left(MaximumNumberingText - m_listText.size());
         return;
     }
     if (state().destination != Destination::Text || state().hidden)

@@ -35,7 +35,7 @@ public:
     QString errorText() const { return m_error; }
 
 private:
-    enum class Destination { Text, FontTable, ColourTable, Skipped };
+    enum class Destination { Text, FontTable, ColourTable, ParagraphNumbering, ListText, Skipped };
 
     // The code page of the default font, whichever that turns out to be.
     static constexpr int DefaultFontCodePage = -1;
@@ -48,6 +48,17 @@ private:
         QTextOption::TabType nextTabType = QTextOption::LeftTab;
         int fallbackLength = 1;
         bool hidden = false;
+        // Right after "\*": the next control word names a destination that may be skipped.
+        bool optionalDestination = false;
+        // The paragraph's list style came from its numbering, not from the item's text.
+        bool listFromNumbering = false;
+    };
+
+    // How the paragraph whose numbering is being read is numbered.
+    struct Numbering {
+        std::optional<QTextListFormat::Style> kind;
+        int outlineLevel = 0;
+        QString text; // what stands before and after the number; a bullet's character
     };
 
     struct Font {
@@ -71,6 +82,9 @@ private:
     void handleCharacterWord(const ControlWord& word, const Token& token);
     void handleParagraphWord(const ControlWord& word, const Token& token);
     void handleTextWord(const ControlWord& word, const Token& token);
+    void handleListWord(const ControlWord& word, const Token& token);
+    void finishNumbering(GroupState& paragraphState);
+    void finishListText(GroupState& paragraphState);
     void handleSymbol(char symbol);
     void handleText(QByteArrayView bytes);
     void handleByte(char byte);
@@ -107,6 +121,9 @@ private:
     std::array<int, 3> m_colourComponents{};
     bool m_colourHasComponents = false;
     int m_fallbackToSkip = 0;
+    Numbering m_numbering;
+    QString m_listText; // the number or bullet of the item being read
+    std::optional<QTextListFormat::Style> m_listTextStyle; // what the last item's text showed
     int m_cellsEnded = 0; // cells whose separator comes before the next text
     QString m_error;
 };

@@ -217,4 +217,12 @@ QTextBlockFormat ParagraphStyle::toFormat() const
     return format;
 }
 
+QTextListFormat ParagraphStyle::toListFormat() const
+{
+    QTextListFormat format;
+    format.setStyle(list.value_or(QTextListFormat::ListDisc));
+    format.setIndent(std::clamp(listLevel, 1, MaximumListLevel));
+    return format;
+}
+
 } // namespace appkit::rtf

@@ -5,7 +5,10 @@
 #include <QString>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
+#include <QTextListFormat>
 #include <QTextOption>
+
+#include <optional>
 
 namespace appkit::rtf {
 
@@ -69,10 +72,19 @@ struct ParagraphStyle {
     int lineSpacing = 0;
     bool lineSpacingIsMultiple = false;
     QList<TabStop> tabStops;
+    // A paragraph of a list: how its items are marked, and how deep it is nested (1: not
+    // nested). None for a paragraph outside lists.
+    std::optional<QTextListFormat::Style> list;
+    int listLevel = 1;
+
+    // Lists nest no deeper than word processors let them.
+    static constexpr int MaximumListLevel = 9;
 
     // indentWidth is the document's width of one indent level, folded into the left indent.
+    // The list a block belongs to is no part of its format: see paragraphsOfDocument.
     static ParagraphStyle fromFormat(const QTextBlockFormat& format, qreal indentWidth);
     QTextBlockFormat toFormat() const;
+    QTextListFormat toListFormat() const;
 
     bool operator==(const ParagraphStyle&) const = default;
 };

@@ -213,6 +213,57 @@ void writeNonZero(Emitter& out, const char* name, int value)
         out.word(name, value);
 }
 
+// Lists in the older paragraph numbering, which word processors still read: bullets with
+// their character before the text, numbers with a full stop after.
+void writeNumbering(Emitter& out, QTextListFormat::Style list)
+{
+    out.openGroup();
+    out.word("*");
+    out.word("pn");
+    const auto bullet = [&](char16_t character) {
+        out.word("pnlvlblt");
+        out.openGroup();
+        out.word("pntxtb");
+        out.text(QStringView(&character, 1));
+        out.closeGroup();
+    };
+    const auto number = [&](const char* kind) {
+        out.word("pnlvlbody");
+        out.word(kind);
+        out.openGroup();
+        out.word("pntxta");
+        out.text(u".");
+        out.closeGroup();
+    };
+    switch (list) {
+    case QTextListFormat::ListCircle:
+        bullet(0x25e6);
+        break;
+    case QTextListFormat::ListSquare:
+        bullet(0x25aa);
+        break;
+    case QTextListFormat::ListDecimal:
+        number("pndec");
+        break;
+    case QTextListFormat::ListLowerAlpha:
+        number("pnlcltr");
+        break;
+    case QTextListFormat::ListUpperAlpha:
+        number("pnucltr");
+        break;
+    case QTextListFormat::ListLowerRoman:
+        number("pnlcrm");
+        break;
+    case QTextListFormat::ListUpperRoman:
+        number("pnucrm");
+        break;
+    default:
+        bullet(0x2022);
+        break;
+    }
+    out.closeGroup();
+}
+
 void writeParagraphStyle(Emitter& out, const ParagraphStyle& style)
 {
     out.word("pard");
@@ -231,6 +282,10 @@ void writeParagraphStyle(Emitter& out, const ParagraphStyle& style)
         if (const char* type = tabTypeWord(stop.type))
             out.word(type);
         out.word("tx", stop.position);
+    }
+    if (style.list) {
+        out.word("ilvl", style.listLevel - 1);
+        writeNumbering(out, *style.list);
     }
 }
 
@@ -268,11 +323,18 @@ QString defaultFamily(const QTextDocument& document)
     return family.isEmpty() ? document.defaultFont().defaultFamily() : family;
 }
 
-} // namespace
-
-QByteArray RtfWriter::write(const QTextDocument& document)
+// The paragraphs and runs the reader counts against its limit: it joins runs of one style as
+// the writer does, so it never counts more than these.
+qsizetype paragraphsAndRuns(const QList<rtf::Paragraph>& paragraphs)
 {
-    const QList<rtf::Paragraph> paragraphs = rtf::paragraphsOfDocument(document);
+    qsizetype count = paragraphs.size();
+    for (const rtf::Paragraph& paragraph : paragraphs)
+        count += paragraph.runs.size();
+    return count;
+}
+
+QByteArray writeParagraphs(const QTextDocument& document, const QList<rtf::Paragraph>& paragraphs)
+{
     StyleTables tables(defaultFamily(document));
     for (const rtf::Paragraph& paragraph : paragraphs) {
         tables.add(paragraph.markStyle);
@@ -313,6 +375,34 @@ QByteArray RtfWriter::write(const QTextDocument& document)
     out.closeGroup();
     out.endLine();
     return out.take();
+}
+
+} // namespace
+
+QByteArray RtfWriter::write(const QTextDocument& document)
+{
+    return writeParagraphs(document, rtf::paragraphsOfDocument(document));
+}
+
+std::optional<QByteArray> RtfWriter::writeReadable(const QTextDocument& document, QString* errorText)
+{
+    return writeReadableWithin(RtfReader::Limits(), document, errorText);
+}
+
+std::optional<QByteArray> RtfWriter::writeReadableWithin(const RtfReader::Limits& limits, const QTextDocument& document, QString* errorText)
+{
+    const auto refuse = [errorText](const QString& why) -> std::optional<QByteArray> {
+        if (errorText)
+            *errorText = why;
+        return std::nullopt;
+    };
+    const QList<rtf::Paragraph> paragraphs = rtf::paragraphsOfDocument(document);
+    if (paragraphsAndRuns(paragraphs) > limits.paragraphsAndRuns)
+        return refuse(QStringLiteral("The text has more than %1 paragraphs and runs of one format.").arg(limits.paragraphsAndRuns));
+    QByteArray data = writeParagraphs(document, paragraphs);
+    if (data.size() > limits.inputSize)
+        return refuse(QStringLiteral("The text takes more than %1 as rich text.").arg(limits.inputSizeText()));
+    return data;
 }
 
 } // namespace appkit

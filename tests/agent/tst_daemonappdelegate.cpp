@@ -2,7 +2,7 @@
 #include "support/TestEnvironment.h"
 
 #include "Core/store/CoreDatabase.h"
-#include "MacOS/agent/AgentTrayIcon.h"
+#include "MacOS/agent/statusitem/StatusItemController.h"
 #include "MacOS/agent/DaemonAppDelegate.h"
 #include "MacOS/agent/DaemonMenuActions.h"
 #include "MacOS/agent/TrashDetector.h"
@@ -17,6 +17,7 @@
 #include "platform/system/LoginItems.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDir>
@@ -118,7 +119,7 @@ private Q_SLOTS:
         QCOMPARE(delegate->database() && delegate->database()->loaded(), connected);
         QVERIFY(serviceRegistered());
         QVERIFY(delegate->statusItem());
-        QCOMPARE(delegate->statusItem()->menu()->actions().size(), 4);
+        QCOMPARE(delegate->statusItem()->menu()->actions().size(), 6);
 
         delegate->terminateApplication();
         QCOMPARE(m_exits, 1);
@@ -416,6 +417,7 @@ private Q_SLOTS:
         QCOMPARE(done, QStringList{QStringLiteral("terminate")});
         const QList<sys::LoginItem> left = items.items().value();
         QCOMPARE(left.size(), 1);
+        QCOMPARE(left.first().programPath, QStringLiteral("/usr/bin/other-program"));
     }
 };
 

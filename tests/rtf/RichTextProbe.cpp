@@ -1,5 +1,7 @@
 #include "RichTextProbe.h"
 
+#include <QTextList>
+
 #include <QFile>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -58,8 +60,14 @@ QString describe(const QTextBlockFormat& format)
 QStringList describe(const QTextDocument& document)
 {
     QStringList lines;
+    QList<const QTextList*> lists;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         lines << QStringLiteral("block %1 mark %2").arg(describe(block.blockFormat()), describe(block.charFormat()));
+        if (const QTextList* list = block.textList()) {
+            if (!lists.contains(list))
+                lists.append(list);
+            lines.last() += QStringLiteral(" list#%1 style=%2 indent=%3").arg(lists.indexOf(list)).arg(list->format().style()).arg(list->format().indent());
+        }
         QString runText;
         QString runFormat;
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {

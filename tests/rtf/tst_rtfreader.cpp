@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextList>
 #include <QtTest>
 
 using appkit::RtfReader;
@@ -211,6 +213,60 @@ private Q_SLOTS:
         QCOMPARE(blockFormatOf(document, QStringLiteral("Привет")).bottomMargin(), 200.0 / 15);
     }
 
+    void listsOfOtherWriters_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QList<int>>("styles"); // 0: no list
+        QTest::addColumn<QList<int>>("indents");
+
+        const int disc = QTextListFormat::ListDisc;
+        const int decimal = QTextListFormat::ListDecimal;
+        QTest::newRow("older numbering with its number as text")
+            << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Times;}}\\pard{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}one\\par"
+                          "{\\pntext\\f0 2.\\tab}{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}two\\par\\pard after}")
+            << QStringList{u"one"_qs, u"two"_qs, u"after"_qs} << QList<int>{decimal, decimal, 0} << QList<int>{1, 1, 0};
+        QTest::newRow("bullets of an office suite")
+            << QByteArray("{\\rtf1\\ansi{\\*\\listtable{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\u8226 ?;}}\\listid1}}"
+                          "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}"
+                          "\\pard\\ls1\\ilvl0{\\listtext\\pard\\plain \\u8226 ?\\tab}item\\par"
+                          "\\pard\\ls1\\ilvl1{\\listtext\\pard\\plain \\u8226 ?\\tab}deeper\\par\\pard plain}")
+            << QStringList{u"item"_qs, u"deeper"_qs, u"plain"_qs} << QList<int>{disc, disc, 0} << QList<int>{1, 2, 0};
+        QTest::newRow("numbers shown by the items' text")
+            << QByteArray("{\\rtf1\\pard\\ls2\\ilvl0{\\listtext 1.\\tab}first\\par{\\listtext 2.\\tab}\\pard\\ls2\\ilvl0 second\\par"
+                          "\\pard\\ls3\\ilvl1{\\listtext\\pard\\plain ii)\\tab}roman\\par\\pard\\ls4{\\listtext o\\tab}circle}")
+            << QStringList{u"first"_qs, u"second"_qs, u"roman"_qs, u"circle"_qs}
+            << QList<int>{decimal, decimal, int(QTextListFormat::ListLowerRoman), int(QTextListFormat::ListCircle)} << QList<int>{1, 1, 2, 1};
+        QTest::newRow("outline level")
+            << QByteArray("{\\rtf1{\\*\\pn\\pnlvl3\\pnucrm}heading}") << QStringList{u"heading"_qs} << QList<int>{int(QTextListFormat::ListUpperRoman)}
+            << QList<int>{3};
+        QTest::newRow("numbering in an ignored place changes nothing")
+            << QByteArray("{\\rtf1{\\*\\unknown{\\*\\pn\\pnlvlblt}}text}") << QStringList{u"text"_qs} << QList<int>{0} << QList<int>{0};
+        QTest::newRow("levels beyond nine")
+            << QByteArray("{\\rtf1\\ilvl40{\\*\\pn\\pnlvlblt{\\pntxtb x}}deep}") << QStringList{u"deep"_qs} << QList<int>{disc} << QList<int>{9};
+    }
+
+    void listsOfOtherWriters()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QStringList, texts);
+        QFETCH(QList<int>, styles);
+        QFETCH(QList<int>, indents);
+
+        QTextDocument document;
+        READ(document, rtf);
+        QCOMPARE(blockTexts(document), texts);
+        QList<int> readStyles;
+        QList<int> readIndents;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            const QTextList* list = block.textList();
+            readStyles << (list ? int(list->format().style()) : 0);
+            readIndents << (list ? list->format().indent() : 0);
+        }
+        QCOMPARE(readStyles, styles);
+        QCOMPARE(readIndents, indents);
+    }
+
     void codePages_data()
     {
         QTest::addColumn<QByteArray>("rtf");
@@ -285,7 +341,7 @@ private Q_SLOTS:
             << QStringLiteral("ab");
         QTest::newRow("field keeps its result") << QByteArray("{\\rtf1{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt shown}}}") << QStringLiteral("shown");
         QTest::newRow("old field instruction") << QByteArray("{\\rtf1{\\field{\\fldinst PAGE}{\\fldrslt 3}}}") << QStringLiteral("3");
-        QTest::newRow("list numbers stay") << QByteArray("{\\rtf1{\\listtext\\tab 1.\\tab}Item{\\*\\pn\\pnlvlbody{\\pntxta .}}}") << QStringLiteral("\t1.\tItem");
+        QTest::newRow("list numbers are the list's") << QByteArray("{\\rtf1{\\listtext\\tab 1.\\tab}Item{\\*\\pn\\pnlvlbody{\\pntxta .}}}") << QStringLiteral("Item");
         QTest::newRow("binary data skipped") << QByteArray("{\\rtf1 a{\\pict\\bin5 }\\{{\\}b}") << QStringLiteral("ab");
         QTest::newRow("binary data in text skipped") << QByteArray("{\\rtf1 a\\bin3 xyzb}") << QStringLiteral("ab");
         QTest::newRow("hidden text") << QByteArray("{\\rtf1 a{\\v hidden}b\\v c\\v0 d\\v e\\plain f}") << QStringLiteral("abdf");

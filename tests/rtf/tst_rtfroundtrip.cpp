@@ -9,6 +9,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
 #include <QtTest>
 
 using appkit::RtfReader;
@@ -87,9 +88,44 @@ QTextBlockFormat tabs(const QList<QTextOption::Tab>& positions)
     return paragraph([&](QTextBlockFormat& f) { f.setTabPositions(positions); });
 }
 
+// One paragraph of a document with lists: its text and the list it belongs to (-1: none), with
+// that list's marking and nesting.
+struct Item {
+    QString text;
+    int list = -1;
+    QTextListFormat::Style style = QTextListFormat::ListDisc;
+    int indent = 1;
+};
+
+using ListRecipe = QList<Item>;
+
+void build(QTextDocument& document, const ListRecipe& recipe)
+{
+    QTextCursor cursor(&document);
+    QHash<int, QTextList*> lists;
+    bool first = true;
+    for (const Item& item : recipe) {
+        if (!first)
+            cursor.insertBlock(QTextBlockFormat());
+        first = false;
+        cursor.insertText(item.text);
+        if (item.list < 0)
+            continue;
+        if (QTextList* list = lists.value(item.list)) {
+            list->add(cursor.block());
+        } else {
+            QTextListFormat format;
+            format.setStyle(item.style);
+            format.setIndent(item.indent);
+            lists.insert(item.list, cursor.createList(format));
+        }
+    }
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Recipe)
+Q_DECLARE_METATYPE(ListRecipe)
 
 class RtfRoundTripTest : public QObject {
     Q_OBJECT
@@ -205,6 +241,41 @@ private Q_SLOTS:
         QTextDocument read;
         QString why;
         QVERIFY2(RtfReader::read(rtf, read, &why), qPrintable(why));
+
+        QCOMPARE(read.toRawText(), original.toRawText());
+        QCOMPARE(richtextprobe::describe(read), richtextprobe::describe(original));
+    }
+
+    void listsComeBackAsTheyWere_data()
+    {
+        QTest::addColumn<ListRecipe>("recipe");
+        const auto item = [](const QString& text, int list, QTextListFormat::Style style, int indent = 1) { return Item{text, list, style, indent}; };
+        using F = QTextListFormat;
+
+        QTest::newRow("bullets") << ListRecipe{item(u"milk"_qs, 0, F::ListDisc), item(u"bread"_qs, 0, F::ListDisc)};
+        QTest::newRow("circles and squares") << ListRecipe{item(u"round"_qs, 0, F::ListCircle), {u"between"_qs}, item(u"square"_qs, 1, F::ListSquare)};
+        QTest::newRow("numbers") << ListRecipe{item(u"first"_qs, 0, F::ListDecimal), item(u"second"_qs, 0, F::ListDecimal), item(u"third"_qs, 0, F::ListDecimal)};
+        QTest::newRow("letters and roman numbers")
+            << ListRecipe{item(u"a"_qs, 0, F::ListLowerAlpha), {u"-"_qs}, item(u"B"_qs, 1, F::ListUpperAlpha), {u"-"_qs},
+                          item(u"iv"_qs, 2, F::ListLowerRoman), {u"-"_qs}, item(u"IX"_qs, 3, F::ListUpperRoman)};
+        QTest::newRow("text before and after") << ListRecipe{{u"Today:"_qs}, item(u"walk"_qs, 0, F::ListDisc), item(u"read"_qs, 0, F::ListDisc), {u"That was all."_qs}};
+        QTest::newRow("nested") << ListRecipe{item(u"outer"_qs, 0, F::ListDecimal), item(u"inner one"_qs, 1, F::ListDisc, 2),
+                                              item(u"inner two"_qs, 1, F::ListDisc, 2), item(u"outer again"_qs, 0, F::ListDecimal)};
+        QTest::newRow("numbering goes on after a nested list")
+            << ListRecipe{item(u"1"_qs, 0, F::ListDecimal), item(u"1.a"_qs, 1, F::ListLowerAlpha, 2), item(u"2"_qs, 0, F::ListDecimal)};
+        QTest::newRow("non-Latin items") << ListRecipe{item(u"Привет"_qs, 0, F::ListDisc), item(u"日記"_qs, 0, F::ListDisc), item(u"שלום"_qs, 0, F::ListDisc)};
+        QTest::newRow("empty item") << ListRecipe{item(u"full"_qs, 0, F::ListDisc), item(QString(), 0, F::ListDisc)};
+    }
+
+    void listsComeBackAsTheyWere()
+    {
+        QFETCH(ListRecipe, recipe);
+        QTextDocument original;
+        build(original, recipe);
+
+        QTextDocument read;
+        QString why;
+        QVERIFY2(RtfReader::read(RtfWriter::write(original), read, &why), qPrintable(why));
 
         QCOMPARE(read.toRawText(), original.toRawText());
         QCOMPARE(richtextprobe::describe(read), richtextprobe::describe(original));
