@@ -6,10 +6,12 @@
 #include "MacOS/collectors/framework/MeasuringCollectorClasses.h"
 #include "MacOS/collectors/mail/MailCollector.h"
 #include "MacOS/collectors/registration/CalendarWebsitesChatClasses.h"
+#include "MacOS/daypage/mail/MailElementViewController.h"
 #include "MacOS/daypage/page/DayViewController.h"
+#include "MacOS/daypage/text/TextElementViewController.h"
+#include "MacOS/search/engine/SearchEngine.h"
 #include "MacOS/shell/agent/DaemonController.h"
 #include "MacOS/shell/application/DiaryAppDelegate.h"
-#include "MacOS/search/engine/SearchEngine.h"
 #include "MacOS/shell/database/DiaryDatabaseController.h"
 #include "MacOS/shell/entry/DiaryApplication.h"
 #include "MacOS/shell/mainwindow/MainWindow.h"
@@ -32,6 +34,8 @@ void registerProgramClasses()
     registry.registerClass<MainWindowController>();
     registry.registerClass<MainWindow>();
     registry.registerClass<DayViewController>();
+    registry.registerClass<TextElementViewController>();
+    registry.registerClass<MailElementViewController>();
     registry.registerClass<DiaryDatabasePasswordWindowController>();
     registry.registerClass<AddPasswordSheetController>();
     registry.registerClass<ChangePasswordSheetController>();

@@ -51,6 +51,11 @@ TextElementTextView::TextElementTextView(QWidget* parent)
     setPalette(palette);
     m_spelling = new appkit::SpellingHighlighter(appkit::SpellChecker::shared(), document());
     connect(document(), &QTextDocument::contentsChange, this, &TextElementTextView::documentContentsChanged);
+    // Announced once the layout knows the change too, so that sizes and places are current.
+    connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        if (std::exchange(m_editPending, false))
+            Q_EMIT didChangeText();
+    });
 }
 
 TextElementTextView::~TextElementTextView() = default;
@@ -67,7 +72,7 @@ void TextElementTextView::documentContentsChanged(int, int charsRemoved, int cha
     // Layout-only changes (the marks of the spell checker) come without characters.
     if (m_loading || (charsRemoved == 0 && charsAdded == 0))
         return;
-    Q_EMIT didChangeText();
+    m_editPending = true;
 }
 
 void TextElementTextView::setFirstResponder(bool isFirstResponder)

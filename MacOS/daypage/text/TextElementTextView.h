@@ -75,4 +75,5 @@ private:
     bool m_isFirstResponder = false;
     bool m_pastingAsString = false;
     bool m_loading = false;
+    bool m_editPending = false;
 };

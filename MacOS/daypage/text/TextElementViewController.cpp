@@ -1,0 +1,278 @@
+#include "TextElementViewController.h"
+
+#include "TextElementRootView.h"
+#include "TextElementTextView.h"
+#include "TextSaveTimer.h"
+
+#include "Core/elementsettings/TextConfigurationNode.h"
+#include "Core/model/Day.h"
+#include "Core/model/TextElement.h"
+#include "Core/registry/ElementInfo.h"
+#include "platform/appkit/FrameWatcher.h"
+#include "platform/appkit/RtfReader.h"
+#include "platform/foundation/NotificationCenter.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QLabel>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+TextElementViewController::TextElementViewController(QObject* parent)
+    : ElementViewController(parent)
+    , m_saveTextTimer(std::make_unique<TextSaveDelay>())
+{
+}
+
+TextElementViewController::~TextElementViewController() = default;
+
+bool TextElementViewController::initWithDescriptor(const ViewDescriptor::Pointer& descriptor)
+{
+    const auto managed = std::dynamic_pointer_cast<ManagedObjectViewDescriptor>(descriptor);
+    m_textElement = managed ? dynamic_cast<TextElement*>(managed->object()) : nullptr;
+    if (!m_textElement) {
+        error(QStringLiteral("no text element in descriptor '%@'"), descriptor.get());
+        return false;
+    }
+    if (ElementInfo* info = ElementInfo::elementInfoForElementClass(&TextElement::staticEntityClass()))
+        m_configuration = qobject_cast<TextConfigurationNode*>(info->configuration());
+    return ElementViewController::initWithDescriptor(descriptor, nibName);
+}
+
+QWidget* TextElementViewController::loadView()
+{
+    auto* root = new TextElementRootView;
+    m_rootView = root;
+    m_textView = new TextElementTextView;
+    root->setTextView(m_textView);
+    m_emptyTextLabel = new QLabel(tr("What happened today?"), m_textView->viewport());
+    m_emptyTextLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_emptyTextLabel->setStyleSheet(QStringLiteral("color: #a0a0a0;"));
+    const int margin = int(m_textView->document()->documentMargin());
+    m_emptyTextLabel->move(margin + 2, margin);
+    m_emptyTextLabel->hide();
+    m_textView->setConfiguration(m_configuration);
+    return root;
+}
+
+void TextElementViewController::viewDidLoad()
+{
+    ElementViewController::viewDidLoad();
+    loadText(true);
+    m_textObservation = m_textElement->observe(TextElement::textKey, [this](const store::Change&) {
+        if (!m_storingText)
+            loadText(false);
+    });
+    connect(m_textView, &TextElementTextView::isFirstResponderChanged, this, &TextElementViewController::updateShowEmptyTextLabelPropertyValue);
+    foundation::NotificationCenter::defaultCenter().addObserver(this, TextElement::willDeleteTextNotification, m_textElement,
+                                                                [this](const foundation::Notification&) { willDeletedTextNotification(); });
+    connect(appkit::FrameWatcher::of(view()), &appkit::FrameWatcher::frameChanged, this, &TextElementViewController::updateHeight);
+    // Layout alone changes the height too: fonts, a reload, the width the text wraps at.
+    connect(m_textView->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            &TextElementViewController::updateHeight);
+    connect(m_textView, &TextElementTextView::didChangeText, this, [this] {
+        updateShowEmptyTextLabelPropertyValue();
+        textDidChange();
+    });
+    connect(m_textView, &QTextEdit::cursorPositionChanged, this, &TextElementViewController::textViewDidChangeSelection);
+    connect(m_textView, &QTextEdit::selectionChanged, this, &TextElementViewController::textViewDidChangeSelection);
+    if (m_textElement->isEmpty())
+        applyDefaultFont();
+    updateHeight();
+    updateShowEmptyTextLabelPropertyValue();
+    m_awaked = true;
+}
+
+void TextElementViewController::loadText(bool atLoad)
+{
+    const QByteArray data = m_textElement->textData();
+    bool readable = true;
+    m_textView->loadText([&](QTextDocument& document) {
+        if (data.isNull()) {
+            document.clear();
+            return;
+        }
+        QString why;
+        readable = appkit::RtfReader::read(data, document, &why);
+        if (!readable)
+            error(QStringLiteral("unable to read the text: %@"), why);
+    });
+    // A text that cannot be read is shown as none, and no edit may overwrite what is stored.
+    m_textView->setReadOnly(!readable || isPrinting());
+    m_textView->setTextCursor(QTextCursor(m_textView->document()));
+    if (atLoad)
+        updateHeight();
+    else
+        QTimer::singleShot(0, this, &TextElementViewController::updateHeight);
+}
+
+void TextElementViewController::applyDefaultFont()
+{
+    if (!m_configuration)
+        return;
+    QTextCharFormat format;
+    format.setFont(m_configuration->defaultFont(), QTextCharFormat::FontPropertiesSpecifiedOnly);
+    QTextCursor cursor(m_textView->document());
+    cursor.setBlockCharFormat(format);
+    m_textView->setCurrentCharFormat(format);
+}
+
+void TextElementViewController::textDidChange()
+{
+    m_saveTextTimer->start([this] { saveTextTimer(); });
+    updateHeight();
+    m_rootView->textDidChange();
+    updateDateOfLastKnownText();
+}
+
+void TextElementViewController::updateDateOfLastKnownText()
+{
+    const Day* day = m_textElement->day();
+    if (!m_configuration || !day || DateAdditions::dateWithZeroTime(day->date()) != m_clock.today())
+        return;
+    const bool empty = m_textView->document()->isEmpty();
+    m_configuration->setValue(empty ? QVariant() : QVariant(m_clock.today()), dateOfLastKnownTextKey);
+}
+
+void TextElementViewController::saveTextTimer()
+{
+    m_saveTextTimer->stop();
+    storeText();
+}
+
+void TextElementViewController::storeText()
+{
+    // The store's own notice of the change must not load the text again: that would move the caret.
+    m_storingText = true;
+    m_textElement->setText(*m_textView->document());
+    m_storingText = false;
+}
+
+TextElementTextView* TextElementViewController::textView() const
+{
+    return m_textView;
+}
+
+TextElementRootView* TextElementViewController::rootView() const
+{
+    return m_rootView;
+}
+
+bool TextElementViewController::isSavePending() const
+{
+    return m_saveTextTimer->isActive();
+}
+
+void TextElementViewController::setSaveTimer(std::unique_ptr<TextSaveTimer> timer)
+{
+    const bool pending = m_saveTextTimer->isActive();
+    m_saveTextTimer->stop();
+    m_saveTextTimer = std::move(timer);
+    if (pending)
+        m_saveTextTimer->start([this] { saveTextTimer(); });
+}
+
+void TextElementViewController::updateHeight()
+{
+    QWidget* root = m_rootView;
+    if (!root || !m_textView)
+        return;
+    QTextDocument* document = m_textView->document();
+    // The editor learns its width only when it is shown; the page needs the height before.
+    const qreal width = m_textView->width() - 2 * m_textView->frameWidth();
+    if (width > 0 && !qFuzzyCompare(document->textWidth(), width))
+        document->setTextWidth(width);
+    const int used = int(std::round(float(document->documentLayout()->documentSize().height())));
+    const int height = std::max(0, root->height() - m_textView->height() + used);
+    if (height != root->height())
+        appkit::setFrameSize(root, QSize(root->width(), height));
+}
+
+void TextElementViewController::textViewDidChangeSelection()
+{
+    const QTextCursor cursor = m_textView->textCursor();
+    updateCursorFromSelectionRanges({{cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()}});
+}
+
+void TextElementViewController::updateCursorFromSelectionRanges(const QList<foundation::Range>& ranges)
+{
+    foundation::Range range;
+    if (!ranges.isEmpty()) {
+        qint64 start = ranges.first().location;
+        qint64 end = ranges.first().end();
+        for (const foundation::Range& each : ranges) {
+            start = std::min(start, each.location);
+            end = std::max(end, each.end());
+        }
+        range = {start, end - start};
+    }
+    if (range == m_lastSelectionRange)
+        return;
+    const foundation::Range previous = std::exchange(m_lastSelectionRange, range);
+    // A selection that grew or moved backwards shows its start, any other its end.
+    const qint32 caret = range.location < previous.location ? qint32(range.location) : qint32(range.location + range.length);
+    if (caret == m_lastKnownCursorPos)
+        return;
+    m_lastKnownCursorPos = caret;
+    scrollToCursor();
+}
+
+void TextElementViewController::scrollToCursor()
+{
+    if (!m_textView)
+        return;
+    QTextCursor cursor(m_textView->document());
+    const int last = m_textView->document()->characterCount() - 1;
+    if (m_lastKnownCursorPos < 0 || m_lastKnownCursorPos > last)
+        return;
+    cursor.setPosition(m_lastKnownCursorPos);
+    ElementViewController::scrollToLocation(m_textView->cursorRect(cursor).center(), m_textView->viewport());
+}
+
+void TextElementViewController::updateShowEmptyTextLabelPropertyValue()
+{
+    const bool show = m_textView && !m_textView->isFirstResponder() && m_textView->document()->isEmpty();
+    if (m_emptyTextLabel)
+        m_emptyTextLabel->setVisible(show);
+    if (show == m_showEmptyTextLabel)
+        return;
+    m_showEmptyTextLabel = show;
+    Q_EMIT showEmptyTextLabelChanged(show);
+}
+
+void TextElementViewController::highlight(const SearchHighlight::List& highlights)
+{
+    QStringList terms;
+    for (const SearchHighlight::Pointer& highlight : highlights) {
+        if (highlight)
+            terms << highlight->userInfo().value(SearchHighlight::termKey).toString();
+    }
+    if (m_rootView)
+        m_rootView->setHighlights(terms);
+}
+
+void TextElementViewController::willDeletedTextNotification()
+{
+    // Editing ends before the text is replaced by an empty one.
+    if (QWidget* window = view()->window(); window && window->focusWidget())
+        window->focusWidget()->clearFocus();
+}
+
+void TextElementViewController::dispose()
+{
+    if (m_awaked) {
+        m_awaked = false;
+        foundation::NotificationCenter::defaultCenter().removeObserver(this);
+        m_textObservation.cancel();
+        disconnect(m_textView, &TextElementTextView::isFirstResponderChanged, this, nullptr);
+        // Nothing typed is lost when the page changes days or closes.
+        if (m_saveTextTimer->isActive()) {
+            m_saveTextTimer->stop();
+            storeText();
+        }
+    }
+    ElementViewController::dispose();
+}

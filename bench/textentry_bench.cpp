@@ -1,0 +1,186 @@
+// Speed of the text entry on the day page with a long entry: the entries of the generated
+// ten-year diary from its first day on, one after the other, until about 3,000 paragraphs stand
+// in one entry. It is shown, typed into and stored, each beside the rich text work underneath.
+#include "BenchDiaryCopy.h"
+#include "BenchEnvironment.h"
+
+#include "Core/model/Day.h"
+#include "Core/model/Diary.h"
+#include "Core/model/TextElement.h"
+#include "MacOS/daypage/text/TextElementTextView.h"
+#include "MacOS/daypage/text/TextElementViewController.h"
+#include "MacOS/shell/views/ManagedObjectViewDescriptor.h"
+#include "platform/appkit/FrameWatcher.h"
+#include "platform/appkit/RtfReader.h"
+#include "platform/appkit/RtfWriter.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPixmap>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int paragraphsOfTheEntry = 3000;
+constexpr QSize pageSize(700, 900);
+
+BenchEnvironment* environment = nullptr;
+
+QDateTime firstDay()
+{
+    return QDateTime(QDate(2010, 1, 1), QTime(0, 0), Qt::UTC);
+}
+
+// The diary copy with one long entry on the day after its last.
+struct LongEntry {
+    std::unique_ptr<benchdiary::BenchDiaryCopy> diary;
+    TextElement* element = nullptr;
+    QByteArray data;
+    int paragraphs = 0;
+};
+
+LongEntry& longEntry()
+{
+    static LongEntry entry = [] {
+        LongEntry made;
+        made.diary = std::make_unique<benchdiary::BenchDiaryCopy>(environment->homePath() + QStringLiteral("/diary"));
+        QTextDocument text;
+        QTextCursor end(&text);
+        for (int d = 0; text.blockCount() < paragraphsOfTheEntry; ++d) {
+            Day* day = made.diary->diary()->dayWithDate(firstDay().addDays(d), false);
+            TextElement* element = day ? day->textElement() : nullptr;
+            if (!element || element->isEmpty())
+                continue;
+            if (!text.isEmpty())
+                end.insertBlock();
+            end.insertFragment(QTextDocumentFragment(&element->text().document()));
+        }
+        Day* day = made.diary->diary()->dayWithDate(firstDay().addYears(20));
+        made.element = day->textElement();
+        made.element->setText(text);
+        made.data = made.element->textData();
+        made.paragraphs = text.blockCount();
+        return made;
+    }();
+    return entry;
+}
+
+std::unique_ptr<TextElementViewController> showEntry(TextElement* element)
+{
+    auto controller = std::make_unique<TextElementViewController>();
+    controller->initWithDescriptor(ManagedObjectViewDescriptor::make({}, QStringLiteral("TextElementViewController"), element));
+    appkit::setFrameSize(controller->view(), QSize(pageSize.width(), controller->view()->height()));
+    return controller;
+}
+
+// The page opens the day: the editor is made, reads the entry, lays it out at the page's width
+// and draws what a window shows of it.
+void BM_ShowLongEntry(benchmark::State& state)
+{
+    LongEntry& entry = longEntry();
+    QPixmap window(pageSize);
+    for (auto _ : state) {
+        std::unique_ptr<TextElementViewController> controller = showEntry(entry.element);
+        controller->view()->render(&window, QPoint(), QRegion(QRect(QPoint(), pageSize)));
+        benchmark::DoNotOptimize(controller->view()->height());
+        controller->dispose();
+    }
+    state.counters["paragraphs"] = entry.paragraphs;
+    state.counters["bytes"] = double(entry.data.size());
+}
+BENCHMARK(BM_ShowLongEntry)->Unit(benchmark::kMillisecond);
+
+// The floor: the entry's rich text read into a text document.
+void BM_ShowLongEntry_Floor(benchmark::State& state)
+{
+    const LongEntry& entry = longEntry();
+    for (auto _ : state) {
+        QTextDocument document;
+        appkit::RtfReader::read(entry.data, document);
+        benchmark::DoNotOptimize(document.blockCount());
+    }
+}
+BENCHMARK(BM_ShowLongEntry_Floor)->Unit(benchmark::kMillisecond);
+
+// One keystroke in the middle of the long entry: the character, the page height that follows
+// the text, the marks and the wait for the store started again.
+void BM_KeystrokeInLongEntry(benchmark::State& state)
+{
+    LongEntry& entry = longEntry();
+    std::unique_ptr<TextElementViewController> controller = showEntry(entry.element);
+    TextElementTextView* text = controller->textView();
+    QTextCursor middle(text->document());
+    middle.setPosition(text->document()->characterCount() / 2);
+    text->setTextCursor(middle);
+    int typed = 0;
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(text, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(text, &release);
+        ++typed;
+    }
+    if (text->document()->characterCount() < typed)
+        state.SkipWithError("the keystrokes did not reach the text");
+    controller->dispose();
+}
+BENCHMARK(BM_KeystrokeInLongEntry)->Unit(benchmark::kMicrosecond);
+
+// The floor: one character inserted into the same text document by itself.
+void BM_KeystrokeInLongEntry_Floor(benchmark::State& state)
+{
+    const LongEntry& entry = longEntry();
+    QTextDocument document;
+    appkit::RtfReader::read(entry.data, document);
+    document.setTextWidth(pageSize.width());
+    QTextCursor middle(&document);
+    middle.setPosition(document.characterCount() / 2);
+    for (auto _ : state) {
+        middle.insertText(QStringLiteral("a"));
+        benchmark::DoNotOptimize(document.characterCount());
+    }
+}
+BENCHMARK(BM_KeystrokeInLongEntry_Floor)->Unit(benchmark::kMicrosecond);
+
+// The store after ten seconds: the whole entry written as rich text into the element.
+void BM_StoreLongEntry(benchmark::State& state)
+{
+    LongEntry& entry = longEntry();
+    std::unique_ptr<TextElementViewController> controller = showEntry(entry.element);
+    for (auto _ : state) {
+        controller->textView()->textCursor().insertText(QStringLiteral("a"));
+        controller->saveTextTimer();
+    }
+    controller->dispose();
+}
+BENCHMARK(BM_StoreLongEntry)->Unit(benchmark::kMillisecond);
+
+// The floor: the same document written as rich text.
+void BM_StoreLongEntry_Floor(benchmark::State& state)
+{
+    const LongEntry& entry = longEntry();
+    QTextDocument document;
+    appkit::RtfReader::read(entry.data, document);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(appkit::RtfWriter::write(document).size());
+}
+BENCHMARK(BM_StoreLongEntry_Floor)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    BenchEnvironment benchEnvironment;
+    environment = &benchEnvironment;
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
