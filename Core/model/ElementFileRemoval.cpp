@@ -9,6 +9,16 @@
 
 namespace ElementFileRemoval {
 
+namespace {
+
+// A file gets its number together with its path; one without has written nothing.
+bool mayHaveWritten(const File& file)
+{
+    return file.internalID().has_value();
+}
+
+} // namespace
+
 QStringList pathsOfDeletedFiles(const store::ChangeSet& saved, Diary* diary)
 {
     QStringList paths;
@@ -19,16 +29,24 @@ QStringList pathsOfDeletedFiles(const store::ChangeSet& saved, Diary* diary)
                 paths.append(path);
         }
     }
+    for (store::ManagedObject* object : saved.invalidated) {
+        auto* file = dynamic_cast<File*>(object);
+        if (!file || !mayHaveWritten(*file))
+            continue;
+        const QString path = file->fullPathInDiary(diary);
+        if (!path.isNull() && QFile::exists(path))
+            paths.append(path);
+    }
     return paths;
 }
 
 QStringList pathsOfWrittenInsertedFiles(const store::Context& context)
 {
     QStringList paths;
-    for (store::ManagedObject* object : context.insertedObjects()) {
+    // Registered rather than only inserted: those deleted again count too.
+    for (store::ManagedObject* object : context.registeredObjects()) {
         auto* file = dynamic_cast<File*>(object);
-        // A file gets its number together with its path; one without has written nothing.
-        if (!file || !file->internalID())
+        if (!file || !file->isInserted() || !mayHaveWritten(*file))
             continue;
         const QString path = file->fullPath();
         if (!path.isNull() && QFile::exists(path))

@@ -2,12 +2,12 @@
 
 #include "Diary.h"
 
+#include "platform/foundation/AtomicFile.h"
 #include "platform/objectstore/Context.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 STORE_DEFINE_ENTITY(File, store::ManagedObject)
 
@@ -85,9 +85,9 @@ bool File::copyData(const QByteArray& data)
             return false;
         }
     } else {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-            error(QStringLiteral("unable to create file at path '%@': %@"), path, file.errorString());
+        QString why;
+        if (!foundation::AtomicFile::replace(path, data, &why)) {
+            error(QStringLiteral("unable to create file at path '%@': %@"), path, why);
             return false;
         }
     }
@@ -101,26 +101,25 @@ bool File::copyDataFromPath(const QString& sourcePath)
     if (path.isNull())
         return false;
     QFile source(sourcePath);
-    QSaveFile destination(path);
+    foundation::AtomicFile destination(path);
     const auto fail = [&](const QString& reason) {
-        destination.cancelWriting();
         error(QStringLiteral("unable to copy file from path '%@' to path '%@': %@"), sourcePath, path, reason);
         return false;
     };
     if (!source.open(QIODevice::ReadOnly))
         return fail(source.errorString());
-    if (!destination.open(QIODevice::WriteOnly))
-        return fail(destination.errorString());
+    if (!destination.open())
+        return fail(destination.errorText());
     constexpr qint64 chunkSize = 1 << 20;
     while (!source.atEnd()) {
         const QByteArray chunk = source.read(chunkSize);
         if (source.error() != QFileDevice::NoError)
             return fail(source.errorString());
-        if (destination.write(chunk) != chunk.size())
-            return fail(destination.errorString());
+        if (!destination.write(chunk))
+            return fail(destination.errorText());
     }
     if (!destination.commit())
-        return fail(destination.errorString());
+        return fail(destination.errorText());
     didUpdatedData();
     return true;
 }

@@ -3,6 +3,7 @@
 #include "Day.h"
 #include "SearchHighlighting.h"
 
+#include "Core/logging/ErrorAdditions.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/objectstore/Context.h"
 
@@ -10,11 +11,21 @@ STORE_DEFINE_ENTITY(TextElement, Element)
 
 namespace {
 
+bool holdsNoData(const QByteArray& data)
+{
+    return data.isEmpty();
+}
+
 std::optional<appkit::AttributedText> readText(const QByteArray& data, QString* errorText)
 {
-    if (data.isNull())
+    if (holdsNoData(data))
         return std::nullopt;
     return appkit::AttributedText::fromRtf(data, errorText);
+}
+
+foundation::Error textError(const QString& description)
+{
+    return ErrorAdditions::errorWithDescription(description, 0);
 }
 
 } // namespace
@@ -39,24 +50,44 @@ appkit::AttributedText TextElement::text() const
     const QByteArray data = textData();
     QString why;
     std::optional<appkit::AttributedText> text = readText(data, &why);
-    if (!text && !data.isNull()) {
+    if (!text && !holdsNoData(data)) {
         // The stored data stay as they are; only what is shown is empty.
         error(QStringLiteral("unable to read the text: %@"), why);
     }
     return text.value_or(appkit::AttributedText());
 }
 
-void TextElement::setText(const appkit::AttributedText& text)
+bool TextElement::setText(const appkit::AttributedText& text, foundation::Error* error)
 {
-    setTextData(text.rtf());
+    if (!isTextReadable()) {
+        ErrorAdditions::deliver(textError(QStringLiteral("The stored text cannot be read, so it is kept as it is and not replaced.")), error, *this);
+        return false;
+    }
+    QString why;
+    const std::optional<QByteArray> data = text.readableRtf(&why);
+    if (!data) {
+        ErrorAdditions::deliver(textError(QStringLiteral("The text cannot be stored: %1 The stored text is kept.").arg(why)), error, *this);
+        return false;
+    }
+    setTextData(*data);
+    return true;
+}
+
+bool TextElement::isTextReadable() const
+{
+    const QByteArray data = textData();
+    QString ignored;
+    return holdsNoData(data) || readText(data, &ignored).has_value();
 }
 
 bool TextElement::isEmptyString(const QByteArray& data)
 {
-    // Unreadable data count as empty without a line: emptiness is asked often.
+    if (holdsNoData(data))
+        return true;
+    // Without a line when it cannot be read: emptiness is asked often.
     QString ignored;
     const std::optional<appkit::AttributedText> text = readText(data, &ignored);
-    return !text || text->isEmpty();
+    return text && text->isEmpty();
 }
 
 bool TextElement::calculateIsEmpty()
@@ -66,6 +97,11 @@ bool TextElement::calculateIsEmpty()
 
 void TextElement::deleteContents()
 {
+    // What cannot be read is not known to be what the user meant to delete.
+    if (!isTextReadable()) {
+        error(QStringLiteral("the stored text cannot be read -> it is kept"));
+        return;
+    }
     foundation::NotificationCenter::defaultCenter().post(willDeleteTextNotification, this);
     setText(appkit::AttributedText());
 }

@@ -4,9 +4,11 @@
 #include "IndexedObject.h"
 
 #include "platform/appkit/AttributedText.h"
+#include "platform/foundation/Error.h"
 
 // What the user writes on a day: one rich text, stored as RTF in `textData`. Empty when the
-// text has no characters (a blank counts), also when the data cannot be read.
+// text has no characters (a blank counts). Data that cannot be read are never empty and are
+// never overwritten by a new text: they may still hold what the user wrote.
 class TextElement : public Element, public IndexedObject {
     STORE_ENTITY(TextElement)
 public:
@@ -26,10 +28,18 @@ public:
 
     // The text read from `textData`; an empty text when it cannot be read.
     appkit::AttributedText text() const;
-    void setText(const appkit::AttributedText& text);
-    void setText(const QTextDocument& document) { setText(appkit::AttributedText::fromDocument(document)); }
+    // False, with the reason (logged when none is asked for), and the stored text kept, when the
+    // stored data cannot be read or the text would be too large to be read back.
+    bool setText(const appkit::AttributedText& text, foundation::Error* error = nullptr);
+    bool setText(const QTextDocument& document, foundation::Error* error = nullptr)
+    {
+        return setText(appkit::AttributedText::fromDocument(document), error);
+    }
+    // Whether `textData` holds a text: none at all, or rich text that can be read.
+    bool isTextReadable() const;
 
-    // True for no data, data that are no readable text, and a text without characters.
+    // True for no data and a text without characters; data that are no readable text are not
+    // empty.
     static bool isEmptyString(const QByteArray& data);
     bool calculateIsEmpty() override;
     void deleteContents() override;

@@ -9,6 +9,7 @@
 #include "MacOS/collectors/framework/MeasuringCollectorClasses.h"
 #include "MacOS/collectors/mail/MailCollector.h"
 #include "MacOS/collectors/registration/CalendarWebsitesChatClasses.h"
+#include "MacOS/search/engine/SearchEngine.h"
 #include "MacOS/shell/database/DiaryDatabaseController.h"
 #include "platform/foundation/ClassRegistry.h"
 
@@ -23,6 +24,7 @@ void registerProgramClasses()
     registerCalendarWebsitesChatCollectors(registry);
     registerMeasuringCollectorClasses();
     registry.registerClass<DiaryDatabaseController>();
+    registry.registerClass<SearchEngine>();
     registry.registerClass<TrashDetector>();
     registerMenuBarViewClasses(registry);
 }

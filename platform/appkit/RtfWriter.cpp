@@ -323,11 +323,18 @@ QString defaultFamily(const QTextDocument& document)
     return family.isEmpty() ? document.defaultFont().defaultFamily() : family;
 }
 
-} // namespace
-
-QByteArray RtfWriter::write(const QTextDocument& document)
+// The paragraphs and runs the reader counts against its limit: it joins runs of one style as
+// the writer does, so it never counts more than these.
+qsizetype paragraphsAndRuns(const QList<rtf::Paragraph>& paragraphs)
 {
-    const QList<rtf::Paragraph> paragraphs = rtf::paragraphsOfDocument(document);
+    qsizetype count = paragraphs.size();
+    for (const rtf::Paragraph& paragraph : paragraphs)
+        count += paragraph.runs.size();
+    return count;
+}
+
+QByteArray writeParagraphs(const QTextDocument& document, const QList<rtf::Paragraph>& paragraphs)
+{
     StyleTables tables(defaultFamily(document));
     for (const rtf::Paragraph& paragraph : paragraphs) {
         tables.add(paragraph.markStyle);
@@ -368,6 +375,34 @@ QByteArray RtfWriter::write(const QTextDocument& document)
     out.closeGroup();
     out.endLine();
     return out.take();
+}
+
+} // namespace
+
+QByteArray RtfWriter::write(const QTextDocument& document)
+{
+    return writeParagraphs(document, rtf::paragraphsOfDocument(document));
+}
+
+std::optional<QByteArray> RtfWriter::writeReadable(const QTextDocument& document, QString* errorText)
+{
+    return writeReadableWithin(RtfReader::Limits(), document, errorText);
+}
+
+std::optional<QByteArray> RtfWriter::writeReadableWithin(const RtfReader::Limits& limits, const QTextDocument& document, QString* errorText)
+{
+    const auto refuse = [errorText](const QString& why) -> std::optional<QByteArray> {
+        if (errorText)
+            *errorText = why;
+        return std::nullopt;
+    };
+    const QList<rtf::Paragraph> paragraphs = rtf::paragraphsOfDocument(document);
+    if (paragraphsAndRuns(paragraphs) > limits.paragraphsAndRuns)
+        return refuse(QStringLiteral("The text has more than %1 paragraphs and runs of one format.").arg(limits.paragraphsAndRuns));
+    QByteArray data = writeParagraphs(document, paragraphs);
+    if (data.size() > limits.inputSize)
+        return refuse(QStringLiteral("The text takes more than %1 as rich text.").arg(limits.inputSizeText()));
+    return data;
 }
 
 } // namespace appkit

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "RtfReader.h"
+
 #include <QByteArray>
+#include <QString>
+
+#include <optional>
 
 class QTextDocument;
 
@@ -12,6 +17,11 @@ namespace appkit {
 class RtfWriter {
 public:
     static QByteArray write(const QTextDocument& document);
+    // The same, or nothing with the reason when RtfReader would refuse to read it back: the
+    // text has too many paragraphs and runs of one format, or is too large.
+    static std::optional<QByteArray> writeReadable(const QTextDocument& document, QString* errorText = nullptr);
+    static std::optional<QByteArray> writeReadableWithin(const RtfReader::Limits& limits, const QTextDocument& document,
+                                                         QString* errorText = nullptr);
 };
 
 } // namespace appkit

@@ -1,7 +1,8 @@
 #include "PropertyList.h"
 
+#include "AtomicFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 namespace foundation::PropertyList {
 
@@ -34,10 +35,10 @@ std::optional<QVariant> readFile(const QString& path, QString* errorText)
 
 bool writeXmlFile(const QVariant& value, const QString& path, QString* errorText)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(writeXml(value)) < 0 || !file.commit()) {
+    QString why;
+    if (!AtomicFile::replace(path, writeXml(value), &why)) {
         if (errorText)
-            *errorText = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+            *errorText = QStringLiteral("cannot write %1: %2").arg(path, why);
         return false;
     }
     return true;

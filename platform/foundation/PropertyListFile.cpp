@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QDateTime>
 #include <QMutexLocker>
+
+#include <sys/stat.h>
 
 namespace foundation {
 
@@ -16,15 +19,24 @@ PropertyListFile::PropertyListFile(QString path)
 {
 }
 
+PropertyListFile::DiskVersion PropertyListFile::diskVersion() const
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(m_path).constData(), &status) != 0)
+        return {};
+    const auto nanoseconds = [](const timespec& time) { return qint64(time.tv_sec) * 1000000000 + time.tv_nsec; };
+    return {true, quint64(status.st_dev), quint64(status.st_ino), qint64(status.st_size), nanoseconds(status.st_mtim), nanoseconds(status.st_ctim)};
+}
+
 void PropertyListFile::ensureLoaded() const
 {
     if (m_loaded)
         return;
     QString errorText;
+    m_version = diskVersion();
     m_values = readFromDisk(&errorText);
     if (!errorText.isEmpty())
         qCWarning(lcPlatform, "%s", qPrintable(errorText));
-    m_lastModified = QFileInfo(m_path).lastModified();
     m_loaded = true;
 }
 
@@ -113,10 +125,12 @@ bool PropertyListFile::synchronize(QString* errorText)
     const bool pending = !m_pendingSets.isEmpty() || !m_pendingRemovals.isEmpty();
     const QFileInfo info(m_path);
     if (!pending) {
-        if (!m_loaded || info.lastModified() != m_lastModified) {
+        // Taken before the reading, so that a write during it is read next time.
+        const DiskVersion version = diskVersion();
+        if (!m_loaded || version != m_version) {
             QString why;
             m_values = readFromDisk(&why);
-            m_lastModified = info.lastModified();
+            m_version = version;
             m_loaded = true;
         }
         return true;
@@ -152,7 +166,7 @@ bool PropertyListFile::synchronize(QString* errorText)
     m_values = merged;
     m_pendingSets.clear();
     m_pendingRemovals.clear();
-    m_lastModified = QFileInfo(m_path).lastModified();
+    m_version = diskVersion();
     m_loaded = true;
     return true;
 }
@@ -161,10 +175,10 @@ void PropertyListFile::reload()
 {
     QMutexLocker lock(&m_mutex);
     QString why;
+    m_version = diskVersion();
     QVariantMap values = readFromDisk(&why);
     applyPending(values);
     m_values = values;
-    m_lastModified = QFileInfo(m_path).lastModified();
     m_loaded = true;
 }
 

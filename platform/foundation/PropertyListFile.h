@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDateTime>
 #include <QHash>
 #include <QMutex>
 #include <QSet>
@@ -44,7 +43,19 @@ private:
 
     // As last read, with the pending changes applied; filled on first use.
     mutable QVariantMap m_values;
-    mutable QDateTime m_lastModified;
+    // Which version of the file that was. Every write replaces the file, so its identity tells
+    // two writes apart that fall within one modification time.
+    struct DiskVersion {
+        bool exists = false;
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = 0;
+        qint64 modifiedNs = 0;
+        qint64 changedNs = 0;
+        friend bool operator==(const DiskVersion&, const DiskVersion&) = default;
+    };
+    DiskVersion diskVersion() const;
+    mutable DiskVersion m_version;
     mutable bool m_loaded = false;
     QVariantMap m_pendingSets;
     QSet<QString> m_pendingRemovals;

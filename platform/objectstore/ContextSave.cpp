@@ -171,8 +171,10 @@ bool Context::save(foundation::Error* error)
     saved.deleted = deletedObjects();
     for (ManagedObject* object : m_deleted.list()) {
         m_registered.remove(object->objectID());
-        if (object->m_inserted)
+        if (object->m_inserted) {
             object->m_invalid = true;
+            saved.invalidated.append(object);
+        }
         object->clearChangeState();
     }
     for (const ObjectSet* set : {&m_inserted, &m_updated}) {

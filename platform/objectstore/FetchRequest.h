@@ -41,7 +41,7 @@ struct ChangeSet {
     QList<ManagedObject*> updated;
     QList<ManagedObject*> deleted;
     QList<ManagedObject*> refreshed;   // values restored by a rollback
-    QList<ManagedObject*> invalidated; // inserts dropped by a rollback
+    QList<ManagedObject*> invalidated; // inserts dropped by a rollback, or deleted again before a save
 
     bool isEmpty() const
     {

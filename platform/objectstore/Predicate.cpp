@@ -3,6 +3,7 @@
 #include "ManagedObject.h"
 
 #include "platform/foundation/Description.h"
+#include "platform/foundation/Exception.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -163,7 +164,37 @@ struct Predicate::Node {
     QList<Predicate> subpredicates;
     CustomTest test;
     QString customDescription;
+    int depth = 1;
 };
+
+namespace {
+
+// How deep the collections of a constant nest (a plain value is 0), counted without recursion;
+// counting stops above the cap.
+int constantDepth(const QVariant& value)
+{
+    int deepest = 0;
+    QList<std::pair<QVariant, int>> pending{{value, 0}};
+    while (!pending.isEmpty() && deepest <= Predicate::MaximumNestingDepth) {
+        const auto [current, depth] = pending.takeLast();
+        if (current.metaType().id() != QMetaType::QVariantList)
+            continue;
+        deepest = std::max(deepest, depth + 1);
+        for (const QVariant& element : current.toList())
+            pending.append({element, depth + 1});
+    }
+    return deepest;
+}
+
+int checkedDepth(int depth)
+{
+    if (depth > Predicate::MaximumNestingDepth)
+        throw foundation::Exception(QStringLiteral("NSInvalidArgumentException"),
+                                    QStringLiteral("the predicate nests deeper than %1 levels").arg(Predicate::MaximumNestingDepth));
+    return depth;
+}
+
+} // namespace
 
 Predicate Predicate::comparison(const Expression& left, const Expression& right, ComparisonOperator op, ComparisonModifier modifier, int options)
 {
@@ -174,6 +205,7 @@ Predicate Predicate::comparison(const Expression& left, const Expression& right,
     node->op = op;
     node->modifier = modifier;
     node->options = options;
+    node->depth = checkedDepth(1 + std::max(constantDepth(left.constantValue()), constantDepth(right.constantValue())));
     return Predicate(std::move(node));
 }
 
@@ -183,6 +215,10 @@ Predicate Predicate::compound(CompoundType type, const QList<Predicate>& subpred
     node->kind = Kind::Compound;
     node->compoundType = type;
     node->subpredicates = subpredicates;
+    int deepest = 0;
+    for (const Predicate& subpredicate : subpredicates)
+        deepest = std::max(deepest, subpredicate.m_node ? subpredicate.m_node->depth : 0);
+    node->depth = checkedDepth(1 + deepest);
     return Predicate(std::move(node));
 }
 

@@ -90,8 +90,15 @@ public:
     enum class Kind { None, Comparison, Compound, True, False, Custom };
     using CustomTest = std::function<bool(const KeyValueSource&)>;
 
+    // Predicates and the collections in their constants nest at most this deep: deeper ones
+    // are refused when they are made or parsed, so evaluating, printing and translating them
+    // never runs out of stack.
+    static constexpr int MaximumNestingDepth = 256;
+
     Predicate() = default;
 
+    // These raise a foundation::Exception named "NSInvalidArgumentException" for a predicate
+    // that would nest deeper than MaximumNestingDepth.
     static Predicate comparison(const Expression& left, const Expression& right, ComparisonOperator op,
                                 ComparisonModifier modifier = ComparisonModifier::Direct, int options = 0);
     static Predicate compound(CompoundType type, const QList<Predicate>& subpredicates);

@@ -290,9 +290,31 @@ private:
         return parts.size() == 1 ? parts.first() : Predicate::conjunction(parts);
     }
 
+    // A printed negation takes two levels of text: "NOT (...)".
+    static constexpr int MaximumTextNestingDepth = 2 * Predicate::MaximumNestingDepth;
+
+    // Counts one level of nesting while it lives: text nested deeper than any predicate may be
+    // printed is refused before the descent runs out of stack. The predicates themselves refuse
+    // to nest deeper than they may.
+    class Level {
+    public:
+        explicit Level(Parser& parser) : m_parser(parser)
+        {
+            if (++m_parser.m_depth > MaximumTextNestingDepth)
+                m_parser.fail(QStringLiteral("the text nests deeper than %1 levels").arg(MaximumTextNestingDepth));
+        }
+        ~Level() { --m_parser.m_depth; }
+        Level(const Level&) = delete;
+        Level& operator=(const Level&) = delete;
+
+    private:
+        Parser& m_parser;
+    };
+
     Predicate parseNot()
     {
         if (isKeyword("NOT") || isSymbol("!")) {
+            const Level level(*this);
             advance();
             return Predicate::negation(parseNot());
         }
@@ -302,6 +324,7 @@ private:
     Predicate parsePrimary()
     {
         if (isSymbol("(")) {
+            const Level level(*this);
             advance();
             Predicate inner = parseOr();
             expectSymbol(")");
@@ -464,6 +487,7 @@ private:
 
     Expression parseCast()
     {
+        const Level level(*this);
         advance();
         expectSymbol("(");
         const Expression value = parseExpression();
@@ -482,6 +506,7 @@ private:
 
     Expression parseCollection()
     {
+        const Level level(*this);
         advance();
         QVariantList elements;
         if (!isSymbol("}")) {
@@ -501,6 +526,7 @@ private:
 
     QList<Token> m_tokens;
     qsizetype m_index = 0;
+    int m_depth = 0;
 };
 
 } // namespace
@@ -514,6 +540,11 @@ std::optional<Predicate> Predicate::tryParse(const QString& format, const QVaria
     } catch (const ParseError& error) {
         if (errorText)
             *errorText = QStringLiteral("Unable to parse the format string \"%1\": %2 at position %3").arg(format, error.reason).arg(error.position);
+        return std::nullopt;
+    } catch (const foundation::Exception& refused) {
+        // A predicate the text asks for that cannot be made.
+        if (errorText)
+            *errorText = QStringLiteral("Unable to parse the format string \"%1\": %2").arg(format, refused.reason());
         return std::nullopt;
     }
 }

@@ -417,6 +417,7 @@ private Q_SLOTS:
         QCOMPARE(done, QStringList{QStringLiteral("terminate")});
         const QList<sys::LoginItem> left = items.items().value();
         QCOMPARE(left.size(), 1);
+        QCOMPARE(left.first().programPath, QStringLiteral("/usr/bin/other-program"));
     }
 };
 

@@ -1,14 +1,18 @@
+#include "camera/FakeCameraSystem.h"
 #include "support/TestEnvironment.h"
 
 #include "Core/configuration/ElementConfigurationNode.h"
 #include "Core/registry/ElementInfo.h"
 #include "MacOS/agent/StatusItemDelegate.h"
+#include "MacOS/agent/menubar/CameraImageMenuBarViewController.h"
 #include "MacOS/agent/menubar/FeelingMenuBarViewController.h"
 #include "MacOS/agent/menubar/MenuBarView.h"
 #include "MacOS/agent/menubar/MenuBarViewClasses.h"
 #include "MacOS/agent/menubar/ScreenCaptureMenuBarViewController.h"
 #include "MacOS/agent/menubar/TextMenuBarViewController.h"
 #include "MacOS/agent/statusitem/StatusItemController.h"
+#include "MacOS/collectors/camera/CameraCaptureManager.h"
+#include "MacOS/collectors/camera/CameraPreviewView.h"
 #include "MacOS/collectors/days/CurrentDayDetector.h"
 #include "MacOS/collectors/days/DayTimeDetector.h"
 #include "MacOS/collectors/framework/MenuBarMessage.h"
@@ -66,9 +70,11 @@ private:
     QList<QString> m_posted;
     QList<QStringList> m_launched;
     bool m_mainProgramRunning = false;
+    bool m_launchWorks = true;
     QList<QRectF> m_captured;
     QByteArray m_captureResult;
     int m_beeps = 0;
+    std::shared_ptr<cameratest::FakeCameraSystem> m_cameras;
 
     static ElementConfigurationNode* configurationOf(const QString& elementId)
     {
@@ -119,7 +125,7 @@ private Q_SLOTS:
         environment.mainProgram.isRunning = [this] { return m_mainProgramRunning; };
         environment.mainProgram.launch = [this](const QStringList& arguments, QString*) {
             m_launched.append(arguments);
-            return true;
+            return m_launchWorks;
         };
         environment.mainProgram.postNotification = [this](const QString& name) { m_posted.append(name); };
         appkit::setBeepHandler([this] { ++m_beeps; });
@@ -144,10 +150,113 @@ private Q_SLOTS:
         m_captureResult.clear();
         m_beeps = 0;
         m_mainProgramRunning = false;
+        m_launchWorks = true;
         clear(QStringLiteral("Feeling"), {QStringLiteral("LastSpecifyDate"), QStringLiteral("LastSpecifyValue")});
         clear(QStringLiteral("Text"), {TextMenuBarViewController::remindKey, TextMenuBarViewController::remindTimeIntervalKey,
                                        TextMenuBarViewController::dateOfLastKnownTextKey});
         clear(QStringLiteral("ScreenCapture"), {ScreenCaptureMenuBarViewController::lastCaptureKey, ScreenCaptureMenuBarViewController::screenNumberKey});
+        clear(QStringLiteral("CameraImage"), {CameraImageMenuBarViewController::lastCaptureKey});
+        m_cameras = std::make_shared<cameratest::FakeCameraSystem>();
+        appkit::CameraSystem::replaceShared(m_cameras);
+    }
+
+    void cleanup()
+    {
+        if (CameraCaptureManager* manager = CameraCaptureManager::sharedInstance()) {
+            manager->dispose();
+            delete manager;
+        }
+        appkit::CameraSystem::replaceShared(nullptr);
+    }
+
+    // Camera.
+
+    void theCameraViewWaitsWhileACameraIsThere_data()
+    {
+        QTest::addColumn<bool>("camera");
+        QTest::addColumn<QVariant>("lastCapture");
+        QTest::addColumn<bool>("highlighted");
+        QTest::newRow("no camera") << false << QVariant() << false;
+        QTest::newRow("camera, no picture") << true << QVariant() << true;
+        QTest::newRow("camera, picture today") << true << QVariant(at(10, 9)) << false;
+        QTest::newRow("camera, picture yesterday") << true << QVariant(at(9, 22)) << true;
+    }
+
+    void theCameraViewWaitsWhileACameraIsThere()
+    {
+        QFETCH(bool, camera);
+        QFETCH(QVariant, lastCapture);
+        QFETCH(bool, highlighted);
+        if (camera)
+            m_cameras->devices = {{QStringLiteral("front"), QStringLiteral("Front camera")}};
+        configurationOf(QStringLiteral("CameraImage"))->setValue(lastCapture, CameraImageMenuBarViewController::lastCaptureKey);
+        auto controller = make<CameraImageMenuBarViewController>(QStringLiteral("CameraImage"));
+        QCOMPARE(controller->highlighted(), highlighted);
+    }
+
+    void aPictureIsTakenOnceAFrameHasCome()
+    {
+        m_cameras->devices = {{QStringLiteral("front"), QStringLiteral("Front camera")}};
+        auto controller = make<CameraImageMenuBarViewController>(QStringLiteral("CameraImage"));
+        QVERIFY(controller->highlighted());
+        QWidget* view = controller->view();
+        view->show();
+        QVERIFY(!controller->captureButton()->isEnabled());
+        QTRY_VERIFY(!m_cameras->running.isEmpty());
+        m_cameras->sendFrame(Qt::red, Qt::blue);
+        QTRY_VERIFY(controller->captureButton()->isEnabled());
+        QSignalSpy closing(controller.get(), &MenuBarViewController::menuCloseRequested);
+        QTest::mouseClick(controller->captureButton(), Qt::LeftButton);
+        QCOMPARE(m_messages.size(), 1);
+        const QVariantMap message = m_messages.first();
+        QCOMPARE(message.value(MenuBarMessage::elementIdKey).toString(), QStringLiteral("CameraImage"));
+        QCOMPARE(message.value(MenuBarMessage::messageKey).toString(), MenuBarMessage::capturedDataMessage);
+        QImage picture;
+        QVERIFY(picture.loadFromData(message.value(MenuBarMessage::objectKey).toByteArray(), "JPEG"));
+        QCOMPARE(picture.size(), QSize(8, 4));
+        QVERIFY(MenuBarMessage::fromUserInfo(message));
+        QTRY_COMPARE(closing.size(), 1);
+        QCOMPARE(m_beeps, 0);
+        view->hide();
+
+        // The collector notes the picture; the day waits again after midnight.
+        configurationOf(QStringLiteral("CameraImage"))->setValue(m_now, CameraImageMenuBarViewController::lastCaptureKey);
+        QVERIFY(!controller->highlighted());
+        setNow(at(11, 0, 0, 5));
+        QVERIFY(controller->highlighted());
+    }
+
+    void aPictureWithoutAFrameOnlyBeeps()
+    {
+        m_cameras->devices = {{QStringLiteral("front"), QStringLiteral("Front camera")}};
+        auto controller = make<CameraImageMenuBarViewController>(QStringLiteral("CameraImage"));
+        controller->view();
+        controller->capture();
+        QCOMPARE(m_beeps, 1);
+        QVERIFY(m_messages.isEmpty());
+    }
+
+    void aMessageCarriesOnlyTheKeysGiven_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QVariant>("object");
+        QTest::addColumn<QStringList>("keys");
+        const QString id = MenuBarMessage::elementIdKey;
+        QTest::newRow("neither") << QString() << QVariant() << QStringList{id};
+        QTest::newRow("name only") << QStringLiteral("FeelingValue") << QVariant() << QStringList{id, MenuBarMessage::messageKey};
+        QTest::newRow("both") << QStringLiteral("FeelingValue") << QVariant(1) << QStringList{id, MenuBarMessage::messageKey, MenuBarMessage::objectKey};
+    }
+
+    void aMessageCarriesOnlyTheKeysGiven()
+    {
+        QFETCH(QString, message);
+        QFETCH(QVariant, object);
+        QFETCH(QStringList, keys);
+        auto controller = make<FeelingMenuBarViewController>(QStringLiteral("Feeling"));
+        controller->postMessage(message, object);
+        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(m_messages.first().keys(), keys);
+        QCOMPARE(m_messages.first().value(MenuBarMessage::elementIdKey).toString(), QStringLiteral("Feeling"));
     }
 
     // Feeling.
@@ -288,14 +397,18 @@ private Q_SLOTS:
     void theButtonOpensTodaysPage_data()
     {
         QTest::addColumn<bool>("running");
-        QTest::newRow("main program running") << true;
-        QTest::newRow("main program closed") << false;
+        QTest::addColumn<bool>("launchWorks");
+        QTest::newRow("main program running") << true << true;
+        QTest::newRow("main program closed") << false << true;
+        QTest::newRow("main program cannot start") << false << false;
     }
 
     void theButtonOpensTodaysPage()
     {
         QFETCH(bool, running);
+        QFETCH(bool, launchWorks);
         m_mainProgramRunning = running;
+        m_launchWorks = launchWorks;
         auto controller = make<TextMenuBarViewController>(QStringLiteral("Text"));
         controller->view();
         QSignalSpy closing(controller.get(), &MenuBarViewController::menuCloseRequested);
@@ -306,6 +419,12 @@ private Q_SLOTS:
         } else {
             QVERIFY(m_posted.isEmpty());
             QCOMPARE(m_launched, (QList<QStringList>{{QStringLiteral("-entertextforcurrentday"), QStringLiteral("1")}}));
+        }
+        if (!launchWorks) {
+            // The menu stays open.
+            QCoreApplication::processEvents();
+            QCOMPARE(closing.size(), 0);
+            return;
         }
         QTRY_COMPARE(closing.size(), 1);
     }
@@ -350,7 +469,7 @@ private Q_SLOTS:
         QVERIFY(controller->captureButton()->isEnabled());
         QVERIFY(controller->progressIndicator()->isHidden());
         // The menu stays open for another try.
-        QTest::qWait(0);
+        QCoreApplication::processEvents();
         QCOMPARE(closing.size(), 0);
     }
 

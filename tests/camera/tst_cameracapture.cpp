@@ -16,72 +16,23 @@
 #include "platform/appkit/Beep.h"
 #include "platform/appkit/CameraSystem.h"
 
+#include "FakeCameraSystem.h"
+
 #include <QtTest>
 
-namespace {
-
-// Cameras that exist only in the test: each session's frames come when the test sends them.
-class FakeCameraSystem : public appkit::CameraSystem {
-public:
-    struct Session : appkit::CameraSession {
-        FakeCameraSystem* system;
-        appkit::CameraDevice device;
-        FrameHandler handler;
-        Session(FakeCameraSystem* owner, appkit::CameraDevice camera) : system(owner), device(std::move(camera)) {}
-        ~Session() override { system->running.removeAll(this); }
-        void setFrameHandler(FrameHandler frames) override { handler = std::move(frames); }
-        bool start(QString*) override
-        {
-            system->running.append(this);
-            return true;
-        }
-        void stop() override { system->running.removeAll(this); }
-    };
-
-    QList<appkit::CameraDevice> devices;
-    QList<Session*> running;
-    int opened = 0;
-
-    QList<appkit::CameraDevice> videoInputDevices() const override { return devices; }
-    std::optional<appkit::CameraDevice> defaultVideoInputDevice() const override
-    {
-        return devices.isEmpty() ? std::nullopt : std::optional(devices.first());
-    }
-    std::unique_ptr<appkit::CameraSession> openSession(const appkit::CameraDevice& device, QString*) override
-    {
-        ++opened;
-        return std::make_unique<Session>(this, device);
-    }
-
-    // A frame of the running session: left half of one colour, right half of another.
-    void sendFrame(const QColor& left, const QColor& right = Qt::white)
-    {
-        QImage frame(8, 4, QImage::Format_RGB32);
-        frame.fill(right);
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x)
-                frame.setPixelColor(x, y, left);
-        for (Session* session : std::as_const(running)) {
-            if (session->handler)
-                session->handler(frame);
-        }
-    }
-};
-
-} // namespace
 
 // The shared camera session, its previews and the camera-image collector.
 class CameraCaptureTest : public QObject {
     Q_OBJECT
 private:
-    std::shared_ptr<FakeCameraSystem> m_cameras;
+    std::shared_ptr<cameratest::FakeCameraSystem> m_cameras;
 
     CameraCaptureManager* manager() const { return CameraCaptureManager::sharedInstance(); }
 
 private Q_SLOTS:
     void init()
     {
-        m_cameras = std::make_shared<FakeCameraSystem>();
+        m_cameras = std::make_shared<cameratest::FakeCameraSystem>();
         m_cameras->devices = {{QStringLiteral("front"), QStringLiteral("Front camera")}, {QStringLiteral("usb"), QStringLiteral("USB camera")}};
         appkit::CameraSystem::replaceShared(m_cameras);
     }

@@ -12,6 +12,7 @@
 #include "Core/model/Diary.h"
 #include "Core/model/MailFile.h"
 #include "Core/model/NamedRecord.h"
+#include "Core/model/PhotoFile.h"
 #include "Core/model/Topic.h"
 #include "Core/registry/ElementInfo.h"
 #include "Core/store/ContextAdditions.h"
@@ -308,6 +309,7 @@ private Q_SLOTS:
         makeManager();
         DaemonDataCollector collector;
         collector.setManager(m_manager.get());
+        QVERIFY(m_fixture->save());
         std::unique_ptr<store::sqlite::Connection> other = m_fixture->holdWriteLock();
 
         Diary* diary = collector.beginUpdatingDatabase();
@@ -330,6 +332,45 @@ private Q_SLOTS:
         m_manager.reset();
         m_fixture->reopen();
         QCOMPARE(topicCount(m_fixture->context()), 1);
+    }
+
+    // The user's unsaved text and a picture just imported wait while the store refuses writes:
+    // the batch waits with them and runs at a later turn, which saves them too.
+    void aBatchWaitsWhileThePendingChangesCannotBeSaved()
+    {
+        makeManager();
+        DaemonDataCollector collector;
+        collector.setManager(m_manager.get());
+        store::Context& context = m_fixture->context();
+        Diary* diary = m_fixture->diary();
+        NamedRecord::recordNamedMakingIt(Topic::staticEntityClass(), diary, QStringLiteral("typed by the user"));
+        PhotoFile* picture = PhotoFile::insert(&context);
+        picture->setDiary(diary);
+        QVERIFY(picture->copyData("picture the user imported"));
+        const QString picturePath = picture->fullPath();
+        const auto collect = [](Diary& into) {
+            NamedRecord::recordNamedMakingIt(Topic::staticEntityClass(), &into, QStringLiteral("collected"));
+            return true;
+        };
+
+        std::unique_ptr<store::sqlite::Connection> other = m_fixture->holdWriteLock();
+        bool ran = false;
+        expectWarning(QStringLiteral("error saving the pending changes -> this batch waits for the next turn"));
+        QVERIFY(!collector.updateDatabase([&](Diary& into) { ran = true; return collect(into); }, [](const std::exception&) {}));
+        QVERIFY(!ran);
+        QVERIFY(!collector.isUpdatingDatabase());
+        QVERIFY(picture->isInserted());
+        QVERIFY(NamedRecord::recordNamed(Topic::staticEntityClass(), diary, QStringLiteral("typed by the user")));
+        QCOMPARE(picture->readData(), QByteArray("picture the user imported"));
+
+        QVERIFY(other->exec(QStringLiteral("ROLLBACK"), nullptr));
+        QVERIFY(collector.updateDatabase(collect, [](const std::exception&) {}));
+        QVERIFY(!context.hasChanges());
+        m_manager.reset();
+        m_fixture->reopen();
+        QCOMPARE(topicCount(m_fixture->context()), 2);
+        QCOMPARE(ContextAdditions::fetchObjects(m_fixture->context(), PhotoFile::staticEntityClass(), {}).size(), 1);
+        QVERIFY(QFileInfo::exists(picturePath));
     }
 
     void stoppingWithAnOpenTransactionRollsItBack()

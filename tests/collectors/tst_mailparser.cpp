@@ -342,6 +342,21 @@ private Q_SLOTS:
         QVERIFY(!MailParser::parsePlainTextOfEmail("Content-Type: text/html\n\n<p>x</p>"));
         QCOMPARE(MailParser::parsePlainTextOfEmail("Subject: no type\n\nplain").value_or(QString()), QStringLiteral("plain"));
     }
+
+    // An unknown charset of ASCII letters and one of 8-bit bytes fall back alike.
+    void aCharsetNobodyKnowsFallsBackToUtf8_data()
+    {
+        QTest::addColumn<QByteArray>("charset");
+        QTest::newRow("ascii letters") << QByteArray("x-nobody-knows");
+        QTest::newRow("8-bit bytes") << QByteArray("\"k\xf6ln-8\"");
+    }
+
+    void aCharsetNobodyKnowsFallsBackToUtf8()
+    {
+        QFETCH(QByteArray, charset);
+        const QByteArray message = "Message-ID: <c@example.com>\nContent-Type: text/plain; charset=" + charset + "\n\nK\xc3\xb6ln";
+        QCOMPARE(MailParser::parsePlainTextOfEmail(message).value_or(QStringLiteral("(dropped)")), QStringLiteral("K\u00f6ln"));
+    }
 };
 
 LORVENDALE_TEST_CORE_MAIN(MailParserTest)

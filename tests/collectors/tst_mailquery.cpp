@@ -81,6 +81,7 @@ private Q_SLOTS:
         row("maildir message", QStringLiteral("Maildir/cur/1.host:2,S"), message(), Outcome::Recorded);
         row("maildir draft", QStringLiteral("Maildir/cur/1.host:2,DS"), message(), Outcome::Skipped);
         row("maildir junk folder", QStringLiteral("Maildir/.Junk/cur/1.host:2,S"), message(), Outcome::Recorded, true);
+        row("maildir name with a line break", QStringLiteral("Maildir/cur/1.host\nnext:2,S"), message(), Outcome::Recorded);
     }
 
     void whatIsRecorded()

@@ -45,7 +45,11 @@ private Q_SLOTS:
         const QString storeFile = CoreDatabase::storeURLForDirectoryPath(directory);
         QSet<qint64> reported;
         int journalsLeft = 0;
-        for (int round = 0; round < 8; ++round) {
+        // At least a few rounds, and on until a kill landed inside a transaction.
+        constexpr int leastRounds = 8;
+        constexpr int mostRounds = 64;
+        int round = 0;
+        for (; round < mostRounds && (round < leastRounds || journalsLeft == 0); ++round) {
             QProcess writer;
             writer.start(QStringLiteral(CRASH_WRITER), {directory});
             QVERIFY(writer.waitForStarted());
@@ -80,6 +84,7 @@ private Q_SLOTS:
             QCOMPARE(integrity(storeFile), QStringLiteral("ok"));
         }
         QVERIFY(!reported.isEmpty());
+        QVERIFY2(journalsLeft > 0, qPrintable(QStringLiteral("no kill of %1 landed inside a transaction").arg(round)));
         qInfo("%lld saves reported, %d kills left a journal to roll back", static_cast<long long>(reported.size()), journalsLeft);
     }
 };

@@ -3,6 +3,7 @@
 #include "../model/DiaryFixture.h"
 
 #include "Core/model/Day.h"
+#include "Core/model/ElementFileRemoval.h"
 #include "Core/model/File.h"
 #include "Core/store/ContextAdditions.h"
 #include "MacOS/shell/database/DatabaseLeakedObjectCollector.h"
@@ -169,6 +170,32 @@ private Q_SLOTS:
         fixture.context().deleteObject(kept);
         QVERIFY(fixture.save());
         QVERIFY(QFile::exists(keptPath));
+    }
+
+    // Bytes written for a file that was made and dropped again before any save.
+    void filesDeletedBeforeTheirFirstSaveGoAfterTheSave()
+    {
+        DiaryFixture fixture;
+        FileDeletionTracker tracker(fixture.diary());
+        File* dropped = fileWithData(fixture, "imported and deleted again");
+        const QString droppedPath = dropped->fullPath();
+        File* kept = fileWithData(fixture, "kept");
+        fixture.context().deleteObject(dropped);
+        fixture.context().processPendingChanges();
+        QVERIFY(QFile::exists(droppedPath));
+        QVERIFY(fixture.save());
+        QVERIFY(!QFile::exists(droppedPath));
+        QVERIFY(QFile::exists(kept->fullPath()));
+    }
+
+    void filesDeletedBeforeTheirFirstSaveGoWithARollback()
+    {
+        DiaryFixture fixture;
+        File* dropped = fileWithData(fixture, "imported and deleted again");
+        const QString droppedPath = dropped->fullPath();
+        fixture.context().deleteObject(dropped);
+        ElementFileRemoval::rollBack(fixture.context());
+        QVERIFY(!QFile::exists(droppedPath));
     }
 
     void theSweepRemovesOnlyNumberedFilesNoObjectClaims_data()

@@ -14,6 +14,7 @@
 #include "MacOS/daypage/elements/ElementContainerView.h"
 #include "MacOS/daypage/elements/ElementContainerViewController.h"
 #include "MacOS/daypage/elements/ElementErrorViewController.h"
+#include "MacOS/daypage/page/AddElementToDayMenu.h"
 #include "MacOS/daypage/page/DayViewController.h"
 #include "MacOS/shell/dispose/DisposeCenter.h"
 #include "MacOS/shell/lists/ListView.h"
@@ -279,6 +280,22 @@ private Q_SLOTS:
         page.setSearch(nullptr);
         QCOMPARE(highlightCounts(page), QList<qsizetype>({0, 0, 0}));
         DisposeCenter::sharedCenter().dispose(&page);
+    }
+
+    void aMenuItemAddsAnElementOfItsKindToTheDay()
+    {
+        setLayout({QStringLiteral("Text")});
+        const std::unique_ptr<DayViewController> page = m_fixture->makePage(day(2021, 4, 11));
+        ElementInfo* photos = ElementInfo::elementInfoForElementId(QStringLiteral("Photo"));
+        Element* added = nullptr;
+        AddElementToDayMenu item(photos, page->currentDay(), [&added](Element* element) { added = element; });
+        QCOMPARE(item.text(), photos->title());
+        QVERIFY(item.shortcut().isEmpty());
+        item.trigger();
+        QVERIFY(dynamic_cast<PhotoElement*>(added));
+        QCOMPARE(added->day(), page->currentDay());
+        // The page shows the new element's box at once.
+        QCOMPARE(boxKinds(*page), QStringList({QStringLiteral("Text"), QStringLiteral("Photo")}));
     }
 
     void aGrabShowsTheBoxesInLayoutOrder()

@@ -10,6 +10,9 @@
 #include <QTimeZone>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using namespace foundation;
 
 class PropertyListTest : public QObject {
@@ -131,6 +134,28 @@ private Q_SLOTS:
         QVERIFY(second.synchronize());
         first.reload();
         QVERIFY(!first.contains(QStringLiteral("a")));
+    }
+
+    // The other owner stands in for the other program: its write lands within the time stamp
+    // of the file this owner read last.
+    void aWriteWithinTheSameTimeStampIsRead()
+    {
+        const QString path = QDir::tempPath() + QStringLiteral("/same-stamp.plist");
+        PropertyListFile reader(path);
+        PropertyListFile writer(path);
+        writer.setValue(QStringLiteral("usage"), QStringLiteral("never"));
+        QVERIFY(writer.synchronize());
+        QCOMPARE(reader.value(QStringLiteral("usage")).toString(), QStringLiteral("never"));
+        struct stat read {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &read), 0);
+
+        writer.setValue(QStringLiteral("usage"), QStringLiteral("alway"));
+        QVERIFY(writer.synchronize());
+        const timespec times[2] = {read.st_atim, read.st_mtim};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+
+        QVERIFY(reader.synchronize());
+        QCOMPARE(reader.value(QStringLiteral("usage")).toString(), QStringLiteral("alway"));
     }
 
     void damagedSettingsFileIsKeptAside()

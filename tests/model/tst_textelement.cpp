@@ -6,6 +6,7 @@
 #include "Core/model/MailElementItem.h"
 #include "Core/model/TextElement.h"
 #include "Core/store/ContextAdditions.h"
+#include "platform/appkit/RtfReader.h"
 #include "platform/foundation/NotificationCenter.h"
 
 #include <QApplication>
@@ -77,8 +78,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("empty");
         QTest::newRow("nil") << QByteArray() << true;
         QTest::newRow("no bytes") << QByteArray("") << true;
-        QTest::newRow("no rich text") << QByteArray("dear diary") << true;
-        QTest::newRow("broken rich text") << QByteArray("{\\rtf1\\ansi {\\b unclosed") << true;
+        // What cannot be read may still hold what the user wrote.
+        QTest::newRow("no rich text") << QByteArray("dear diary") << false;
+        QTest::newRow("broken rich text") << QByteArray("{\\rtf1\\ansi {\\b unclosed") << false;
         QTest::newRow("empty text") << appkit::AttributedText().rtf() << true;
         QTest::newRow("one blank") << appkit::AttributedText(QStringLiteral(" ")).rtf() << false;
         QTest::newRow("one line break") << appkit::AttributedText(QStringLiteral("\n")).rtf() << false;
@@ -102,11 +104,47 @@ private Q_SLOTS:
         text->setTextData("no rich text at all");
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(": unable to read the text: .+")));
         QCOMPARE(text->text().length(), 0);
-        QVERIFY(text->isEmpty());
+        QVERIFY(!text->isEmpty());
         QVERIFY(m_fixture->save());
         // Reading changed nothing stored.
         QCOMPARE(text->textData(), QByteArray("no rich text at all"));
         QVERIFY(!context().hasChanges());
+    }
+
+    // Neither letting the day go, nor deleting its contents, nor a new text replaces it.
+    void unreadableTextIsNeitherDeletedNorOverwritten()
+    {
+        const QByteArray broken("{\\rtf1\\ansi {\\b what the user wrote before the write broke");
+        Day* day = diary()->dayWithDate(date(13));
+        TextElement* text = day->textElement();
+        text->setTextData(broken);
+        QVERIFY(!text->isTextReadable());
+
+        foundation::Error refusal;
+        QVERIFY(!text->setText(appkit::AttributedText(QStringLiteral("typed over it")), &refusal));
+        QCOMPARE(refusal.localizedDescription(), QStringLiteral("The stored text cannot be read, so it is kept as it is and not replaced."));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("the stored text cannot be read -> it is kept$")));
+        text->deleteContents();
+        day->deleteSelfOrElementsIfEmpty();
+        QVERIFY(m_fixture->save());
+
+        m_fixture->reopen();
+        day = diary()->dayWithDate(date(13));
+        QVERIFY(day->textElementOnlyIfExists(true));
+        QCOMPARE(day->textElement()->textData(), broken);
+    }
+
+    // Each of these letters takes seven bytes of rich text ("\\u1078?").
+    static QString lettersTakingRichTextBytes(qsizetype bytes) { return QString(bytes / 7, QChar(0x0436)); }
+
+    void aTextTooLargeToBeReadBackIsRefusedWhenSet()
+    {
+        TextElement* text = textOfDay(14);
+        QVERIFY(text->setText(appkit::AttributedText(QStringLiteral("kept"))));
+        foundation::Error refusal;
+        QVERIFY(!text->setText(appkit::AttributedText(lettersTakingRichTextBytes(appkit::RtfReader::MaximumInputSize + 7)), &refusal));
+        QCOMPARE(refusal.localizedDescription(), QStringLiteral("The text cannot be stored: The text takes more than 64 MB as rich text. The stored text is kept."));
+        QCOMPARE(text->text().string(), QStringLiteral("kept"));
     }
 
     void emptinessIsAnnouncedOnRealChangesOnly()

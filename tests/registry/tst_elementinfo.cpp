@@ -1,10 +1,12 @@
 #include "support/TestEnvironment.h"
 
 #include "Core/configuration/ElementConfigurationNode.h"
+#include "Core/model/TextElement.h"
 #include "Core/registry/ElementInfo.h"
 
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/objectstore/EntityClass.h"
 #include "platform/system/DistributedNotificationCenter.h"
 #include "platform/system/DistributedNotificationCenter.h"
 
@@ -170,9 +172,21 @@ private Q_SLOTS:
         QVERIFY(!ElementInfo::elementInfoForElementId(QStringLiteral("NoSuchKind")));
         QVERIFY(!ElementInfo::elementInfoForElementId(QString()));
         QVERIFY(!ElementInfo::elementInfoForElementId(QStringLiteral("text")));
-        // A subclass of an entity class is another class.
-        QVERIFY(!ElementInfo::elementInfoForElementClassName(QStringLiteral("TextElementSubclass")));
         QVERIFY(!ElementInfo::elementInfoForElementClass(nullptr));
+    }
+
+    // A kind is found by its own entity class only: a class derived from it is another class.
+    void aSubclassOfAnEntityClassFindsNoKind()
+    {
+        static const store::EntityClass subclass(QStringLiteral("TextElementSubclass"), &TextElement::staticEntityClass(),
+                                                 [] { return std::unique_ptr<store::ManagedObject>(); });
+        store::EntityClassRegistry::shared().registerClass(&subclass);
+        QVERIFY(subclass.isSubclassOf(TextElement::staticEntityClass()));
+        ElementInfo* text = ElementInfo::elementInfoForElementId(QStringLiteral("Text"));
+        QVERIFY(text);
+        QCOMPARE(ElementInfo::elementInfoForElementClass(&TextElement::staticEntityClass()), text);
+        QVERIFY(!ElementInfo::elementInfoForElementClass(&subclass));
+        QVERIFY(!ElementInfo::elementInfoForElementClassName(subclass.name()));
     }
 
     // This program holds the text view controller and the mail collector and nothing else.

@@ -1,5 +1,6 @@
 #include "support/TestEnvironment.h"
 
+#include "platform/appkit/RtfReader.h"
 #include "platform/appkit/RtfWriter.h"
 
 #include <QApplication>
@@ -143,6 +144,46 @@ private Q_SLOTS:
         cursor.insertImage(QStringLiteral("picture"));
         cursor.insertText(QStringLiteral(" after"));
         QCOMPARE(body(RtfWriter::write(document)), QByteArray("\\pard before  after}\n"));
+    }
+
+    // What the writer takes the reader reads back, and what the reader would refuse the writer
+    // refuses; small limits stand in for the real ones, which are the defaults of both.
+    void writerAndReaderAgreeOnTheirLimits_data()
+    {
+        QTest::addColumn<int>("paragraphs");
+        QTest::addColumn<int>("letters");
+        QTest::addColumn<bool>("readable");
+        // Each paragraph of one run counts two: the paragraph and its run.
+        QTest::newRow("paragraphs and runs at the limit") << 20 << 1 << true;
+        QTest::newRow("one paragraph beyond") << 21 << 1 << false;
+        QTest::newRow("bytes within") << 1 << 500 << true;
+        QTest::newRow("bytes beyond") << 1 << 700 << false;
+    }
+
+    void writerAndReaderAgreeOnTheirLimits()
+    {
+        QFETCH(int, paragraphs);
+        QFETCH(int, letters);
+        QFETCH(bool, readable);
+        appkit::RtfReader::Limits limits;
+        limits.paragraphsAndRuns = 40;
+        limits.inputSize = 4096;
+        QTextDocument document;
+        // Each of these letters takes seven bytes ("\\u1078?").
+        document.setPlainText(QStringList(paragraphs, QString(letters, QChar(0x0436))).join(QLatin1Char('\n')));
+        QString why;
+        const std::optional<QByteArray> data = RtfWriter::writeReadableWithin(limits, document, &why);
+        QCOMPARE(data.has_value(), readable);
+        const QByteArray all = RtfWriter::write(document);
+        QTextDocument read;
+        QString readError;
+        QCOMPARE(appkit::RtfReader::readWithin(limits, all, read, &readError), readable);
+        if (readable) {
+            QCOMPARE(*data, all);
+            QCOMPARE(read.toPlainText(), document.toPlainText());
+        } else {
+            QVERIFY2(why.startsWith(QStringLiteral("The text ")), qPrintable(why));
+        }
     }
 };
 

@@ -10,6 +10,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/system/LoginItems.h"
+#include "platform/system/PreferencesDomain.h"
 #include "platform/system/ProcessList.h"
 #include "platform/system/StandardLocations.h"
 
@@ -173,7 +174,12 @@ private Q_SLOTS:
         migration.migrateSharedGeneration();
         QCOMPARE(nodeValue(QStringLiteral("General"), QStringLiteral("AgentUsage")), QVariant(QStringLiteral("Never")));
         QCOMPARE(nodeValue(QStringLiteral("LegacyApp"), QStringLiteral("Last_Date")), QVariant(qint64(5)));
-        QVERIFY(!nodeValue(QStringLiteral("LegacyNoProperty"), QString()).isValid());
+        // A key that names no property carries nothing over: the node stores no key but the
+        // marker it writes of its own.
+        const QString noPropertyPrefix = ConfigurationNode::platformKeyPrefix() + QStringLiteral("_LegacyNoProperty_");
+        QStringList carried = sys::PreferencesDomain::open(sys::StandardLocations::preferencesDomain)->keys().filter(noPropertyPrefix);
+        carried.removeAll(noPropertyPrefix + ConfigurationNode::stillExistsKey);
+        QCOMPARE(carried, QStringList());
         // The marker was not carried over: the node key is still new on this machine.
         bool markerIsNew = false;
         ConfigurationNode marker(QStringLiteral("LegacyMarker"), &markerIsNew);

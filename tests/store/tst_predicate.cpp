@@ -118,6 +118,65 @@ private Q_SLOTS:
         }
     }
 
+    // Nesting far beyond the cap would run the descent out of stack; at the cap it still works.
+    void nestingIsCappedInTextAndInCode_data()
+    {
+        QTest::addColumn<QString>("opening");
+        QTest::addColumn<QString>("closing");
+        QTest::newRow("groups") << "(" << ")";
+        QTest::newRow("negations") << "NOT " << "";
+        QTest::newRow("collections") << "{" << "}";
+        QTest::newRow("casts") << "CAST(" << ", \"NSDate\")";
+    }
+
+    void nestingIsCappedInTextAndInCode()
+    {
+        QFETCH(QString, opening);
+        QFETCH(QString, closing);
+        const bool collection = opening == QStringLiteral("{");
+        const bool cast = opening.startsWith(QStringLiteral("CAST"));
+        const auto nested = [&](int depth) {
+            const QString inner = cast ? QStringLiteral("1") : QStringLiteral("a == 1");
+            const QString core = opening.repeated(depth) + inner + closing.repeated(depth);
+            return collection ? QStringLiteral("a IN ") + opening.repeated(depth) + QStringLiteral("1") + closing.repeated(depth)
+                 : cast       ? QStringLiteral("a == ") + core
+                              : core;
+        };
+        QString reason;
+        QVERIFY(!Predicate::tryParse(nested(100000), {}, &reason));
+        QVERIFY2(reason.contains(QStringLiteral("the text nests deeper than 512 levels")), qPrintable(reason));
+        // Casts of casts are no predicate, but they are refused for what they are.
+        if (cast)
+            return;
+        // One level too many for a predicate, though not for the text.
+        if (!opening.startsWith(QLatin1Char('('))) {
+            QVERIFY(!Predicate::tryParse(nested(Predicate::MaximumNestingDepth), {}, &reason));
+            QVERIFY2(reason.contains(QStringLiteral("the predicate nests deeper than 256 levels")), qPrintable(reason));
+        }
+        const int depth = Predicate::MaximumNestingDepth - 1;
+        const Predicate deepest = Predicate::parse(nested(depth));
+        QCOMPARE(Predicate::parse(deepest.predicateFormat()), deepest);
+        // Only an odd number of negations turns "a == 1" true for a of 2.
+        const bool negations = opening == QStringLiteral("NOT ");
+        QCOMPARE(deepest.evaluate(store::VariantMapSource({{QStringLiteral("a"), 2}})), negations && depth % 2 == 1);
+    }
+
+    void predicatesBuiltInCodeNestNoDeeperThanTheCap()
+    {
+        Predicate predicate = Predicate::comparison(Expression::keyPath(QStringLiteral("a")), Expression::constant(1), ComparisonOperator::EqualTo);
+        for (int depth = 1; depth < Predicate::MaximumNestingDepth; ++depth)
+            predicate = Predicate::negation(predicate);
+        // 255 negations of a false comparison.
+        QVERIFY(predicate.evaluate(store::VariantMapSource({{QStringLiteral("a"), 2}})));
+        QVERIFY_THROWS_EXCEPTION(foundation::Exception, Predicate::conjunction({predicate}));
+
+        QVariant list = 1;
+        for (int depth = 0; depth < Predicate::MaximumNestingDepth; ++depth)
+            list = QVariantList{list};
+        QVERIFY_THROWS_EXCEPTION(foundation::Exception, Predicate::comparison(Expression::keyPath(QStringLiteral("a")), Expression::constant(list),
+                                                                              ComparisonOperator::In));
+    }
+
     void argumentsInsideQuotesStayText()
     {
         const Predicate predicate = Predicate::parse(QStringLiteral("title == '%@' AND pages == %d"), {7});

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMenu>
+#include <QPointer>
 #include <QWidgetAction>
 #include <QtTest>
 
@@ -23,6 +24,8 @@ public:
     void showOnWindow() override
     {
         ++shows;
+        if (showsSeenOutside)
+            ++*showsSeenOutside;
         if (failShow)
             throw foundation::Exception(QStringLiteral("show failed"));
     }
@@ -37,6 +40,8 @@ public:
     int hides = 0;
     bool failShow = false;
     bool failHide = false;
+    // Counted beyond the view's life.
+    int* showsSeenOutside = nullptr;
 };
 
 // Lets every switch that was scheduled run.
@@ -177,11 +182,14 @@ private Q_SLOTS:
     void viewGoneBeforeItsSwitchRuns()
     {
         auto window = std::make_unique<QWidget>();
-        auto* view = new CountingView(window.get());
+        const QPointer<CountingView> view = new CountingView(window.get());
+        int shows = 0;
+        view->showsSeenOutside = &shows;
         window->show();
         window.reset();
+        QVERIFY(view.isNull());
         settle();
-        Q_UNUSED(view);
+        QCOMPARE(shows, 0);
     }
 };
 

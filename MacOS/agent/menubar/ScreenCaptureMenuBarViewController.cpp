@@ -22,6 +22,7 @@ namespace {
 constexpr int previewWidth = 240;
 constexpr int singleScreenPreviewHeight = 150;
 constexpr int multipleScreensPreviewHeight = 126;
+constexpr int chooserHeight = 24;
 
 } // namespace
 
@@ -48,7 +49,7 @@ QWidget* ScreenCaptureMenuBarViewController::loadView()
     layout->setContentsMargins(14, 2, 14, 6);
     layout->setSpacing(4);
     m_screenSegementedControl = new AutoArrangeSegmentedControl(view);
-    m_screenSegementedControl->setFixedWidth(previewWidth);
+    m_screenSegementedControl->setFixedSize(previewWidth, chooserHeight);
     layout->addWidget(m_screenSegementedControl, 0, Qt::AlignHCenter);
     m_previewView = new ScreenCapturePreviewView(view);
     m_previewView->setFixedWidth(previewWidth);

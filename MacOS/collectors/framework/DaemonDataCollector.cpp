@@ -79,11 +79,13 @@ Diary* DaemonDataCollector::beginUpdatingDatabase()
     if (!context)
         throwError(QStringLiteral("'beginUpdatingDatabase' manager didn't return a diary object"));
     // Saved first, so that a rollback of this transaction drops only the collector's changes.
+    // When they cannot be saved they stay as they are (the user's text among them): the batch
+    // waits for a turn at which the store takes writes again.
     if (context->hasChanges()) {
         info(QStringLiteral("there are unsaved changes -> save it before begin updating the database"));
         if (!ContextAdditions::save(*context)) {
-            log(QStringLiteral("error saving changes -> rollback"));
-            ElementFileRemoval::rollBack(*context);
+            error(QStringLiteral("error saving the pending changes -> this batch waits for the next turn"));
+            return nullptr;
         }
     }
     log(QStringLiteral("begin updating ..."));
@@ -138,6 +140,8 @@ bool DaemonDataCollector::updateDatabase(const std::function<bool(Diary& diary)>
                                          const std::function<void(const std::exception& raised)>& failed)
 {
     Diary* diary = beginUpdatingDatabase();
+    if (!diary)
+        return false;
     try {
         if (writes(*diary))
             return endUpdatingDatabase();

@@ -50,14 +50,16 @@ public:
     virtual void stop();
 
     // Raises on misuse (a transaction open already, no manager, no diary); a raised call leaves
-    // no transaction open.
+    // no transaction open. Null, with no transaction open and every pending change left in
+    // place, when the changes others left unsaved cannot be saved first.
     Diary* beginUpdatingDatabase();
     // True when the changes were saved, or there were none; a failed save is rolled back.
     bool endUpdatingDatabase();
     void cancelUpdatingDatabase();
 
     // Runs the writes in a transaction: saved when they answer true, rolled back when they
-    // answer false or raise; a raised exception goes to the handler. True when saved.
+    // answer false or raise; a raised exception goes to the handler. True when saved; false
+    // without running the writes when no transaction could be opened.
     bool updateDatabase(const std::function<bool(Diary& diary)>& writes, const std::function<void(const std::exception& raised)>& failed);
 
     // A message of the agent's status menu for this kind; the base has none to handle.

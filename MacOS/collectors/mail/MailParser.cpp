@@ -226,7 +226,9 @@ bool MailParser::storeHeader(qsizetype index)
     if (length <= 0)
         return true;
     const QByteArrayView bytes = QByteArrayView(m_data).sliced(m_beginValueDataIndex, length);
-    if (!isAscii(bytes))
+    // 8-bit bytes in a content type can only spell a charset nobody knows: its text falls back
+    // as for any unknown charset. Elsewhere they stop the machine.
+    if (!isAscii(bytes) && m_key != QLatin1String("content-type"))
         return false;
     const QString raw = unfolded(QString::fromLatin1(bytes));
     m_rawHeaders.insert(m_key, raw);

@@ -1,6 +1,7 @@
 #include "ElementViewController.h"
 
 #include "Core/model/Element.h"
+#include "MacOS/shell/entry/DiaryApplication.h"
 
 #include <QAbstractScrollArea>
 #include <QScrollArea>
@@ -52,6 +53,11 @@ void ElementViewController::highlight(const SearchHighlight::List& highlights)
 {
     if (!highlights.isEmpty())
         error(QStringLiteral("highlighting not implemented: %@"), describeHighlights(highlights));
+}
+
+bool ElementViewController::presentError(const foundation::Error& error)
+{
+    return DiaryApplication::presentErrorOfView(error);
 }
 
 void ElementViewController::scrollToLocation(const QPoint& point, QWidget* view)

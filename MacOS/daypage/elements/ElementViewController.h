@@ -4,6 +4,7 @@
 #include "MacOS/search/SearchHighlight.h"
 #include "MacOS/shell/views/ManagedObjectViewDescriptor.h"
 #include "platform/appkit/ViewController.h"
+#include "platform/foundation/Error.h"
 
 #include <QPoint>
 #include <QPointer>
@@ -44,6 +45,9 @@ public:
     // Marks the hits of a search on the element; an empty list clears them. Kinds that show
     // hits override it.
     virtual void highlight(const SearchHighlight::List& highlights);
+
+    // Shows the error to the user through the application; true when it was recovered from.
+    static bool presentError(const foundation::Error& error);
 
     // Scrolls the page so that the point, in the view's coordinates, shows with a margin of 50
     // around it: the outermost scroll area around the view does the scrolling.

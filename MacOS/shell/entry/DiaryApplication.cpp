@@ -67,6 +67,13 @@ bool DiaryApplication::presentError(const foundation::Error& error)
     return recovered;
 }
 
+bool DiaryApplication::presentErrorOfView(const foundation::Error& error)
+{
+    if (DiaryApplication* application = shared())
+        return application->presentError(error);
+    return appkit::presentError(error);
+}
+
 void DiaryApplication::setStarted(bool started)
 {
     if (m_started == started)

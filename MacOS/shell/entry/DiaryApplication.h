@@ -48,6 +48,9 @@ public:
     // Presents the error in an alert while the progress window keeps out of the way; true when
     // the error was recovered from.
     bool presentError(const foundation::Error& error);
+    // Presents the error through the running application, or as an alert of its own when
+    // there is none (a program without the shell's application, a test).
+    static bool presentErrorOfView(const foundation::Error& error);
 
     // Yes from the end of launching until termination begins.
     bool started() const { return m_started; }

@@ -17,7 +17,6 @@
 #include "MacOS/shell/entry/DiaryApplication.h"
 #include "MacOS/shell/errors/Error.h"
 #include "MacOS/shell/progress/ProgressIndicator.h"
-#include "platform/appkit/ErrorPresentation.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/objectstore/Context.h"
@@ -112,10 +111,8 @@ void DiaryDataGenerator::generateTestData()
         const ::Error error(exception.description());
         if (m_errorPresenter)
             m_errorPresenter(error);
-        else if (DiaryApplication* application = DiaryApplication::shared())
-            application->presentError(error);
         else
-            appkit::presentError(error);
+            DiaryApplication::presentErrorOfView(error);
         return;
     }
     progress.popTitle();

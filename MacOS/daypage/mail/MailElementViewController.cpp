@@ -1,0 +1,190 @@
+#include "MailElementViewController.h"
+
+#include "MailElementTableView.h"
+#include "MailElementValueTransformers.h"
+
+#include "Core/logging/LocalizationAdditions.h"
+#include "Core/model/Day.h"
+#include "Core/model/Diary.h"
+#include "Core/model/MailElement.h"
+#include "Core/model/MailElementItem.h"
+#include "Core/model/MailFile.h"
+#include "MacOS/collectors/mail/MailParser.h"
+#include "MacOS/shell/dispose/DisposeCenter.h"
+#include "MacOS/shell/sheets/ProgressSheetController.h"
+#include "MacOS/shell/undo/UndoController.h"
+#include "MacOS/shell/views/ContainerView.h"
+#include "platform/system/Workspace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QUuid>
+
+namespace {
+
+// More mails than this show their deletion's progress.
+constexpr qsizetype quietDeletions = 3;
+
+// Opened mails are copied here, readable by the user alone.
+QString openedMailsFolder()
+{
+    const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("OpenedMails"));
+    if (!QDir().mkpath(folder))
+        return QString();
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return folder;
+}
+
+QVariant selectionValue(const QList<store::ManagedObject*>& items)
+{
+    QVariantList list;
+    for (store::ManagedObject* item : items)
+        list.append(QVariant::fromValue(item));
+    return list;
+}
+
+} // namespace
+
+MailElementViewController::MailElementViewController(QObject* parent)
+    : ListElementViewController(parent)
+{
+}
+
+MailElementViewController::~MailElementViewController() = default;
+
+bool MailElementViewController::initWithDescriptor(const ViewDescriptor::Pointer& descriptor)
+{
+    return ElementViewController::initWithDescriptor(descriptor, QStringLiteral("MailElementViewController"));
+}
+
+MailElement* MailElementViewController::mailElement() const
+{
+    return dynamic_cast<MailElement*>(element());
+}
+
+store::Predicate MailElementViewController::arrayControllerFilterPredicate()
+{
+    return store::Predicate::parse(QStringLiteral("deletedByUser=NO"));
+}
+
+QWidget* MailElementViewController::loadView()
+{
+    ContainerView* container = makeContainerView();
+    m_tableView = new MailElementTableView(this);
+    const auto text = [this](const char* key) { return LocalizationAdditions::localizedStringForKey(this, QString::fromLatin1(key)); };
+    QList<appkit::TableColumn> columns{
+        {QStringLiteral("from"), text("ColumnFrom"), appkit::TableColumn::keyPath(QStringLiteral("from")), store::SortDescriptor{QStringLiteral("from")}, 220},
+        {QStringLiteral("subject"), text("ColumnSubject"), appkit::TableColumn::keyPath(QStringLiteral("subject")), store::SortDescriptor{QStringLiteral("subject")}, 0},
+        {QStringLiteral("time"), text("ColumnTime"), appkit::TableColumn::keyPath(MailElementItem::timeKey), store::SortDescriptor{QStringLiteral("date")}, 70},
+    };
+    arrayController()->setFilterPredicate(arrayControllerFilterPredicate());
+    m_scrollView = makeTableView(m_tableView, columns, 2);
+    m_emptyView = makeEmptyView(QStringLiteral("EmptyView"));
+
+    auto* menu = new QMenu(m_tableView);
+    m_previewAction = menu->addAction(text("MenuPreview"), m_tableView, &MailElementTableView::openSelectedEmail);
+    m_openInMailAction = menu->addAction(text("MenuOpenInMail"), this, &MailElementViewController::openSelectedItemsInAppleMail);
+    menu->addSeparator();
+    m_deleteAction = menu->addAction(text("MenuDelete"), this, &MailElementViewController::deleteSelectedEmails);
+    m_tableView->setContextMenu(menu);
+    connect(arrayController(), &appkit::ArrayController::selectionChanged, this, &MailElementViewController::updateMenuItems);
+    return container;
+}
+
+void MailElementViewController::viewDidLoad()
+{
+    bindItems(ItemsElement::defaultItemsKey, std::make_unique<MailSummaryLineValueTransformer>());
+    updateVisibleView();
+    updateMenuItems();
+    setAwaked();
+}
+
+QWidget* MailElementViewController::chooseVisibleView() const
+{
+    return arrayController()->arrangedObjects().isEmpty() ? m_emptyView.data() : m_scrollView.data();
+}
+
+const store::ManagedObject* MailElementViewController::highlightedObjectOfRow(int row) const
+{
+    auto* item = dynamic_cast<MailElementItem*>(itemAtRow(row));
+    return item ? item->file() : nullptr;
+}
+
+void MailElementViewController::updateMenuItems()
+{
+    const QVariant selection = selectionValue(arrayController()->selectedItems());
+    if (m_deleteAction)
+        m_deleteAction->setEnabled(MailElementDeleteMenuItemEnabledValueTransformer().transformedValue(selection).toBool());
+    if (m_previewAction)
+        m_previewAction->setEnabled(MailElementOpenEmailsMenuEnableValueTransformer().transformedValue(selection).toBool());
+    if (m_openInMailAction)
+        m_openInMailAction->setEnabled(MailElementOpenUsingAppleMailValueTransformer().transformedValue(selection).toBool());
+}
+
+void MailElementViewController::deleteSelectedEmails()
+{
+    confirmDeletion(this, arrayController()->selectedItems(), [self = QPointer<MailElementViewController>(this)] {
+        if (self)
+            self->deleteSelectedEmailsWithoutWarning();
+    });
+}
+
+void MailElementViewController::deleteSelectedEmailsWithoutWarning()
+{
+    const QList<MailElementItem*> items = selectedItemsOf<MailElementItem>();
+    Day* day = elementDay();
+    auto* undo = day && day->diary() ? qobject_cast<UndoController*>(day->diary()->undoController()) : nullptr;
+    if (items.isEmpty() || !undo) {
+        if (!undo)
+            error(QStringLiteral("unable to delete emails: no undo controller"));
+        return;
+    }
+    m_deleteProgressSheet = items.size() > quietDeletions ? ProgressSheetController::startedProgressSheet(sheetWindow()) : nullptr;
+    try {
+        undo->deleteEmails(items, this);
+    } catch (...) {
+        DisposeCenter::sharedCenter().disposeRef(&m_deleteProgressSheet);
+        throw;
+    }
+    DisposeCenter::sharedCenter().disposeRef(&m_deleteProgressSheet);
+}
+
+void MailElementViewController::deleteEmailProgress(UndoController&, float fraction)
+{
+    if (m_deleteProgressSheet)
+        m_deleteProgressSheet->setProgressValue(fraction);
+}
+
+// The stored file is framed; the mail program gets the bare message, copied to a private
+// folder.
+void MailElementViewController::openSelectedItemsInAppleMail()
+{
+    for (MailElementItem* item : selectedItemsOf<MailElementItem>()) {
+        MailFile* file = item->file();
+        if (!file) {
+            log(QStringLiteral("file missing"));
+            continue;
+        }
+        const std::optional<QByteArray> message = MailParser::parseEmailDataFromSpotlightData(file->readData());
+        const QString folder = openedMailsFolder();
+        if (!message || folder.isEmpty()) {
+            log(QStringLiteral("unable to open file with workspace"));
+            continue;
+        }
+        const QString path = QDir(folder).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".eml"));
+        QSaveFile copy(path);
+        const bool written = copy.open(QIODevice::WriteOnly) && copy.write(*message) == message->size() && copy.commit();
+        if (!written || !sys::Workspace::shared()->openFile(path, folder))
+            log(QStringLiteral("unable to open file with workspace"));
+    }
+}
+
+void MailElementViewController::dispose()
+{
+    if (m_tableView)
+        m_tableView->dispose();
+    ListElementViewController::dispose();
+}

@@ -1,0 +1,159 @@
+// The walk of a search's predicate, over a whole diary (worker) and over one day (main thread).
+#include "SearchEngine.h"
+
+#include "Core/model/Day.h"
+
+namespace {
+
+using WholeDiaryEvaluator = QSet<Day*> (SearchEngine::*)(Diary*, const store::Predicate&);
+using DayTextEvaluator = SearchHighlight::List (SearchEngine::*)(Day*, const QString&);
+
+// The keys whose comparisons look for a text, with their two evaluators.
+struct ContainsKey {
+    const char* keyPath;
+    WholeDiaryEvaluator wholeDiary;
+    DayTextEvaluator day;
+};
+
+const std::array<ContainsKey, 10>& containsKeys()
+{
+    static const std::array<ContainsKey, 10> keys{{
+        {"Page", &SearchEngine::fetchInDiaryByPageContains, &SearchEngine::highlightsForPageOfDay},
+        {"Text", &SearchEngine::fetchInDiaryByTextContains, &SearchEngine::highlightsForTextOfDay},
+        {"Topics", &SearchEngine::fetchInDiaryByTopicContains, &SearchEngine::highlightsForTopicsOfDay},
+        {"Emails", &SearchEngine::fetchInDiaryByEmailsContains, &SearchEngine::highlightsForMailsOfDay},
+        {"Contacts", &SearchEngine::fetchInDiaryByContactsContains, &SearchEngine::highlightsForContactsOfDay},
+        {"Websites", &SearchEngine::fetchInDiaryByWebsitesContains, &SearchEngine::highlightsForWebsitesOfDay},
+        {"News", &SearchEngine::fetchInDiaryByNewsContains, &SearchEngine::highlightsForNewsOfDay},
+        {"Chats", &SearchEngine::fetchInDiaryByChatsContains, &SearchEngine::highlightsForChatsOfDay},
+        {"Applications", &SearchEngine::fetchInDiaryByApplicationsContains, &SearchEngine::highlightsForApplicationsOfDay},
+        {"Places", &SearchEngine::fetchInDiaryByPlacesContains, &SearchEngine::highlightsForPlacesOfDay},
+    }};
+    return keys;
+}
+
+const ContainsKey* containsKey(const store::Predicate& comparison)
+{
+    if (comparison.operatorType() != store::ComparisonOperator::Contains)
+        return nullptr;
+    const QString& keyPath = comparison.leftExpression().keyPath();
+    for (const ContainsKey& key : containsKeys()) {
+        if (keyPath == QLatin1String(key.keyPath))
+            return &key;
+    }
+    return nullptr;
+}
+
+const QString dateKey = QStringLiteral("Date");
+const QString feelingKey = QStringLiteral("Feeling");
+
+} // namespace
+
+QSet<Day*> SearchEngine::fetchInDiary(Diary* diary, const store::Predicate& predicate)
+{
+    switch (predicate.kind()) {
+    case store::Predicate::Kind::Compound:
+        return fetchInDiaryCompoundPredicate(diary, predicate);
+    case store::Predicate::Kind::Comparison:
+        return fetchInDiaryComparisonPredicate(diary, predicate);
+    case store::Predicate::Kind::False:
+        return {};
+    default:
+        throwError(QStringLiteral("predicate '%@' not implemented"), predicate.predicateFormat());
+    }
+}
+
+QSet<Day*> SearchEngine::fetchInDiaryCompoundPredicate(Diary* diary, const store::Predicate& predicate)
+{
+    const store::CompoundType type = predicate.compoundType();
+    if (type != store::CompoundType::And && type != store::CompoundType::Or)
+        throwError(QStringLiteral("compoundPredicateType '%d' not implemented"), int(type));
+    QList<QSet<Day*>> sets;
+    for (const store::Predicate& subpredicate : predicate.subpredicates())
+        sets.append(fetchInDiary(diary, subpredicate));
+    QSet<Day*> result;
+    for (const QSet<Day*>& set : std::as_const(sets))
+        result.unite(set);
+    if (type == store::CompoundType::And) {
+        for (const QSet<Day*>& set : std::as_const(sets))
+            result.intersect(set);
+    }
+    return result;
+}
+
+QSet<Day*> SearchEngine::fetchInDiaryComparisonPredicate(Diary* diary, const store::Predicate& predicate)
+{
+    if (predicate.leftExpression().kind() == store::Expression::Kind::KeyPath) {
+        const QString& keyPath = predicate.leftExpression().keyPath();
+        if (keyPath == dateKey)
+            return fetchInDiaryByDate(diary, predicate);
+        if (keyPath == feelingKey)
+            return fetchInDiaryByFeeling(diary, predicate);
+        if (const ContainsKey* key = containsKey(predicate))
+            return (this->*key->wholeDiary)(diary, predicate);
+    }
+    error(QStringLiteral("fetching comparison predicate '%@' not implemented"), predicate.predicateFormat());
+    return {};
+}
+
+std::optional<SearchHighlight::List> SearchEngine::highlightsForDay(Day* day, const store::Predicate& predicate)
+{
+    switch (predicate.kind()) {
+    case store::Predicate::Kind::Compound:
+        return highlightsForDayUsingCompoundPredicate(day, predicate);
+    case store::Predicate::Kind::Comparison:
+        return highlightsForDayUsingComparisonPredicate(day, predicate);
+    case store::Predicate::Kind::False:
+        return SearchHighlight::List();
+    default:
+        throwError(QStringLiteral("predicate '%@' not implemented"), predicate.predicateFormat());
+    }
+}
+
+std::optional<SearchHighlight::List> SearchEngine::highlightsForDayUsingCompoundPredicate(Day* day, const store::Predicate& predicate)
+{
+    const store::CompoundType type = predicate.compoundType();
+    if (type != store::CompoundType::And && type != store::CompoundType::Or)
+        throwError(QStringLiteral("unknown compund predicate type"));
+    SearchHighlight::List highlights;
+    for (const store::Predicate& subpredicate : predicate.subpredicates()) {
+        const std::optional<SearchHighlight::List> found = highlightsForDay(day, subpredicate);
+        if (!found) {
+            if (type == store::CompoundType::And)
+                return std::nullopt;
+            continue;
+        }
+        highlights.append(*found);
+    }
+    return highlights;
+}
+
+std::optional<SearchHighlight::List> SearchEngine::highlightsForDayUsingComparisonPredicate(Day* day, const store::Predicate& predicate)
+{
+    if (predicate.leftExpression().kind() == store::Expression::Kind::KeyPath) {
+        const QString& keyPath = predicate.leftExpression().keyPath();
+        if (keyPath == dateKey)
+            return highlightsOfDayByDate(day, predicate);
+        if (keyPath == feelingKey)
+            return highlightsForFeelingOfDay(day, predicate);
+        const store::Expression& right = predicate.rightExpression();
+        if (const ContainsKey* key = containsKey(predicate);
+            key && right.kind() == store::Expression::Kind::Constant && right.constantValue().metaType().id() == QMetaType::QString)
+            return (this->*key->day)(day, right.constantValue().toString());
+    }
+    error(QStringLiteral("highlighting comparison predicate '%@' not implemented"), predicate.predicateFormat());
+    return SearchHighlight::List();
+}
+
+QString SearchEngine::stringOrderOperatorType(store::ComparisonOperator type) const
+{
+    switch (type) {
+    case store::ComparisonOperator::LessThan: return QStringLiteral("<");
+    case store::ComparisonOperator::LessThanOrEqualTo: return QStringLiteral("<=");
+    case store::ComparisonOperator::GreaterThan: return QStringLiteral(">");
+    case store::ComparisonOperator::GreaterThanOrEqualTo: return QStringLiteral(">=");
+    case store::ComparisonOperator::EqualTo: return QStringLiteral("==");
+    case store::ComparisonOperator::NotEqualTo: return QStringLiteral("!=");
+    default: throwError(QStringLiteral("unsupported order operator '%d'"), int(type));
+    }
+}

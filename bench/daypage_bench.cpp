@@ -1,0 +1,301 @@
+// The day page on the ten-year diary: switching days from the selection to the laid-out page,
+// beside the fetch of the same day's objects through the store and with SQLite alone; and the
+// first page of a program that loads the diary, beside opening the store file with SQLite.
+#include "BenchEnvironment.h"
+#include "SharedBenchDiary.h"
+#include "SqliteFloor.h"
+
+#include "Core/dates/DateAdditions.h"
+#include "Core/model/Day.h"
+#include "Core/model/Diary.h"
+#include "Core/model/Element.h"
+#include "Core/registry/ElementInfo.h"
+#include "Core/store/ContextAdditions.h"
+#include "Core/store/CoreDatabase.h"
+#include "MacOS/daypage/elements/ElementViewController.h"
+#include "MacOS/daypage/page/DayViewController.h"
+#include "MacOS/shell/database/DiaryDatabaseController.h"
+#include "MacOS/shell/mainwindow/MainWindowController.h"
+#include "MacOS/shell/views/ContainerView.h"
+#include "platform/appkit/Window.h"
+#include "platform/foundation/ClassRegistry.h"
+#include "platform/objectstore/Context.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Shared {
+    BenchEnvironment* environment = nullptr;
+    std::unique_ptr<DiaryDatabaseController> database;
+    std::unique_ptr<benchdiary::SqliteFloor> floor;
+    // The three days switched between: full of items, empty (not in the diary), a year away.
+    QList<QDateTime> days;
+    QString storeDirectory;
+};
+
+Shared& shared()
+{
+    static Shared instance;
+    return instance;
+}
+
+const char* const itemTables[] = {"ZAPPLICATIONSUSAGEELEMENTITEM", "ZCALENDARELEMENTEVENT", "ZCAMERAIMAGEELEMENTITEM", "ZCHATELEMENTITEM",
+                                  "ZCOMPUTERUSAGEELEMENTITEM",     "ZMAILELEMENTITEM",      "ZMUSICELEMENTITEM",       "ZNEWSELEMENTITEM",
+                                  "ZPERSONSELEMENTITEM",           "ZPHOTOELEMENTITEM",     "ZPLACEELEMENTITEM",       "ZSCREENCAPTUREELEMENTITEM",
+                                  "ZTOPICELEMENTITEM",             "ZWEBSITESELEMENTITEM"};
+
+// The day with the most visited pages, a date outside the diary and the first day a year later.
+QList<QDateTime> chooseDays(benchdiary::SqliteFloor& floor)
+{
+    sqlite3_stmt* statement = nullptr;
+    const char* sql = "SELECT d.ZDATE FROM ZWEBSITESELEMENTITEM i JOIN ZELEMENT e ON i.ZELEMENT = e.Z_PK JOIN ZDAY d ON e.ZDAY = d.Z_PK "
+                      "GROUP BY d.Z_PK ORDER BY count(*) DESC, d.ZDATE LIMIT 1";
+    sqlite3_prepare_v2(floor.connection(), sql, -1, &statement, nullptr);
+    qint64 milliseconds = 0;
+    if (sqlite3_step(statement) == SQLITE_ROW)
+        milliseconds = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    const QDateTime full = QDateTime::fromMSecsSinceEpoch(milliseconds, Qt::UTC);
+    return {full, QDateTime(QDate(2035, 6, 1), QTime(0, 0), Qt::UTC), full.addYears(1)};
+}
+
+double percentile(QList<double> samples, double fraction)
+{
+    std::sort(samples.begin(), samples.end());
+    const qsizetype index = std::min(samples.size() - 1, qsizetype(fraction * double(samples.size() - 1) + 0.5));
+    return samples.at(index);
+}
+
+// Reports the median and the 95th percentile of the samples, in milliseconds.
+void reportSamples(benchmark::State& state, const QList<double>& samples)
+{
+    if (samples.isEmpty())
+        return;
+    state.counters["median_ms"] = percentile(samples, 0.5);
+    state.counters["p95_ms"] = percentile(samples, 0.95);
+}
+
+ManagedObjectViewDescriptor::Pointer pageDescriptor(const QDateTime& date)
+{
+    auto descriptor = ManagedObjectViewDescriptor::make({{DayViewController::dateKey, date}}, QStringLiteral("DayViewController"),
+                                                        shared().database->diary()->objectID().uriRepresentation());
+    descriptor->setDatabase(shared().database.get());
+    return descriptor;
+}
+
+// One switch as the main window makes it: a new page for the selected day in the content
+// container, laid out; the previous page goes at the next turn of the event loop, which counts.
+void BM_DaySwitch(benchmark::State& state)
+{
+    ContainerView container;
+    container.resize(900, 700);
+    QList<double> samples;
+    qsizetype next = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        container.setDescriptor(pageDescriptor(shared().days.at(next++ % shared().days.size())));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        samples.append(seconds * 1000);
+    }
+    reportSamples(state, samples);
+    container.setDescriptor(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The same days' objects fetched through the store in a context of their own: the day, its
+// elements and every item of them.
+void BM_DayFetch_Store(benchmark::State& state)
+{
+    store::Context* main = shared().database->context();
+    QList<double> samples;
+    qsizetype next = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        store::Context context(main->sharedCoordinator());
+        const QDateTime date = shared().days.at(next++ % shared().days.size());
+        qint64 objects = 0;
+        const QList<store::ManagedObject*> days
+            = ContextAdditions::fetchObjects(context, Day::staticEntityClass(), store::Predicate::withFormat(QStringLiteral("date=%@"), date));
+        for (store::ManagedObject* object : days) {
+            for (Element* element : static_cast<Day*>(object)->elements()) {
+                ++objects;
+                for (const store::Relationship* relationship : element->entity().relationships()) {
+                    if (relationship->toMany && relationship->name != QLatin1String("searches"))
+                        objects += element->toMany(relationship->name).size();
+                }
+            }
+        }
+        benchmark::DoNotOptimize(objects);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        samples.append(seconds * 1000);
+    }
+    reportSamples(state, samples);
+}
+
+// The same rows read with SQLite alone.
+void BM_DayFetch_Floor(benchmark::State& state)
+{
+    benchdiary::SqliteFloor& floor = *shared().floor;
+    QList<double> samples;
+    qsizetype next = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        const qint64 date = shared().days.at(next++ % shared().days.size()).toMSecsSinceEpoch();
+        qint64 rows = floor.readRows("SELECT * FROM ZDAY WHERE ZDATE = ?", {date});
+        rows += floor.readRows("SELECT * FROM ZELEMENT WHERE ZDAY = (SELECT Z_PK FROM ZDAY WHERE ZDATE = ?)", {date});
+        for (const char* table : itemTables) {
+            const QByteArray sql = QByteArray("SELECT * FROM ") + table
+                + " WHERE ZELEMENT IN (SELECT Z_PK FROM ZELEMENT WHERE ZDAY = (SELECT Z_PK FROM ZDAY WHERE ZDATE = ?))";
+            rows += floor.readRows(sql.constData(), {date});
+        }
+        benchmark::DoNotOptimize(rows);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        samples.append(seconds * 1000);
+    }
+    reportSamples(state, samples);
+}
+
+qint64 residentKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+// Launch to the first page, in process: the store loaded with its services, the main window
+// made and shown on today's page of the diary, painted once.
+void BM_LaunchToFirstPage(benchmark::State& state)
+{
+    // One program holds the diary at a time: the switching benchmarks' copy lets go.
+    if (shared().database) {
+        shared().database->unloadDatabase();
+        shared().database.reset();
+    }
+    double loading = 0;
+    double window = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        auto database = std::make_unique<DiaryDatabaseController>();
+        if (!database->loadDatabase()) {
+            state.SkipWithError("the diary could not be loaded");
+            return;
+        }
+        const Clock::time_point loaded = Clock::now();
+        auto controller = std::make_unique<MainWindowController>(database.get());
+        controller->showWindow();
+        controller->window()->repaint();
+        const Clock::time_point end = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        // Where the time goes: loading the store with its services, then the window and its page.
+        loading += std::chrono::duration<double, std::milli>(loaded - start).count();
+        window += std::chrono::duration<double, std::milli>(end - loaded).count();
+        state.counters["resident_MB"] = double(residentKilobytes()) / 1024.0;
+        state.PauseTiming();
+        controller->dispose();
+        controller.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        database->unloadDatabase();
+        database.reset();
+        state.ResumeTiming();
+    }
+    state.counters["load_ms"] = loading / double(state.iterations());
+    state.counters["window_ms"] = window / double(state.iterations());
+}
+
+// What the launch cannot beat: opening the store file and reading today's day with SQLite.
+void BM_LaunchToFirstPage_Floor(benchmark::State& state)
+{
+    const QString file = CoreDatabase::storeURLForDirectoryPath(shared().storeDirectory);
+    for (auto _ : state) {
+        benchdiary::SqliteFloor opened(file);
+        const qint64 today = DateAdditions::currentDiaryDateWithZeroTime().toMSecsSinceEpoch();
+        benchmark::DoNotOptimize(opened.readRows("SELECT * FROM ZDAY WHERE ZDATE = ?", {today}));
+        benchmark::DoNotOptimize(opened.readRows("SELECT * FROM ZELEMENT WHERE ZDAY = (SELECT Z_PK FROM ZDAY WHERE ZDATE = ?)", {today}));
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_DaySwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_DayFetch_Store)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_DayFetch_Floor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_LaunchToFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LaunchToFirstPage_Floor)->Unit(benchmark::kMillisecond);
+
+// With "--plain-element-views" every kind gets an empty element view instead of the error view
+// its missing view leads to: the page's own cost, without the failures of kinds not built yet.
+void registerPlainElementViews()
+{
+    for (const char* name : {"TextElementViewController", "MailElementViewController", "CalendarElementViewController",
+                                "ChatElementViewController", "CameraImageViewController", "ScreenCaptureElementViewController",
+                                "ApplicationsUsageElementViewController", "ComputerUsageViewController", "NewsElementViewController",
+                                "WeatherElementViewController", "WebsitesElementViewController", "TopicElementViewController",
+                                "PlaceElementViewController", "FeelingElementViewController", "PersonsElementViewController",
+                                "PhotoElementViewController", "MusicPageViewController"}) {
+        if (!foundation::ClassRegistry::shared().contains(QLatin1String(name)))
+            foundation::ClassRegistry::shared().registerClass(QLatin1String(name), &ElementViewController::staticMetaObject);
+    }
+}
+
+int main(int argc, char** argv)
+{
+    BenchEnvironment environment;
+    QApplication application(argc, argv);
+    foundation::ClassRegistry::shared().registerClass<DayViewController>();
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--plain-element-views") == 0) {
+            registerPlainElementViews();
+            std::copy(argv + i + 1, argv + argc, argv + i);
+            --argc;
+            break;
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+
+    // The diary lies where the program looks for it.
+    Shared& bench = shared();
+    bench.environment = &environment;
+    const QString support = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Lorvendale");
+    QDir().mkpath(support);
+    bench.storeDirectory = benchdiary::SharedBenchDiary::copyOfTenYearDiary(support + QStringLiteral("/Database.noindex"));
+    bench.floor = std::make_unique<benchdiary::SqliteFloor>(CoreDatabase::storeURLForDirectoryPath(bench.storeDirectory));
+    bench.days = chooseDays(*bench.floor);
+    bench.database = std::make_unique<DiaryDatabaseController>();
+    if (!bench.database->loadDatabase()) {
+        fprintf(stderr, "the diary could not be loaded\n");
+        return 1;
+    }
+    fprintf(stderr, "days switched between: %s (full), %s (empty), %s (a year away)\n", qPrintable(bench.days.at(0).date().toString(Qt::ISODate)),
+            qPrintable(bench.days.at(1).date().toString(Qt::ISODate)), qPrintable(bench.days.at(2).date().toString(Qt::ISODate)));
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (bench.database)
+        bench.database->unloadDatabase();
+    bench.database.reset();
+    bench.floor.reset();
+    return 0;
+}

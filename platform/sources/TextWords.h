@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace sources {
+
+// One word of a text as the full-text indexes keep it: folded, and where it stood.
+struct TextWord {
+    QString term;
+    qsizetype start = 0; // UTF-16 position in the text
+    qsizetype end = 0;
+};
+
+// Words are found by the Unicode word boundaries, so texts in any script split as their
+// readers expect (ideographs one by one, words of alphabetic scripts whole). A word is folded
+// to compatibility form, without accents and other combining marks, and case-folded: "Café",
+// "CAFE" and "café" are one term, and so are "Straße" and "STRASSE".
+namespace TextWords {
+
+QString fold(const QString& text);
+QList<TextWord> words(const QString& text);
+
+} // namespace TextWords
+
+} // namespace sources
