@@ -272,7 +272,13 @@ void TextElementViewController::dispose()
         m_awaked = false;
         foundation::NotificationCenter::defaultCenter().removeObserver(this);
         m_textObservation.cancel();
-        disconnect(m_textView, &TextElementTextView::isFirstResponderChanged, this, nullptr);
+        // The view goes later; nothing it does meanwhile reaches this controller.
+        if (m_textView) {
+            disconnect(m_textView, nullptr, this, nullptr);
+            disconnect(m_textView->document()->documentLayout(), nullptr, this, nullptr);
+        }
+        if (appkit::FrameWatcher* watcher = appkit::FrameWatcher::existing(view()))
+            disconnect(watcher, nullptr, this, nullptr);
         // Nothing typed is lost when the page changes days or closes.
         if (m_saveTextTimer->isActive()) {
             m_saveTextTimer->stop();
