@@ -33,12 +33,11 @@ public:
 
 } // namespace
 
-// Stands in for the program's collectors, which this suite does not need; the real class is
-// linked in with the day page, so the stand-in is registered under its name.
-class CollectorManagerStandIn : public QObject, public DiaryInitializable, public CollectorManagement {
+// The program's collectors, which this suite does not need: they would read the machine.
+class QuietCollectors : public QObject, public DiaryInitializable, public CollectorManagement {
     Q_OBJECT
 public:
-    Q_INVOKABLE CollectorManagerStandIn() = default;
+    Q_INVOKABLE QuietCollectors() = default;
     bool initWithDiary(Diary* diary) override { return diary != nullptr; }
     void start() override {}
     void stop() override {}
@@ -98,7 +97,7 @@ private Q_SLOTS:
     {
         sys::InstallLayout::setProgramDirectory(m_programFolder.path());
         foundation::ClassRegistry& registry = foundation::ClassRegistry::shared();
-        registry.registerClass(NeighbourClass::collectorManager, &CollectorManagerStandIn::staticMetaObject);
+        registry.registerClass(NeighbourClass::collectorManager, &QuietCollectors::staticMetaObject);
         registry.registerClass<DayViewController>();
         registry.registerClass<TextElementViewController>();
     }
