@@ -6,9 +6,15 @@
 #include "MacOS/collectors/framework/MeasuringCollectorClasses.h"
 #include "MacOS/collectors/mail/MailCollector.h"
 #include "MacOS/collectors/registration/CalendarWebsitesChatClasses.h"
+#include "MacOS/daypage/applications/ApplicationsUsageElementViewController.h"
+#include "MacOS/daypage/events/CalendarElementViewController.h"
+#include "MacOS/daypage/events/ChatElementViewController.h"
 #include "MacOS/daypage/mail/MailElementViewController.h"
+#include "MacOS/daypage/music/MusicPageViewController.h"
+#include "MacOS/daypage/news/NewsElementViewController.h"
 #include "MacOS/daypage/page/DayViewController.h"
 #include "MacOS/daypage/text/TextElementViewController.h"
+#include "MacOS/daypage/websites/WebsitesElementViewController.h"
 #include "MacOS/search/engine/SearchEngine.h"
 #include "MacOS/shell/agent/DaemonController.h"
 #include "MacOS/shell/application/DiaryAppDelegate.h"
@@ -36,6 +42,12 @@ void registerProgramClasses()
     registry.registerClass<DayViewController>();
     registry.registerClass<TextElementViewController>();
     registry.registerClass<MailElementViewController>();
+    registry.registerClass<WebsitesElementViewController>();
+    registry.registerClass<NewsElementViewController>();
+    registry.registerClass<MusicPageViewController>();
+    registry.registerClass<ApplicationsUsageElementViewController>();
+    registry.registerClass<CalendarElementViewController>();
+    registry.registerClass<ChatElementViewController>();
     registry.registerClass<DiaryDatabasePasswordWindowController>();
     registry.registerClass<AddPasswordSheetController>();
     registry.registerClass<ChangePasswordSheetController>();
