@@ -9,11 +9,23 @@
 #include "Core/model/Day.h"
 #include "Core/model/Diary.h"
 #include "Core/model/Element.h"
+#include "Core/model/MailElement.h"
+#include "Core/model/MailElementItem.h"
+#include "Core/model/WebsitesDomain.h"
+#include "Core/model/WebsitesElement.h"
+#include "Core/model/WebsitesElementItem.h"
 #include "Core/registry/ElementInfo.h"
 #include "Core/store/ContextAdditions.h"
 #include "Core/store/CoreDatabase.h"
 #include "MacOS/daypage/elements/ElementViewController.h"
+#include "MacOS/daypage/applications/ApplicationsUsageElementViewController.h"
+#include "MacOS/daypage/events/CalendarElementViewController.h"
+#include "MacOS/daypage/events/ChatElementViewController.h"
+#include "MacOS/daypage/mail/MailElementViewController.h"
+#include "MacOS/daypage/music/MusicPageViewController.h"
+#include "MacOS/daypage/news/NewsElementViewController.h"
 #include "MacOS/daypage/page/DayViewController.h"
+#include "MacOS/daypage/websites/WebsitesElementViewController.h"
 #include "MacOS/shell/database/DiaryDatabaseController.h"
 #include "MacOS/shell/mainwindow/MainWindowController.h"
 #include "MacOS/shell/views/ContainerView.h"
@@ -44,6 +56,8 @@ struct Shared {
     std::unique_ptr<benchdiary::SqliteFloor> floor;
     // The three days switched between: full of items, empty (not in the diary), a year away.
     QList<QDateTime> days;
+    // A day of 500 mails and 2,000 visited pages, added to the diary for the bench.
+    QDateTime busyDay;
     QString storeDirectory;
 };
 
@@ -173,6 +187,86 @@ void BM_DayFetch_Floor(benchmark::State& state)
     reportSamples(state, samples);
 }
 
+// Switching between the busy day and a day without items, as the main window switches.
+void BM_BusyDaySwitch(benchmark::State& state)
+{
+    ContainerView container;
+    container.resize(900, 700);
+    QList<double> samples;
+    const QList<QDateTime> days{shared().busyDay, shared().days.at(1)};
+    qsizetype next = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        container.setDescriptor(pageDescriptor(days.at(next++ % days.size())));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        samples.append(seconds * 1000);
+    }
+    reportSamples(state, samples);
+    container.setDescriptor(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The busy day's mails and pages with their hosts, read with SQLite alone.
+void BM_BusyDayFetch_Floor(benchmark::State& state)
+{
+    benchdiary::SqliteFloor& floor = *shared().floor;
+    QList<double> samples;
+    const QList<QDateTime> days{shared().busyDay, shared().days.at(1)};
+    qsizetype next = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        const qint64 date = days.at(next++ % days.size()).toMSecsSinceEpoch();
+        qint64 rows = floor.readRows("SELECT * FROM ZDAY WHERE ZDATE = ?", {date});
+        rows += floor.readRows("SELECT * FROM ZELEMENT WHERE ZDAY = (SELECT Z_PK FROM ZDAY WHERE ZDATE = ?)", {date});
+        rows += floor.readRows("SELECT * FROM ZMAILELEMENTITEM WHERE ZELEMENT IN (SELECT Z_PK FROM ZELEMENT WHERE ZDAY = (SELECT Z_PK FROM ZDAY WHERE ZDATE = ?))",
+                               {date});
+        rows += floor.readRows("SELECT i.*, d.ZNAME FROM ZWEBSITESELEMENTITEM i LEFT JOIN ZWEBSITESDOMAIN d ON i.ZDOMAIN = d.Z_PK WHERE i.ZELEMENT IN "
+                               "(SELECT Z_PK FROM ZELEMENT WHERE ZDAY = (SELECT Z_PK FROM ZDAY WHERE ZDATE = ?))",
+                               {date});
+        benchmark::DoNotOptimize(rows);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        samples.append(seconds * 1000);
+    }
+    reportSamples(state, samples);
+}
+
+// Adds the busy day: 500 mails and 2,000 pages of 300 hosts.
+bool addBusyDay(const QDateTime& date)
+{
+    DiaryDatabaseController& database = *shared().database;
+    store::Context& context = *database.context();
+    Day* day = database.diary()->dayWithDate(date);
+    MailElement* mails = day->mailElement();
+    for (int i = 0; i < 500; ++i) {
+        MailElementItem* mail = MailElementItem::insertWithInternalID(&context, QStringLiteral("<busy-%1@bench.example>").arg(i));
+        mail->setSubject(QStringLiteral("Busy letter %1").arg(i));
+        mail->setFrom(QStringLiteral("Sender %1 <sender%1@bench.example>").arg(i % 40));
+        mail->setDate(date.addSecs(i * 150));
+        mail->setElement(mails);
+    }
+    QList<WebsitesDomain*> domains;
+    for (int i = 0; i < 300; ++i) {
+        WebsitesDomain* domain = WebsitesDomain::insert(&context);
+        domain->setName(QStringLiteral("host%1.bench.example").arg(i));
+        domain->setDiary(database.diary());
+        domains.append(domain);
+    }
+    WebsitesElement* pages = day->websitesElement();
+    for (int i = 0; i < 2000; ++i) {
+        WebsitesElementItem* page = WebsitesElementItem::insert(&context);
+        WebsitesDomain* domain = domains.at((i * 7) % domains.size());
+        page->setUrl(QStringLiteral("https://%1/page/%2").arg(domain->name()).arg(i));
+        page->setTitle(QStringLiteral("Page %1").arg(i));
+        page->setLastUsedDate(date.addSecs(i * 40));
+        page->setDomain(domain);
+        page->setElement(pages);
+    }
+    return context.save();
+}
+
 qint64 residentKilobytes()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -242,6 +336,8 @@ void BM_LaunchToFirstPage_Floor(benchmark::State& state)
 BENCHMARK(BM_DaySwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_DayFetch_Store)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_DayFetch_Floor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_BusyDaySwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_BusyDayFetch_Floor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BM_LaunchToFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_LaunchToFirstPage_Floor)->Unit(benchmark::kMillisecond);
 
@@ -264,7 +360,16 @@ int main(int argc, char** argv)
 {
     BenchEnvironment environment;
     QApplication application(argc, argv);
-    foundation::ClassRegistry::shared().registerClass<DayViewController>();
+    foundation::ClassRegistry& classes = foundation::ClassRegistry::shared();
+    classes.registerClass<DayViewController>();
+    // The list views the program has.
+    classes.registerClass<MailElementViewController>();
+    classes.registerClass<WebsitesElementViewController>();
+    classes.registerClass<NewsElementViewController>();
+    classes.registerClass<MusicPageViewController>();
+    classes.registerClass<ApplicationsUsageElementViewController>();
+    classes.registerClass<CalendarElementViewController>();
+    classes.registerClass<ChatElementViewController>();
     for (int i = 1; i < argc; ++i) {
         if (qstrcmp(argv[i], "--plain-element-views") == 0) {
             registerPlainElementViews();
@@ -286,6 +391,11 @@ int main(int argc, char** argv)
     bench.database = std::make_unique<DiaryDatabaseController>();
     if (!bench.database->loadDatabase()) {
         fprintf(stderr, "the diary could not be loaded\n");
+        return 1;
+    }
+    bench.busyDay = QDateTime(QDate(2036, 3, 2), QTime(0, 0), Qt::UTC);
+    if (!addBusyDay(bench.busyDay)) {
+        fprintf(stderr, "the busy day could not be saved\n");
         return 1;
     }
     fprintf(stderr, "days switched between: %s (full), %s (empty), %s (a year away)\n", qPrintable(bench.days.at(0).date().toString(Qt::ISODate)),

@@ -6,11 +6,17 @@
 #include "MacOS/collectors/framework/MeasuringCollectorClasses.h"
 #include "MacOS/collectors/mail/MailCollector.h"
 #include "MacOS/collectors/registration/CalendarWebsitesChatClasses.h"
+#include "MacOS/daypage/applications/ApplicationsUsageElementViewController.h"
+#include "MacOS/daypage/events/CalendarElementViewController.h"
+#include "MacOS/daypage/events/ChatElementViewController.h"
 #include "MacOS/daypage/feeling/FeelingElementViewController.h"
-#include "MacOS/daypage/usage/ComputerUsageViewController.h"
 #include "MacOS/daypage/mail/MailElementViewController.h"
+#include "MacOS/daypage/music/MusicPageViewController.h"
+#include "MacOS/daypage/news/NewsElementViewController.h"
 #include "MacOS/daypage/page/DayViewController.h"
 #include "MacOS/daypage/text/TextElementViewController.h"
+#include "MacOS/daypage/usage/ComputerUsageViewController.h"
+#include "MacOS/daypage/websites/WebsitesElementViewController.h"
 #include "MacOS/search/engine/SearchEngine.h"
 #include "MacOS/shell/agent/DaemonController.h"
 #include "MacOS/shell/application/DiaryAppDelegate.h"
@@ -40,6 +46,12 @@ void registerProgramClasses()
     registry.registerClass<MailElementViewController>();
     registry.registerClass<FeelingElementViewController>();
     registry.registerClass<ComputerUsageViewController>();
+    registry.registerClass<WebsitesElementViewController>();
+    registry.registerClass<NewsElementViewController>();
+    registry.registerClass<MusicPageViewController>();
+    registry.registerClass<ApplicationsUsageElementViewController>();
+    registry.registerClass<CalendarElementViewController>();
+    registry.registerClass<ChatElementViewController>();
     registry.registerClass<DiaryDatabasePasswordWindowController>();
     registry.registerClass<AddPasswordSheetController>();
     registry.registerClass<ChangePasswordSheetController>();

@@ -172,6 +172,19 @@ bool Workspace::launchApplication(const QString& desktopEntryPath)
     return startProgram(entry->command.first(), entry->command.mid(1));
 }
 
+bool Workspace::startCommand(const QStringList& programAndArguments)
+{
+    if (programAndArguments.isEmpty() || !QFileInfo(programAndArguments.first()).isAbsolute()) {
+        qCWarning(foundation::lcPlatform, "refusing to start '%s': no program path", qPrintable(programAndArguments.join(QLatin1Char(' '))));
+        return false;
+    }
+    if (!startProgram(programAndArguments.first(), programAndArguments.mid(1))) {
+        qCWarning(foundation::lcPlatform, "unable to start '%s'", qPrintable(programAndArguments.first()));
+        return false;
+    }
+    return true;
+}
+
 QIcon Workspace::iconForFile(const QString& desktopEntryPath) const
 {
     const std::optional<ApplicationEntry> entry = readDesktopEntry(desktopEntryPath);

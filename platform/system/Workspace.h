@@ -48,6 +48,10 @@ public:
     // The entry's icon from the icon theme (or its own file); a null icon when it names none.
     QIcon iconForFile(const QString& desktopEntryPath) const;
 
+    // Starts a program by its absolute path with the arguments, each passed as it stands;
+    // false (logged) for a program named without its path or one that cannot be started.
+    bool startCommand(const QStringList& programAndArguments);
+
     static std::optional<ApplicationEntry> readDesktopEntry(const QString& path);
 
 protected:

@@ -97,14 +97,19 @@ void ListElementViewController::bindItems(const QString& itemsKey, std::unique_p
 {
     m_arrayController->bindContent(element(), itemsKey);
     m_arrangementConnection = connect(m_arrayController, &appkit::ArrayController::arrangedObjectsChanged, this, &ListElementViewController::updateVisibleView);
+    watchEmptiness();
+    if (summary)
+        bindSummaryLine(m_arrayController, std::move(summary));
+}
+
+void ListElementViewController::watchEmptiness()
+{
     if (Element* shown = element()) {
         m_emptinessObservation = shown->observe(Element::isEmptyKey, [this](const store::Change& change) {
             if (!change.isPrior)
                 updateVisibleView();
         });
     }
-    if (summary)
-        bindSummaryLine(m_arrayController, std::move(summary));
 }
 
 void ListElementViewController::bindSummaryLine(appkit::ArrayController* controller, std::unique_ptr<SummaryLineValueTransformer> summary)
@@ -213,7 +218,7 @@ QWidget* ListElementViewController::sheetWindow() const
     return shown ? shown->window() : nullptr;
 }
 
-void ListElementViewController::confirmDeletion(const QObject* actingObject, const QList<store::ManagedObject*>& selection,
+void ListElementViewController::confirmDeletion(const QObject* actingObject, const QVariantList& selection,
                                                 std::function<void()> deleteWithoutWarning)
 {
     if (selection.isEmpty())

@@ -54,6 +54,12 @@ public:
     Day* elementDay() const;
     QDateTime elementDate() const;
 
+    // Asks before the action deletes the selection: nothing happens for an empty one; the
+    // question is the acting object's "confirm_delete".
+    void confirmDeletion(const QObject* actingObject, const QVariantList& selection, std::function<void()> deleteWithoutWarning);
+    // The window sheets go on.
+    QWidget* sheetWindow() const;
+
     void dispose() override;
 
 protected:
@@ -83,13 +89,12 @@ protected:
     void bindItems(const QString& itemsKey, std::unique_ptr<SummaryLineValueTransformer> summary);
     void bindSummaryLine(appkit::ArrayController* controller, std::unique_ptr<SummaryLineValueTransformer> summary);
     void unbindSummaryLine();
+    // Every change of the element's emptiness shows the view that fits.
+    void watchEmptiness();
     // The detector tells when the element's day becomes or stops being today.
     void watchCurrentDay();
     void setAwaked() { m_awaked = true; }
 
-    // Asks before the action deletes the selected items: nothing happens without a selection;
-    // the question is the acting object's "confirm_delete".
-    void confirmDeletion(const QObject* actingObject, const QList<store::ManagedObject*>& selection, std::function<void()> deleteWithoutWarning);
 
     template <class T>
     QList<T*> selectedItemsOf() const
@@ -102,8 +107,6 @@ protected:
         return items;
     }
 
-    // The window sheets go on.
-    QWidget* sheetWindow() const;
     // The arranged item of a row.
     store::ManagedObject* itemAtRow(int row) const;
     void redrawTables();

@@ -126,7 +126,7 @@ void MailElementViewController::updateMenuItems()
 
 void MailElementViewController::deleteSelectedEmails()
 {
-    confirmDeletion(this, arrayController()->selectedItems(), [self = QPointer<MailElementViewController>(this)] {
+    confirmDeletion(this, arrayController()->selectedObjects(), [self = QPointer<MailElementViewController>(this)] {
         if (self)
             self->deleteSelectedEmailsWithoutWarning();
     });

@@ -1,0 +1,3 @@
+/usr/bin/gnome-calendar
+--date
+%@
