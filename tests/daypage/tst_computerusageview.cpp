@@ -7,6 +7,7 @@
 #include "Core/model/Diary.h"
 #include "MacOS/daypage/elements/ElementContainerViewController.h"
 #include "MacOS/daypage/page/DayViewController.h"
+#include "MacOS/daypage/usage/ComputerUsageDurationValueTransformer.h"
 #include "MacOS/daypage/usage/ComputerUsageElementView.h"
 #include "MacOS/daypage/usage/ComputerUsageSlots.h"
 #include "MacOS/daypage/usage/ComputerUsageViewController.h"
@@ -115,6 +116,26 @@ private Q_SLOTS:
         }
         QVERIFY(steps.contains(2));
         QVERIFY(std::is_sorted(steps.rbegin(), steps.rend()));
+    }
+
+    void durations_data()
+    {
+        QTest::addColumn<QVariant>("seconds");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("90 minutes") << QVariant(90 * 60) << QStringLiteral("1 Hours");
+        QTest::newRow("2 days 5 hours") << QVariant(2 * 86400 + 5 * 3600) << QStringLiteral("2 Days");
+        QTest::newRow("just a day") << QVariant(86400.0) << QStringLiteral("1 Days");
+        QTest::newRow("59.9 seconds") << QVariant(59.9) << QStringLiteral("59 Seconds");
+        QTest::newRow("one minute") << QVariant(60) << QStringLiteral("1 Minutes");
+        QTest::newRow("half a second") << QVariant(0.5) << QString();
+        QTest::newRow("negative") << QVariant(-30) << QString();
+        QTest::newRow("no number") << QVariant() << QString();
+    }
+    void durations()
+    {
+        QFETCH(QVariant, seconds);
+        QFETCH(QString, expected);
+        QCOMPARE(ComputerUsageDurationValueTransformer().transformedValue(seconds).toString(), expected);
     }
 
     void pageShowsTheDaysUseAndFollowsNewPeriods()
