@@ -4,9 +4,11 @@
 #include "BenchDiaryCopy.h"
 #include "BenchEnvironment.h"
 
+#include "Core/elementsettings/TextConfigurationNode.h"
 #include "Core/model/Day.h"
 #include "Core/model/Diary.h"
 #include "Core/model/TextElement.h"
+#include "Core/registry/ElementInfo.h"
 #include "MacOS/daypage/text/TextElementTextView.h"
 #include "MacOS/daypage/text/TextElementViewController.h"
 #include "MacOS/shell/views/ManagedObjectViewDescriptor.h"
@@ -14,6 +16,7 @@
 #include "platform/appkit/RtfReader.h"
 #include "platform/appkit/RtfWriter.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPixmap>
@@ -71,6 +74,11 @@ LongEntry& longEntry()
     return entry;
 }
 
+TextConfigurationNode* textSettings()
+{
+    return qobject_cast<TextConfigurationNode*>(ElementInfo::elementInfoForElementClass(&TextElement::staticEntityClass())->configuration());
+}
+
 std::unique_ptr<TextElementViewController> showEntry(TextElement* element)
 {
     auto controller = std::make_unique<TextElementViewController>();
@@ -80,10 +88,12 @@ std::unique_ptr<TextElementViewController> showEntry(TextElement* element)
 }
 
 // The page opens the day: the editor is made, reads the entry, lays it out at the page's width
-// and draws what a window shows of it.
+// and draws what a window shows of it; with the argument 0 spelling is not checked while typing.
 void BM_ShowLongEntry(benchmark::State& state)
 {
     LongEntry& entry = longEntry();
+    TextConfigurationNode* settings = textSettings();
+    settings->setAutomaticSpellingCorrectionEnabled(state.range(0) != 0);
     QPixmap window(pageSize);
     for (auto _ : state) {
         std::unique_ptr<TextElementViewController> controller = showEntry(entry.element);
@@ -94,7 +104,39 @@ void BM_ShowLongEntry(benchmark::State& state)
     state.counters["paragraphs"] = entry.paragraphs;
     state.counters["bytes"] = double(entry.data.size());
 }
-BENCHMARK(BM_ShowLongEntry)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowLongEntry)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// Beside it: the entry laid out at the page's width, by a text document alone.
+void BM_ShowLongEntry_Layout(benchmark::State& state)
+{
+    const LongEntry& entry = longEntry();
+    for (auto _ : state) {
+        QTextDocument document;
+        appkit::RtfReader::read(entry.data, document);
+        document.setTextWidth(pageSize.width());
+        benchmark::DoNotOptimize(document.documentLayout()->documentSize().height());
+    }
+}
+BENCHMARK(BM_ShowLongEntry_Layout)->Unit(benchmark::kMillisecond);
+
+// After it is shown, the entry's spelling is checked in slices on later turns of the event loop:
+// the whole check, until its last slice.
+void BM_SpellCheckLongEntry(benchmark::State& state)
+{
+    LongEntry& entry = longEntry();
+    textSettings()->setAutomaticSpellingCorrectionEnabled(true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<TextElementViewController> controller = showEntry(entry.element);
+        state.ResumeTiming();
+        while (controller->textView()->isSpellCheckingPending())
+            QCoreApplication::processEvents();
+        state.PauseTiming();
+        controller->dispose();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SpellCheckLongEntry)->Unit(benchmark::kMillisecond);
 
 // The floor: the entry's rich text read into a text document.
 void BM_ShowLongEntry_Floor(benchmark::State& state)
@@ -147,6 +189,23 @@ void BM_KeystrokeInLongEntry_Floor(benchmark::State& state)
     }
 }
 BENCHMARK(BM_KeystrokeInLongEntry_Floor)->Unit(benchmark::kMicrosecond);
+
+// Beside it: the same, with the document's layout brought up to date and its height asked, as
+// any editor whose height follows its text must.
+void BM_KeystrokeInLongEntry_Layout(benchmark::State& state)
+{
+    const LongEntry& entry = longEntry();
+    QTextDocument document;
+    appkit::RtfReader::read(entry.data, document);
+    document.setTextWidth(pageSize.width());
+    QTextCursor middle(&document);
+    middle.setPosition(document.characterCount() / 2);
+    for (auto _ : state) {
+        middle.insertText(QStringLiteral("a"));
+        benchmark::DoNotOptimize(document.documentLayout()->documentSize().height());
+    }
+}
+BENCHMARK(BM_KeystrokeInLongEntry_Layout)->Unit(benchmark::kMicrosecond);
 
 // The store after ten seconds: the whole entry written as rich text into the element.
 void BM_StoreLongEntry(benchmark::State& state)

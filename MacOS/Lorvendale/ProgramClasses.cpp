@@ -9,11 +9,13 @@
 #include "MacOS/daypage/applications/ApplicationsUsageElementViewController.h"
 #include "MacOS/daypage/events/CalendarElementViewController.h"
 #include "MacOS/daypage/events/ChatElementViewController.h"
+#include "MacOS/daypage/feeling/FeelingElementViewController.h"
 #include "MacOS/daypage/mail/MailElementViewController.h"
 #include "MacOS/daypage/music/MusicPageViewController.h"
 #include "MacOS/daypage/news/NewsElementViewController.h"
 #include "MacOS/daypage/page/DayViewController.h"
 #include "MacOS/daypage/text/TextElementViewController.h"
+#include "MacOS/daypage/usage/ComputerUsageViewController.h"
 #include "MacOS/daypage/websites/WebsitesElementViewController.h"
 #include "MacOS/search/engine/SearchEngine.h"
 #include "MacOS/shell/agent/DaemonController.h"
@@ -42,6 +44,8 @@ void registerProgramClasses()
     registry.registerClass<DayViewController>();
     registry.registerClass<TextElementViewController>();
     registry.registerClass<MailElementViewController>();
+    registry.registerClass<FeelingElementViewController>();
+    registry.registerClass<ComputerUsageViewController>();
     registry.registerClass<WebsitesElementViewController>();
     registry.registerClass<NewsElementViewController>();
     registry.registerClass<MusicPageViewController>();

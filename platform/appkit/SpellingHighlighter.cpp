@@ -2,7 +2,9 @@
 
 #include "SpellChecker.h"
 
+#include <QElapsedTimer>
 #include <QTextBoundaryFinder>
+#include <QTextDocument>
 
 namespace appkit {
 
@@ -12,6 +14,38 @@ SpellingHighlighter::SpellingHighlighter(const SpellChecker* checker, QTextDocum
 {
     m_misspelt.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
     m_misspelt.setUnderlineColor(Qt::red);
+    m_sliceTimer.setSingleShot(true);
+    m_sliceTimer.setInterval(0);
+    connect(&m_sliceTimer, &QTimer::timeout, this, &SpellingHighlighter::checkSlice);
+}
+
+void SpellingHighlighter::suspend()
+{
+    m_suspended = true;
+    m_nextBlock = QTextBlock();
+    m_sliceTimer.stop();
+}
+
+void SpellingHighlighter::checkInSlices()
+{
+    m_suspended = false;
+    if (!m_enabled || !m_checker || !document())
+        return;
+    m_nextBlock = document()->firstBlock();
+    m_sliceTimer.start();
+}
+
+void SpellingHighlighter::checkSlice()
+{
+    QElapsedTimer slice;
+    slice.start();
+    while (m_nextBlock.isValid() && slice.elapsed() < sliceMilliseconds) {
+        const QTextBlock block = m_nextBlock;
+        m_nextBlock = block.next();
+        rehighlightBlock(block);
+    }
+    if (m_nextBlock.isValid())
+        m_sliceTimer.start();
 }
 
 void SpellingHighlighter::setEnabled(bool enabled)
@@ -19,6 +53,8 @@ void SpellingHighlighter::setEnabled(bool enabled)
     if (enabled == m_enabled)
         return;
     m_enabled = enabled;
+    m_nextBlock = QTextBlock();
+    m_sliceTimer.stop();
     rehighlight();
 }
 
@@ -43,7 +79,7 @@ QString SpellingHighlighter::wordAt(const QString& text, int position, int* star
 
 void SpellingHighlighter::highlightBlock(const QString& text)
 {
-    if (!m_enabled || !m_checker)
+    if (!m_enabled || !m_checker || m_suspended)
         return;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
     int start = (finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem) ? 0 : -1;

@@ -311,19 +311,6 @@ SearchIndexFile::Result SearchIndexFile::removeDocument(qint64 documentID, found
     return Result::Done;
 }
 
-bool SearchIndexFile::removeAllDocuments(foundation::Error* error)
-{
-    QMutexLocker locker(&m_lock);
-    if (!beginChanges(error))
-        return false;
-    foundation::Error failure;
-    if (!m_connection->exec(QStringLiteral("DELETE FROM docs"), &failure)) {
-        noteFailure(failure, error);
-        return false;
-    }
-    return true;
-}
-
 QString SearchIndexFile::matchExpression(const QString& text)
 {
     QStringList phrases;

@@ -59,7 +59,6 @@ public:
     Result insertDocumentIfMissing(qint64 documentID, const QString& address, const QString& text, foundation::Error* error = nullptr);
     Result replaceDocument(qint64 documentID, const QString& text, foundation::Error* error = nullptr);
     Result removeDocument(qint64 documentID, foundation::Error* error = nullptr);
-    bool removeAllDocuments(foundation::Error* error = nullptr);
     bool hasDocument(qint64 documentID);
     bool hasUncommittedChanges() const;
     // Commits held changes; true at once when there are none.

@@ -38,9 +38,9 @@ public:
     bool initWithDescriptor(const ViewDescriptor::Pointer& descriptor) override;
 };
 
-// The view classes the suites put in place of some kinds' own, registered before the registry
-// of kinds is read: text and feeling get recording views, weather a failing one; the other
-// kinds have none.
+// The classes the suites put in place of some kinds' own, registered before the registry of
+// kinds is read: text and feeling get recording views, weather a failing one, the other kinds
+// none; and the day page itself, as the program registers it.
 void registerElementViewClasses();
 
 // The page layout as kind identifiers.

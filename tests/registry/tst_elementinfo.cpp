@@ -206,7 +206,8 @@ private Q_SLOTS:
             QVERIFY(!info->configurationViewControllerClass());
             QVERIFY(!info->diagramCreatorClass());
             QVERIFY(!info->importerClass());
-            QVERIFY(info->image().isNull());
+            // Icons are resources, not classes: every kind has its own.
+            QVERIFY(!info->image().isNull());
         }
     }
 

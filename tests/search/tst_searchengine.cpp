@@ -10,6 +10,7 @@
 #include "Core/store/CoreDatabase.h"
 #include "Core/store/ContextAdditions.h"
 #include "MacOS/search/index/FullTextIndex.h"
+#include "platform/sources/SearchIndexFile.h"
 #include "tests/support/Gate.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -211,6 +212,23 @@ private Q_SLOTS:
         QCOMPARE(numbers.size(), 3);
         QVERIFY(!numbers.contains(0));
         QCOMPARE(fixture().daysFound(QStringLiteral("Text CONTAINS \"numbered\"")), QList<int>({1, 2, 3}));
+    }
+
+    // What a program leaves that ended in the middle of a rebuild: a clean file that names no store.
+    void anIndexThatNamesNoStoreIsRebuilt()
+    {
+        fixture().addText(5, QStringLiteral("half built"));
+        QVERIFY(fixture().save());
+        fixture().stopEngine();
+        {
+            std::unique_ptr<sources::SearchIndexFile> file = sources::SearchIndexFile::create(fixture().storeDirectory() + QStringLiteral("/textindex"));
+            file->reserveDocumentIDs(1000);
+            file->addDocument(QStringLiteral("x-vorad://a/b"), QStringLiteral("something else"));
+            QVERIFY(file->flush());
+        }
+        fixture().startEngine();
+        QTRY_VERIFY(!fixture().engine().isRebuildingIndexes());
+        QCOMPARE(fixture().daysFound(QStringLiteral("Text CONTAINS \"half\"")), QList<int>({5}));
     }
 
     void aDamagedIndexIsMadeAnewAndRebuilt()

@@ -17,11 +17,12 @@ using appkit::SpellingHighlighter;
 
 namespace {
 
-// The words of the document's first block that carry the mark of a misspelling.
-QStringList markedWords(const QTextDocument& document)
+// The words of a block (the document's first unless told) that carry the mark of a misspelling.
+QStringList markedWords(const QTextDocument& document, QTextBlock block = {})
 {
     QStringList words;
-    const QTextBlock block = document.firstBlock();
+    if (!block.isValid())
+        block = document.firstBlock();
     for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
         if (range.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
             words << block.text().mid(range.start, range.length);
@@ -93,6 +94,23 @@ private Q_SLOTS:
         QTextCursor cursor(&document);
         cursor.setPosition(2);
         QCOMPARE(cursor.charFormat().underlineStyle(), QTextCharFormat::NoUnderline);
+    }
+
+    void aLoadedTextIsCheckedOnLaterTurns()
+    {
+        const std::unique_ptr<SpellChecker> checker = SpellChecker::forLanguage(QStringLiteral("en_US"));
+        QTextDocument document;
+        document.documentLayout();
+        SpellingHighlighter highlighter(checker.get(), &document);
+        highlighter.suspend();
+        QStringList lines(400, QStringLiteral("A line with a mistaek in it."));
+        document.setPlainText(lines.join(u'\n'));
+        highlighter.checkInSlices();
+        QVERIFY(markedWords(document).isEmpty());
+        QVERIFY(highlighter.isCheckingInSlices());
+        QTRY_VERIFY(!highlighter.isCheckingInSlices());
+        QCOMPARE(markedWords(document), QStringList{u"mistaek"_qs});
+        QCOMPARE(markedWords(document, document.lastBlock()), QStringList{u"mistaek"_qs});
     }
 
     void wordAtAPosition_data()

@@ -2,6 +2,7 @@
 
 #include "MacOS/daypage/text/TextElementRootView.h"
 #include "MacOS/daypage/text/TextElementTextView.h"
+#include "platform/appkit/FrameWatcher.h"
 
 #include <QApplication>
 #include <QTextCursor>
@@ -17,7 +18,8 @@ struct MarkedText {
     explicit MarkedText(const QString& content)
     {
         root.setTextView(text);
-        root.resize(400, 300);
+        // As the page gives it its frame.
+        appkit::setFrameSize(&root, QSize(400, 300));
         text->setPlainText(content);
         text->document()->setTextWidth(text->viewport()->width());
     }

@@ -33,11 +33,11 @@ public:
 
 } // namespace
 
-// The program's collectors, which this suite does not need: a stand-in under their class's name.
-class IdleCollectorManager : public QObject, public DiaryInitializable, public CollectorManagement {
+// The program's collectors, which this suite does not need: they would read the machine.
+class QuietCollectors : public QObject, public DiaryInitializable, public CollectorManagement {
     Q_OBJECT
 public:
-    Q_INVOKABLE IdleCollectorManager() = default;
+    Q_INVOKABLE QuietCollectors() = default;
     bool initWithDiary(Diary* diary) override { return diary != nullptr; }
     void start() override {}
     void stop() override {}
@@ -97,7 +97,7 @@ private Q_SLOTS:
     {
         sys::InstallLayout::setProgramDirectory(m_programFolder.path());
         foundation::ClassRegistry& registry = foundation::ClassRegistry::shared();
-        registry.registerClass(QStringLiteral("DaemonDataCollectorManager"), &IdleCollectorManager::staticMetaObject);
+        registry.registerClass(NeighbourClass::collectorManager, &QuietCollectors::staticMetaObject);
         registry.registerClass<DayViewController>();
         registry.registerClass<TextElementViewController>();
     }

@@ -1,7 +1,6 @@
 #include "ElementConfigurationSheet.h"
 
 #include "Core/registry/ElementInfo.h"
-
 #include "MacOS/shell/neighbours/ProgramClass.h"
 #include "MacOS/shell/sheets/SheetManager.h"
 #include "MacOS/shell/sheets/SheetViewController.h"

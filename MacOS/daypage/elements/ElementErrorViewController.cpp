@@ -7,6 +7,7 @@
 #include "platform/appkit/Autoresizing.h"
 #include "platform/appkit/FrameWatcher.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QPushButton>
 #include <QSaveFile>
@@ -93,6 +94,7 @@ void ElementErrorViewController::save()
     panel->setAcceptMode(QFileDialog::AcceptSave);
     panel->setNameFilter(QStringLiteral("*.txt"));
     panel->setDefaultSuffix(QStringLiteral("txt"));
+    panel->setDirectory(QDir::homePath());
     panel->setAttribute(Qt::WA_DeleteOnClose);
     const QString text = details(m_exception);
     connect(panel, &QFileDialog::fileSelected, panel, [text](const QString& path) {

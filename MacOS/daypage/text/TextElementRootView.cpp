@@ -82,6 +82,8 @@ TextElementRootView::TextElementRootView(QWidget* parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // No width until the page gives one: a long text is laid out once, at the page's width.
+    resize(0, 0);
     connect(appkit::FrameWatcher::of(this), &appkit::FrameWatcher::frameChanged, this, &TextElementRootView::frameChanged);
 }
 

@@ -169,6 +169,21 @@ void TextElementTextView::setContinuousSpellCheckingEnabled(bool enabled)
     m_spelling->setEnabled(enabled);
 }
 
+void TextElementTextView::suspendSpellChecking()
+{
+    m_spelling->suspend();
+}
+
+void TextElementTextView::resumeSpellChecking()
+{
+    m_spelling->checkInSlices();
+}
+
+bool TextElementTextView::isSpellCheckingPending() const
+{
+    return m_spelling->isCheckingInSlices();
+}
+
 void TextElementTextView::toggleContinuousSpellChecking()
 {
     setContinuousSpellCheckingEnabled(!isContinuousSpellCheckingEnabled());

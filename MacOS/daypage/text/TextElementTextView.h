@@ -34,9 +34,11 @@ public:
     void loadText(Load load)
     {
         const bool wasLoading = std::exchange(m_loading, true);
+        suspendSpellChecking();
         load(*document());
         document()->clearUndoRedoStacks();
         m_loading = wasLoading;
+        resumeSpellChecking();
     }
 
     // Pastes what the clipboard holds, as text without formats.
@@ -44,6 +46,8 @@ public:
     bool readSelectionFromPasteboard(const QMimeData* data);
 
     bool isContinuousSpellCheckingEnabled() const;
+    // Whether a loaded text is still being checked.
+    bool isSpellCheckingPending() const;
     void setContinuousSpellCheckingEnabled(bool enabled);
     // Turns checking while typing on or off for the text entries of every day.
     void toggleContinuousSpellChecking();
@@ -66,6 +70,9 @@ protected:
     QMimeData* createMimeDataFromSelection() const override;
 
 private:
+    // A loaded text is checked on later turns of the event loop.
+    void suspendSpellChecking();
+    void resumeSpellChecking();
     void setFirstResponder(bool isFirstResponder);
     void documentContentsChanged(int position, int charsRemoved, int charsAdded);
     void addSpellingSuggestions(QMenu* menu, const QPoint& position);

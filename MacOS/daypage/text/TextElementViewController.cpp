@@ -10,6 +10,7 @@
 #include "Core/registry/ElementInfo.h"
 #include "platform/appkit/FrameWatcher.h"
 #include "platform/appkit/RtfReader.h"
+#include "platform/appkit/RtfWriter.h"
 #include "platform/foundation/NotificationCenter.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -147,7 +148,8 @@ void TextElementViewController::storeText()
 {
     // The store's own notice of the change must not load the text again: that would move the caret.
     m_storingText = true;
-    m_textElement->setText(*m_textView->document());
+    // Written straight from the editor's document: a copy of a long text first costs as much again.
+    m_textElement->setTextData(appkit::RtfWriter::write(*m_textView->document()));
     m_storingText = false;
 }
 
@@ -181,9 +183,12 @@ void TextElementViewController::updateHeight()
     if (!root || !m_textView)
         return;
     QTextDocument* document = m_textView->document();
-    // The editor learns its width only when it is shown; the page needs the height before.
+    // Without a width there is no height to tell; laying the text out then would be wasted.
     const qreal width = m_textView->width() - 2 * m_textView->frameWidth();
-    if (width > 0 && !qFuzzyCompare(document->textWidth(), width))
+    if (width <= 0)
+        return;
+    // The editor learns its width only when it is shown; the page needs the height before.
+    if (!qFuzzyCompare(document->textWidth(), width))
         document->setTextWidth(width);
     const int used = int(std::round(float(document->documentLayout()->documentSize().height())));
     const int height = std::max(0, root->height() - m_textView->height() + used);
@@ -267,7 +272,13 @@ void TextElementViewController::dispose()
         m_awaked = false;
         foundation::NotificationCenter::defaultCenter().removeObserver(this);
         m_textObservation.cancel();
-        disconnect(m_textView, &TextElementTextView::isFirstResponderChanged, this, nullptr);
+        // The view goes later; nothing it does meanwhile reaches this controller.
+        if (m_textView) {
+            disconnect(m_textView, nullptr, this, nullptr);
+            disconnect(m_textView->document()->documentLayout(), nullptr, this, nullptr);
+        }
+        if (appkit::FrameWatcher* watcher = appkit::FrameWatcher::existing(view()))
+            disconnect(watcher, nullptr, this, nullptr);
         // Nothing typed is lost when the page changes days or closes.
         if (m_saveTextTimer->isActive()) {
             m_saveTextTimer->stop();

@@ -150,12 +150,14 @@ void SearchEngine::decideRebuilds()
         fullTextIndex->reserveDocumentIDs(stored);
         if (!fullTextIndex->needsRebuild())
             continue;
-        // Emptied here, before any save can add to it; the worker fills it again.
-        if (fullTextIndex->startOver())
-            fullTextIndex->setOwner(m_storeIdentifier);
+        // Made anew here, before any save can add to it; the worker fills it again. It names its
+        // store only once it is full, so that a program that ends before leaves it to be rebuilt.
+        if (!fullTextIndex->startOver())
+            continue;
         store::FetchRequest request;
         request.entity = kind.entityClass().entityIn(m_context);
         if (m_context->count(request).value_or(1) == 0) {
+            fullTextIndex->setOwner(m_storeIdentifier);
             fullTextIndex->writeToDisk();
             fullTextIndex->finishRebuild();
         }

@@ -65,12 +65,15 @@ bool SearchEngine::rebuildIndexesIfNeeded()
             static_cast<Diary*>(diary)->setDataPath(m_dataPath);
         // The index was emptied when the store was opened; one found damaged since is made anew.
         const std::shared_ptr<sources::SearchIndexFile> file = fullTextIndex->file();
-        if (!file || file->isDamaged()) {
-            if (fullTextIndex->startOver())
-                fullTextIndex->setOwner(m_storeIdentifier);
-        }
-        rebuildIndex(*kind, context, done, total);
-        if (fullTextIndex->writeToDisk())
+        if (!file || file->isDamaged())
+            fullTextIndex->startOver();
+        if (!m_exitThread.load())
+            rebuildIndex(*kind, context, done, total);
+        // An index left half full by an ending program does not name its store and is rebuilt
+        // at the next opening.
+        if (!m_exitThread.load())
+            fullTextIndex->setOwner(m_storeIdentifier);
+        if (fullTextIndex->writeToDisk() && !m_exitThread.load())
             fullTextIndex->finishRebuild();
         fullTextIndex->setRebuilding(false);
         store::FetchRequest request;

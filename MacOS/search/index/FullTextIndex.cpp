@@ -174,14 +174,9 @@ bool FullTextIndex::needsRebuild() const
 
 bool FullTextIndex::startOver()
 {
+    // A new file is quicker than deleting every document of a large one; the numbers the old
+    // file gave stay reserved.
     std::shared_ptr<sources::SearchIndexFile> index = file();
-    if (index && !index->isDamaged()) {
-        foundation::Error why;
-        if (index->removeAllDocuments(&why))
-            return true;
-        error(QStringLiteral("unable to empty the search index: %@"), why.description());
-    }
-    // A damaged file is made anew; the numbers it gave stay reserved.
     const qint64 highest = index ? index->highestDocumentID() : 0;
     replaceFile(nullptr);
     index.reset();

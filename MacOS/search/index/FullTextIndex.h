@@ -52,7 +52,7 @@ public:
     void setNeedsRebuild() { m_needsRebuild = true; }
     bool isRebuilding() const { return m_rebuilding.load(); }
     void setRebuilding(bool rebuilding) { m_rebuilding = rebuilding; }
-    // Empties the index (a damaged file is made anew) for a rebuild; false when it cannot.
+    // Makes the file anew, empty, for a rebuild; false when it cannot.
     bool startOver();
     // The rebuild put every document back.
     void finishRebuild() { m_needsRebuild = false; }
