@@ -185,6 +185,8 @@ private Q_SLOTS:
         node()->setValue(start, QueryCollector::reachedDateKey);
         m_collector->setRetryInterval(200ms);
         m_collector->start();
+        // Nothing of others waits to be saved: the collector's own save is what fails.
+        QVERIFY(m_fixture->save());
         std::unique_ptr<store::sqlite::Connection> other = m_fixture->holdWriteLock();
         m_query->report(names(12), minutesAgo(1));
         QTRY_COMPARE(m_query->stops, 1); // the pass ended without going on
