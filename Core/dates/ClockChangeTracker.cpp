@@ -7,6 +7,8 @@
 #include "platform/system/SystemClockWatcher.h"
 #include "platform/system/TimeZoneWatcher.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 void postClockDidChange()
@@ -39,12 +41,13 @@ ClockChangeTracker::~ClockChangeTracker() = default;
 
 void ClockChangeTracker::startTracking()
 {
-    static ClockChangeTracker* const tracker = [] {
+    static const bool started = [] {
         DateAdditions::updateSystemTimeZone();
-        // Lives as long as the process.
-        return new ClockChangeTracker(systemSources());
+        // Lives as long as the application, which deletes it.
+        new ClockChangeTracker(systemSources(), QCoreApplication::instance());
+        return true;
     }();
-    Q_UNUSED(tracker);
+    Q_UNUSED(started);
 }
 
 const void* ClockChangeTracker::notificationObject()

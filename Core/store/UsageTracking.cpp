@@ -2,6 +2,7 @@
 
 #include "ApplicationSupportDirectory.h"
 
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/PropertyListFile.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/WebAddress.h"
@@ -13,7 +14,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QUuid>
@@ -140,9 +140,9 @@ void UsageTracking::removeSentEntries(const QByteArray& sent) const
     file.close();
     // Entries are only ever appended: what was written during the upload follows what was sent.
     if (now.size() > sent.size() && now.startsWith(sent)) {
-        QSaveFile rest(path);
-        if (!rest.open(QIODevice::WriteOnly) || rest.write(now.mid(sent.size())) < 0 || !rest.commit())
-            error(QStringLiteral("error deleting file: %@"), path);
+        QString why;
+        if (!foundation::AtomicFile::replace(path, now.mid(sent.size()), &why))
+            error(QStringLiteral("error deleting file: %@ (%@)"), path, why);
         return;
     }
     if (!QFile::remove(path))

@@ -3,10 +3,11 @@
 #include "DesktopEntry.h"
 #include "StandardLocations.h"
 
+#include "platform/foundation/AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace sys {
 namespace {
@@ -136,12 +137,9 @@ bool LoginItems::add(const QString& programPath, const QStringList& arguments, Q
         return failWith(errorText, QStringLiteral("'%1' is not an absolute path").arg(programPath));
     if (!QDir().mkpath(m_directory))
         return failWith(errorText, QStringLiteral("unable to create '%1'").arg(m_directory));
-    QSaveFile file(freeEntryPath(programPath));
-    if (!file.open(QIODevice::WriteOnly))
-        return failWith(errorText, file.errorString());
-    file.write(entryText(programPath, arguments));
-    if (!file.commit())
-        return failWith(errorText, file.errorString());
+    QString why;
+    if (!foundation::AtomicFile::replace(freeEntryPath(programPath), entryText(programPath, arguments), &why))
+        return failWith(errorText, why);
     return true;
 }
 

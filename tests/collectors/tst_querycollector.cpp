@@ -185,7 +185,7 @@ private Q_SLOTS:
         node()->setValue(start, QueryCollector::reachedDateKey);
         m_collector->setRetryInterval(200ms);
         m_collector->start();
-        // Nothing of others waits unsaved: the batches themselves meet the lock.
+        // Nothing of others waits to be saved: the collector's own save is what fails.
         QVERIFY(m_fixture->save());
         std::unique_ptr<store::sqlite::Connection> other = m_fixture->holdWriteLock();
         m_query->report(names(12), minutesAgo(1));

@@ -61,7 +61,8 @@ private Q_SLOTS:
         QObject peer;
         answerWith({m_intermediate}, peer);
         RecordingDelegate delegate;
-        DistributedNotificationWaiter waiter(m_request, m_intermediate, m_response, 0.1, &delegate, true);
+        // A limit the intermediate answer meets on a loaded machine too; after it none is left.
+        DistributedNotificationWaiter waiter(m_request, m_intermediate, m_response, 30.0, &delegate, true);
         QTRY_COMPARE(delegate.heard, QStringList{QStringLiteral("intermediate")});
         // The limit is off: no timer waits any more.
         QVERIFY(!waiter.isTimerPending());

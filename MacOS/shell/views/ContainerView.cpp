@@ -6,6 +6,8 @@
 #include "platform/appkit/ViewController.h"
 #include "platform/appkit/ViewHierarchy.h"
 
+#include <memory>
+
 ContainerView::ContainerView(QWidget* parent, const QRect& frame)
     : QWidget(parent)
 {
@@ -45,23 +47,23 @@ appkit::ViewController* ContainerView::makeViewController(const ViewDescriptor::
         return nullptr;
     }
     const QString className = QString::fromLatin1(controllerClass->className());
-    QObject* instance = controllerClass->newInstance();
+    // Owned here until it is initialized, also when its initialization raises.
+    std::unique_ptr<QObject> instance(controllerClass->newInstance());
     if (!instance) {
         error(QStringLiteral("unable to allocate view controller class '%@'"), className);
         return nullptr;
     }
-    auto* controller = qobject_cast<appkit::ViewController*>(instance);
-    auto* initializable = dynamic_cast<DescriptorInitializable*>(instance);
+    auto* controller = qobject_cast<appkit::ViewController*>(instance.get());
+    auto* initializable = dynamic_cast<DescriptorInitializable*>(instance.get());
     if (!controller || !initializable) {
         error(QStringLiteral("view controller doesn't responds to selector '%@'"), QStringLiteral("initWithDescriptor:"));
-        delete instance;
         return nullptr;
     }
     if (!initializable->initWithDescriptor(descriptor)) {
         error(QStringLiteral("unable to initialize view controller class '%@'"), className);
-        delete instance;
         return nullptr;
     }
+    instance.release();
     return controller;
 }
 
