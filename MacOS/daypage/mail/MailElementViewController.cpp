@@ -142,7 +142,7 @@ void MailElementViewController::deleteSelectedEmailsWithoutWarning()
             error(QStringLiteral("unable to delete emails: no undo controller"));
         return;
     }
-    m_deleteProgressSheet = items.size() > quietDeletions ? ProgressSheetController::startedProgressSheet(sheetWindow()) : nullptr;
+    m_deleteProgressSheet.reset(items.size() > quietDeletions ? ProgressSheetController::startedProgressSheet(sheetWindow()) : nullptr);
     try {
         undo->deleteEmails(items, this);
     } catch (...) {

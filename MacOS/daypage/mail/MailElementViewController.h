@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QPointer>
+#include <memory>
 
 class MailElement;
 class ProgressSheetController;
@@ -34,7 +35,7 @@ public:
     void deleteSelectedEmailsWithoutWarning();
     void openSelectedItemsInAppleMail();
     // The progress sheet of a running deletion, if it shows one.
-    ProgressSheetController* deleteProgressSheet() const { return m_deleteProgressSheet; }
+    ProgressSheetController* deleteProgressSheet() const { return m_deleteProgressSheet.get(); }
 
     void deleteEmailProgress(UndoController& controller, float fraction) override;
 
@@ -60,5 +61,5 @@ private:
     QPointer<QAction> m_deleteAction;
     QPointer<QAction> m_previewAction;
     QPointer<QAction> m_openInMailAction;
-    ProgressSheetController* m_deleteProgressSheet = nullptr;
+    std::unique_ptr<ProgressSheetController> m_deleteProgressSheet;
 };

@@ -75,7 +75,7 @@ void WebsitesTableView::deleteSelectedWebsitesWithoutWarning()
     auto* undo = day && day->diary() ? qobject_cast<UndoController*>(day->diary()->undoController()) : nullptr;
     if (pages.isEmpty() || !undo)
         return;
-    m_deleteProgressSheet = pages.size() > quietDeletions ? ProgressSheetController::startedProgressSheet(window()) : nullptr;
+    m_deleteProgressSheet.reset(pages.size() > quietDeletions ? ProgressSheetController::startedProgressSheet(window()) : nullptr);
     try {
         undo->deleteWebsiteItems(pages, m_deleteProgressSheet ? this : nullptr);
     } catch (...) {

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QPointer>
 #include <QUrl>
+#include <memory>
 
 class ProgressSheetController;
 class WebsitesElementItem;
@@ -27,7 +28,7 @@ public:
     void deleteSelectedWebsites();
     void deleteSelectedWebsitesWithoutWarning();
 
-    ProgressSheetController* deleteProgressSheet() const { return m_deleteProgressSheet; }
+    ProgressSheetController* deleteProgressSheet() const { return m_deleteProgressSheet.get(); }
     void deleteWebsiteProgress(UndoController& controller, float fraction) override;
 
     QAction* openAction() const { return m_openAction; }
@@ -44,7 +45,7 @@ private:
 
     WebsitesElementViewController* m_controller = nullptr;
     QPointer<appkit::ArrayController> m_rows;
-    ProgressSheetController* m_deleteProgressSheet = nullptr;
+    std::unique_ptr<ProgressSheetController> m_deleteProgressSheet;
     QPointer<QAction> m_openAction;
     QPointer<QAction> m_deleteAction;
 };
