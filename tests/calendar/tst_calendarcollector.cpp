@@ -292,9 +292,11 @@ private Q_SLOTS:
         node()->setValue(QVariant(), DaemonCalendarDataCollector::occurrenceReachedDateKey);
         QCOMPARE(calendar->reachedDateOfQueryController(*calendar->occurrenceQueryController()), std::optional<QDateTime>(diary(2, 1)));
         QCOMPARE(node()->value(DaemonCalendarDataCollector::occurrenceReachedDateKey).toDateTime(), diary(2, 1));
-        // One far ahead (the clock was set back) starts at the present.
+        // One far ahead (the clock was set back) starts at the present. A pass of the running
+        // query may store where it stands meanwhile, which is tomorrow at most.
         node()->setValue(DateAdditions::currentDiaryDate().addDays(10), DaemonCalendarDataCollector::occurrenceReachedDateKey);
-        QVERIFY(*calendar->reachedDateOfQueryController(*calendar->occurrenceQueryController()) <= DateAdditions::currentDiaryDate());
+        const QDateTime tomorrow = DateAdditions::dateByAddingYears(DateAdditions::currentDiaryDateWithZeroTime(), 0, 0, 1);
+        QVERIFY(*calendar->reachedDateOfQueryController(*calendar->occurrenceQueryController()) <= tomorrow);
         calendar->stop();
     }
 
