@@ -5,16 +5,11 @@
 #include "Core/logging/LocalizationAdditions.h"
 #include "MacOS/shell/agent/AutoLaunchedManager.h"
 #include "MacOS/shell/process/ProgramNotifications.h"
-#include "platform/system/DistributedNotificationCenter.h"
 #include "platform/system/InstallLayout.h"
-#include "platform/system/ProcessList.h"
-#include "platform/system/ProgramLauncher.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
-
-#include <algorithm>
 
 namespace {
 

@@ -66,9 +66,7 @@ void WebsiteVisitWriter::storeNewPage(const DatabaseWebsiteVisit& visit)
     const QDateTime day = DateAdditions::dateWithZeroTime(visit.timestamp);
     WebsitesElement*& element = m_elements[day];
     if (!element) {
-        Day*& dayObject = m_days[day];
-        if (!dayObject)
-            dayObject = m_diary.dayWithDate(day);
+        Day* dayObject = m_diary.dayWithDate(day);
         if (!dayObject)
             return;
         element = dayObject->websitesElement();

@@ -31,6 +31,5 @@ private:
     const LoggingAdditions& m_logger;
     QDateTime m_insertingMinDate;
     QHash<QString, WebsitesDomain*> m_domains;
-    QHash<QDateTime, Day*> m_days;
     QHash<QDateTime, WebsitesElement*> m_elements;
 };

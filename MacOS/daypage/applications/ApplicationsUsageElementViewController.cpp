@@ -59,10 +59,8 @@ void ApplicationsUsageTableView::deleteWithoutWarning()
     try {
         for (store::ManagedObject* item : m_controller->arrayController()->selectedItems())
             context->deleteObject(item);
-        if (!ContextAdditions::save(*context)) {
+        if (!ContextAdditions::saveAndRollbackOnError(*context))
             showDeletionFailure();
-            context->rollback();
-        }
     } catch (const foundation::Exception&) {
         showDeletionFailure();
         context->rollback();

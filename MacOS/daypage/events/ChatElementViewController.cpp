@@ -4,7 +4,7 @@
 #include "Core/model/ChatElement.h"
 #include "Core/model/ChatElementItem.h"
 #include "Core/store/ContextAdditions.h"
-#include "MacOS/daypage/lists/ShortTimeText.h"
+#include "Core/model/ItemTimes.h"
 #include "platform/objectstore/Context.h"
 
 #include <QMenu>
@@ -31,7 +31,7 @@ void ChatClientBridge::replaceShared(std::unique_ptr<ChatClientBridge> bridge)
 
 QVariant ChatItemStartedTimeValueTransformer::transformedValue(const QVariant& value) const
 {
-    return shortTimeText(value.toDateTime());
+    return ItemTimes::shortTime(value.toDateTime());
 }
 
 ChatElementTableView::ChatElementTableView(ChatElementViewController* controller, QWidget* parent)

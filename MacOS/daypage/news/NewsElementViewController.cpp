@@ -6,7 +6,7 @@
 #include "Core/model/NewsElement.h"
 #include "Core/model/NewsElementItem.h"
 #include "Core/store/ContextAdditions.h"
-#include "MacOS/daypage/lists/ShortTimeText.h"
+#include "Core/model/ItemTimes.h"
 #include "MacOS/shell/undo/UndoController.h"
 #include "platform/system/Workspace.h"
 
@@ -24,7 +24,7 @@ bool NewsElementItemMacOSURLOpener::openURL(NewsElementItem* item)
 
 QVariant NewsElementItemTimeValueFormatter::transformedValue(const QVariant& value) const
 {
-    return shortTimeText(value.toDateTime());
+    return ItemTimes::shortTime(value.toDateTime());
 }
 
 NewsElementViewController::NewsElementViewController(QObject* parent)

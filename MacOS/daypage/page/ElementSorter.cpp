@@ -44,10 +44,9 @@ void ElementSorter::sortedElements(QList<Element*>& elements)
 {
     if (!m_configuration)
         m_configuration = ElementInfo::elementsConfiguration();
-    m_elementIDOrder.clear();
     const QVariant layout = m_configuration->value(ElementInfo::defaultElementsKey);
     if (!layout.isValid())
         return;
-    m_elementIDOrder = layoutOrder(layout.toList());
-    std::stable_sort(elements.begin(), elements.end(), [this](const Element* a, const Element* b) { return comesBefore(a, b, m_elementIDOrder); });
+    const QHash<QString, int> order = layoutOrder(layout.toList());
+    std::stable_sort(elements.begin(), elements.end(), [&order](const Element* a, const Element* b) { return comesBefore(a, b, order); });
 }

@@ -22,5 +22,4 @@ public:
 
 private:
     ConfigurationNode* m_configuration = nullptr;
-    QHash<QString, int> m_elementIDOrder;
 };

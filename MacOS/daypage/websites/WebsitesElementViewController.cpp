@@ -7,7 +7,6 @@
 #include "Core/model/WebsitesElement.h"
 #include "Core/model/WebsitesElementItem.h"
 #include "Core/registry/ElementInfo.h"
-#include "MacOS/daypage/lists/ShortTimeText.h"
 #include "MacOS/shell/views/ContainerView.h"
 
 WebsitesElementViewController::WebsitesElementViewController(QObject* parent)

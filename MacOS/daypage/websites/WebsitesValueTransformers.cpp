@@ -2,7 +2,7 @@
 
 #include "Core/model/WebsitesDomain.h"
 #include "Core/model/WebsitesElementItem.h"
-#include "MacOS/daypage/lists/ShortTimeText.h"
+#include "Core/model/ItemTimes.h"
 
 #include <QHash>
 #include <QUrl>
@@ -51,5 +51,5 @@ QVariant WebsiteOnlyHostnameLastUseDateValueTransformer::transformedValue(const 
 {
     if (!value.isValid() || value.isNull())
         return {};
-    return shortTimeText(value.toDateTime());
+    return ItemTimes::shortTime(value.toDateTime());
 }
