@@ -137,7 +137,8 @@ private Q_SLOTS:
                                                      {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
                                                       testagent::Fixture::mainProgramPath()},
                                                      &foreign));
-        QVERIFY(sys::PollingWait::pollUntil(100, [foreign] {
+        // setpriv becomes our program once it has changed user; a loaded machine may take a while.
+        QVERIFY(sys::PollingWait::pollUntil(sys::PollingWait::checksWithin(60), [foreign] {
             const auto record = ProcessList::process(foreign);
             return record && record->executablePath == testagent::Fixture::mainProgramPath();
         }));
