@@ -92,6 +92,10 @@ private Q_SLOTS:
         auto* sidebar = dynamic_cast<SelectionViewController*>(window.selectionViewController());
         QVERIFY(sidebar);
         QVERIFY(sidebar->view()->isVisible());
+        // The sidebar fills the left pane, also after the window grows.
+        QTRY_COMPARE(sidebar->view()->size(), window.leftView()->size());
+        window.window()->resize(window.window()->width(), window.window()->height() + 120);
+        QTRY_COMPARE(sidebar->view()->size(), window.leftView()->size());
 
         // The stored day is shown at once.
         QVERIFY(shownPage<DayViewController>(window));
