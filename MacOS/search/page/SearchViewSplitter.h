@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QColor>
+#include <QSplitter>
+#include <QSplitterHandle>
+
+// The divider between a search page's result list and its day page: a grey gradient between two
+// lines, with a round grip in the middle.
+class SearchViewSplitterHandle : public QSplitterHandle {
+    Q_OBJECT
+public:
+    SearchViewSplitterHandle(Qt::Orientation orientation, QSplitter* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The split view of a search page: the result list above, the day page below. The upper pane
+// keeps its height when the page is resized.
+class SearchViewSplitter : public QSplitter {
+    Q_OBJECT
+public:
+    static constexpr int dividerThickness = 10;
+    static constexpr int minimumUpperHeight = 80;
+    static constexpr int maximumUpperHeight = 300;
+
+    explicit SearchViewSplitter(QWidget* parent = nullptr);
+
+    // The colours of the divider.
+    static QColor lineColor() { return QColor::fromRgbF(165 / 255.0f, 165 / 255.0f, 165 / 255.0f); }
+    static QColor gradientFromColor() { return QColor::fromRgbF(252 / 255.0f, 252 / 255.0f, 252 / 255.0f); }
+    static QColor gradientToColor() { return QColor::fromRgbF(223 / 255.0f, 223 / 255.0f, 223 / 255.0f); }
+
+    // Adds the two panes, the upper one held between its limits.
+    void setPanes(QWidget* upper, QWidget* lower);
+    int upperHeight() const;
+    // Puts the divider so that the upper pane is that high, within its limits.
+    void setUpperHeight(int height);
+
+protected:
+    QSplitterHandle* createHandle() override;
+};
