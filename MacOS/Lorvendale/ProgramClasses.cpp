@@ -19,6 +19,7 @@
 #include "MacOS/daypage/websites/WebsitesElementViewController.h"
 #include "MacOS/search/engine/SearchEngine.h"
 #include "MacOS/search/page/SearchViewController.h"
+#include "MacOS/search/sidebar/SelectionViewController.h"
 #include "MacOS/shell/agent/DaemonController.h"
 #include "MacOS/shell/application/DiaryAppDelegate.h"
 #include "MacOS/shell/database/DiaryDatabaseController.h"
@@ -41,6 +42,7 @@ void registerProgramClasses()
     registry.registerClass<DiaryDatabaseController>();
     registry.registerClass<SearchEngine>();
     registry.registerClass<SearchViewController>();
+    registry.registerClass<SelectionViewController>();
     registry.registerClass<MainWindowController>();
     registry.registerClass<MainWindow>();
     registry.registerClass<DayViewController>();

@@ -141,6 +141,15 @@ private Q_SLOTS:
         m_flow->setSelectedDay(utc(2014, 11, 5, 8));
         QCOMPARE(selections.size(), 1);
 
+        // No day: no calendar shows one, and the column stays.
+        m_flow->setSelectedDay(QDateTime());
+        QCOMPARE(selections.size(), 2);
+        QVERIFY(!calendar(0)->day().isValid());
+        m_flow->setSelectedDay(QDateTime());
+        QCOMPARE(selections.size(), 2);
+        m_flow->bringSelectedMonthInView();
+        QCOMPARE(months().first(), utc(2014, 11, 1));
+
         // The focused month outlives the column.
         DisposeCenter::sharedCenter().dispose(m_flow.get());
         m_flow.reset();

@@ -134,10 +134,8 @@ void SelectionCalendarFlowViewController::calendarDayChanged(const QDateTime& da
 
 void SelectionCalendarFlowViewController::setSelectedDay(const QDateTime& date)
 {
-    if (!date.isValid())
-        return;
-    const QDateTime day = DateAdditions::dateWithZeroTime(date);
-    if (day == m_selectedDay)
+    const QDateTime day = date.isValid() ? DateAdditions::dateWithZeroTime(date) : QDateTime();
+    if (day == m_selectedDay || (!day.isValid() && !m_selectedDay.isValid()))
         return;
     m_selectedDay = day;
     if (m_awaked)

@@ -54,7 +54,8 @@ public:
 
     // The selected day at 00:00; invalid while none is.
     const QDateTime& selectedDay() const { return m_selectedDay; }
-    // Takes the day of the date; none, or the day already selected, changes nothing.
+    // Takes the day of the date, or none (an invalid date); the day already selected changes
+    // nothing.
     void setSelectedDay(const QDateTime& date);
     // Day 1 of the month the bottom calendar shows.
     const QDateTime& focusedMonth() const { return m_focusedMonth; }

@@ -134,7 +134,8 @@ void SearchResultViewController::viewDidLoad()
     connect(m_arrayController, &appkit::ArrayController::selectionChanged, this, &SearchResultViewController::selectionChanged);
     connect(m_arrayController, &appkit::ArrayController::arrangedObjectsChanged, this, &SearchResultViewController::arrangedObjectsChanged);
     if (m_search)
-        m_daysObservation = m_search->observe(QStringLiteral("days"), [this](const store::Change&) { searchDaysChanged(); });
+        m_daysObservation = m_search->observe(QStringLiteral("days"), [this](const store::Change& change) { searchDaysChanged(change); },
+                                              store::ObserveOption::Prior);
     searchDaysChanged();
     selectionChanged();
 
@@ -143,6 +144,17 @@ void SearchResultViewController::viewDidLoad()
         m_searchEngine->beginSearch(m_search);
     m_noSearchResults->move(12, 20);
     m_noSearchResults->setVisible(m_arrayController->arrangedObjects().isEmpty());
+}
+
+void SearchResultViewController::searchDaysChanged(const store::Change& change)
+{
+    // A replacement of the whole set announces each member it adds or removes on the way: the
+    // list takes the set once it is complete, so that the first day shown is the first of all.
+    if (change.kind == store::ChangeKind::Replacement)
+        m_replacingDays = change.isPrior;
+    if (change.isPrior || m_replacingDays)
+        return;
+    searchDaysChanged();
 }
 
 void SearchResultViewController::searchDaysChanged()

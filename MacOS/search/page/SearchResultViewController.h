@@ -67,6 +67,7 @@ protected:
     void viewDidLoad() override;
 
 private:
+    void searchDaysChanged(const store::Change& change);
     void searchDaysChanged();
     void selectionChanged();
     void arrangedObjectsChanged();
@@ -78,6 +79,7 @@ private:
     Day* m_selectedDay = nullptr;
     bool m_noResult = true;
     bool m_awaked = false;
+    bool m_replacingDays = false;
     QPointer<appkit::ArrayController> m_arrayController;
     QPointer<appkit::ArrayTableModel> m_tableModel;
     QPointer<QTableView> m_tableView;
