@@ -56,11 +56,6 @@ QStringList weekdayNames(int firstWeekday)
 
 } // namespace
 
-void CalendarTextAttributes::draw(QPainter& painter, const QString& text, const QPointF& point) const
-{
-    draw(painter, text, QRectF(point, measure(text)));
-}
-
 void CalendarTextAttributes::draw(QPainter& painter, const QString& text, const QRectF& rect) const
 {
     painter.setFont(font);

@@ -17,8 +17,8 @@ struct CalendarTextAttributes {
     QColor colour;
     QColor shadowColour;
 
-    // Draws the text with its top left corner at the point.
-    void draw(QPainter& painter, const QString& text, const QPointF& point) const;
+    // Draws the text from the top left corner of the rectangle, which holds the size measured
+    // before: drawing measures nothing.
     void draw(QPainter& painter, const QString& text, const QRectF& rect) const;
     QSizeF measure(const QString& text) const;
 };

@@ -112,7 +112,8 @@ bool MonthCalendarView::calculateRects()
     const double w = size.width();
     const double h = size.height();
 
-    const QSizeF titleSize = style.titleDrawingAttributes.measure(m_title);
+    m_titleSize = style.titleDrawingAttributes.measure(m_title);
+    const QSizeF titleSize = m_titleSize;
     m_titleStartPoint = QPointF((w - titleSize.width()) / 2, 6);
 
     const double arrowY = m_titleStartPoint.y() + titleSize.height() / 2;

@@ -104,6 +104,7 @@ private:
     QImage m_arrowImageRight;
     QSize m_lastSize;
     QPointF m_titleStartPoint;
+    QSizeF m_titleSize;
     QList<QRectF> m_columnHeaderRects;
     QRectF m_allDaysRect;
     float m_weekHeight = 0;

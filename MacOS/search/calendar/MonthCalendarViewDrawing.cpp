@@ -34,7 +34,7 @@ void drawNumber(QPainter& painter, const RememberedCell& cell, const CalendarTex
                          cell.rect.y() + cell.rect.height() / 2 - size.height() / 2 - 1);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    attributes.draw(painter, style.dayNumberStrings.value(cell.dayOfMonth), origin);
+    attributes.draw(painter, style.dayNumberStrings.value(cell.dayOfMonth), QRectF(origin, size));
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
 }
@@ -72,7 +72,7 @@ void MonthCalendarView::drawCalendar(QPainter& painter) const
     const QRectF header(0, 0, w, h - m_allDaysRect.height());
     painter.fillRect(header, style.titleBackgroundGradient(header));
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    style.titleDrawingAttributes.draw(painter, m_title, m_titleStartPoint);
+    style.titleDrawingAttributes.draw(painter, m_title, QRectF(m_titleStartPoint, m_titleSize));
     for (qsizetype i = 0; i < m_columnHeaderRects.size() && i < style.dayNames.size(); ++i) {
         const QRectF r = m_columnHeaderRects.at(i);
         const QSizeF s = style.dayNameSizes.at(i);

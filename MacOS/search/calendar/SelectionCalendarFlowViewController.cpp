@@ -5,6 +5,7 @@
 #include "Core/configuration/ConfigurationNode.h"
 #include "Core/dates/DateAdditions.h"
 #include "Core/model/Diary.h"
+#include "MacOS/search/LayoutOnResizeView.h"
 #include "MacOS/shell/dispose/DisposeCenter.h"
 
 #include <cmath>
@@ -24,20 +25,6 @@ bool isSameMonth(const QDateTime& a, const QDateTime& b)
 
 } // namespace
 
-SelectionCalendarFlowView::SelectionCalendarFlowView(SelectionCalendarFlowViewController* controller, QWidget* parent)
-    : QWidget(parent)
-    , m_controller(controller)
-{
-    setObjectName(QStringLiteral("SelectionCalendarFlowView"));
-}
-
-void SelectionCalendarFlowView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    if (m_controller)
-        m_controller->layoutMonthCalendars();
-}
-
 SelectionCalendarFlowViewController::SelectionCalendarFlowViewController(Diary* diary, QObject* parent)
     : appkit::ViewController(parent)
     , m_diary(diary)
@@ -54,7 +41,12 @@ SelectionCalendarFlowViewController::~SelectionCalendarFlowViewController() = de
 
 QWidget* SelectionCalendarFlowViewController::loadView()
 {
-    m_view = new SelectionCalendarFlowView(this);
+    // Whatever its size, the view is filled with calendars from the bottom up.
+    m_view = new LayoutOnResizeView([controller = QPointer<SelectionCalendarFlowViewController>(this)] {
+        if (controller)
+            controller->layoutMonthCalendars();
+    });
+    m_view->setObjectName(QStringLiteral("SelectionCalendarFlowView"));
     // One calendar until whoever shows the view gives it its size.
     m_view->resize(200, int(calendarHeight));
     return m_view;

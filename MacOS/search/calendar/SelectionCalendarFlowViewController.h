@@ -14,22 +14,6 @@
 
 class ConfigurationNode;
 class Diary;
-class SelectionCalendarFlowViewController;
-
-// The flow's view: whatever its size, its controller fills it with calendars from the bottom up.
-class SelectionCalendarFlowView : public QWidget {
-    Q_OBJECT
-public:
-    explicit SelectionCalendarFlowView(SelectionCalendarFlowViewController* controller, QWidget* parent = nullptr);
-
-    SelectionCalendarFlowViewController* controller() const { return m_controller; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    QPointer<SelectionCalendarFlowViewController> m_controller;
-};
 
 // The column of month calendars at the top of the sidebar: the focused month at the bottom and
 // one month earlier in each calendar above, as many as the view's height holds plus one that
@@ -99,6 +83,6 @@ private:
     QDateTime m_selectedDay;
     QDateTime m_focusedMonth;
     DiaryClock m_clock;
-    QPointer<SelectionCalendarFlowView> m_view;
+    QPointer<QWidget> m_view;
     bool m_awaked = false;
 };

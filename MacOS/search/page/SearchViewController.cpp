@@ -10,6 +10,7 @@
 #include "Core/model/Diary.h"
 #include "Core/model/PredicateSearch.h"
 #include "MacOS/daypage/page/DayViewController.h"
+#include "MacOS/search/LayoutOnResizeView.h"
 #include "MacOS/shell/database/DiaryDatabaseController.h"
 #include "MacOS/shell/dispose/DisposeCenter.h"
 #include "MacOS/shell/neighbours/ProgramClass.h"
@@ -30,20 +31,6 @@ QWidget* fill(QWidget* pane, QWidget* view)
 }
 
 } // namespace
-
-SearchView::SearchView(SearchViewController* controller, QWidget* parent)
-    : QWidget(parent)
-    , m_controller(controller)
-{
-    setObjectName(QStringLiteral("SearchView"));
-}
-
-void SearchView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    if (m_controller)
-        m_controller->layoutViews();
-}
 
 SearchViewController::SearchViewController()
 {
@@ -92,7 +79,12 @@ bool SearchViewController::initWithDescriptor(const ViewDescriptor::Pointer& des
 
 QWidget* SearchViewController::loadView()
 {
-    auto* root = new SearchView(this);
+    // The strip and the split view follow the page's size.
+    auto* root = new LayoutOnResizeView([controller = QPointer<SearchViewController>(this)] {
+        if (controller)
+            controller->layoutViews();
+    });
+    root->setObjectName(QStringLiteral("SearchView"));
     m_titleContainerView = new ContainerView(root);
     m_titleContainerView->setObjectName(QStringLiteral("SearchTitleContainer"));
     m_splitView = new SearchViewSplitter(root);

@@ -18,22 +18,7 @@ class DayViewController;
 class DiaryDatabaseController;
 class Search;
 class SearchResultViewController;
-class SearchViewController;
 class SearchViewSplitter;
-
-// The root view of the search page: its controller lays out the strip and the split view
-// whenever it is resized.
-class SearchView : public QWidget {
-    Q_OBJECT
-public:
-    explicit SearchView(SearchViewController* controller, QWidget* parent = nullptr);
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    QPointer<SearchViewController> m_controller;
-};
 
 // What the content area shows for a search: an editing strip at the top (the criteria editor of
 // a saved search, the period bar of the toolbar's search), the days found below it and the

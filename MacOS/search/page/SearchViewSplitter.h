@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QSplitter>
 #include <QSplitterHandle>
 
@@ -25,11 +24,6 @@ public:
     static constexpr int maximumUpperHeight = 300;
 
     explicit SearchViewSplitter(QWidget* parent = nullptr);
-
-    // The colours of the divider.
-    static QColor lineColor() { return QColor::fromRgbF(165 / 255.0f, 165 / 255.0f, 165 / 255.0f); }
-    static QColor gradientFromColor() { return QColor::fromRgbF(252 / 255.0f, 252 / 255.0f, 252 / 255.0f); }
-    static QColor gradientToColor() { return QColor::fromRgbF(223 / 255.0f, 223 / 255.0f, 223 / 255.0f); }
 
     // Adds the two panes, the upper one held between its limits.
     void setPanes(QWidget* upper, QWidget* lower);
