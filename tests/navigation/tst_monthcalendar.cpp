@@ -11,10 +11,13 @@
 #include "MacOS/search/calendar/MonthCalendarView.h"
 #include "MacOS/shell/dispose/DisposeCenter.h"
 #include "platform/objectstore/Context.h"
+#include "platform/objectstore/SqliteStore.h"
 
 #include <QApplication>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <sqlite3.h>
 
 using diarytest::DiaryFixture;
 using diarytest::utc;
@@ -52,6 +55,33 @@ QColor dominantColour(const QImage& image, const QRectF& area)
     }
     return QColor(dominant);
 }
+
+// Counts the statements that read the store file while it lives.
+class StoreReadCounter {
+public:
+    explicit StoreReadCounter(store::Context& context)
+        : m_connection(context.persistentStoreCoordinator()->stores().first()->connection().handle())
+    {
+        sqlite3_trace_v2(m_connection, SQLITE_TRACE_STMT, &StoreReadCounter::traced, this);
+    }
+    ~StoreReadCounter() { sqlite3_trace_v2(m_connection, 0, nullptr, nullptr); }
+    StoreReadCounter(const StoreReadCounter&) = delete;
+    StoreReadCounter& operator=(const StoreReadCounter&) = delete;
+
+    int reads() const { return m_reads; }
+
+private:
+    static int traced(unsigned, void* self, void* statement, void*)
+    {
+        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+        if (sql && qstrnicmp(sql, "SELECT", 6) == 0)
+            ++static_cast<StoreReadCounter*>(self)->m_reads;
+        return 0;
+    }
+
+    sqlite3* m_connection;
+    int m_reads = 0;
+};
 
 } // namespace
 
@@ -248,8 +278,13 @@ private Q_SLOTS:
         // Every day of the month full, each with a text entry.
         for (int day = 1; day <= 28; ++day)
             writeText(utc(2015, 2, day), QStringLiteral("Day %1").arg(day));
+        // A fresh context, as after a launch: nothing of the month is known yet.
+        m_fixture->reopen();
+        StoreReadCounter counter(context());
         makeCalendar();
         QCOMPARE(m_calendar->reloadCount(), 1);
+        // The month's days, then their text entries: never one read per day.
+        QCOMPARE(counter.reads(), 2);
         for (int day = 1; day <= 28; ++day)
             QVERIFY2(m_calendar->marks().hasText(day), qPrintable(QString::number(day)));
     }
