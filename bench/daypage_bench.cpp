@@ -49,7 +49,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -109,6 +111,28 @@ void reportSamples(benchmark::State& state, const QList<double>& samples)
         return;
     state.counters["median_ms"] = percentile(samples, 0.5);
     state.counters["p95_ms"] = percentile(samples, 0.95);
+}
+
+// Times one visit per iteration, to the days in turn, and reports the samples.
+void timeVisits(benchmark::State& state, const QList<QDateTime>& days, const std::function<void(const QDateTime& day)>& visit)
+{
+    QList<double> samples;
+    qsizetype next = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        visit(days.at(next++ % days.size()));
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        samples.append(seconds * 1000);
+    }
+    reportSamples(state, samples);
+}
+
+// The day's own row and its elements' rows, read with SQLite alone.
+qint64 readDayRows(benchdiary::SqliteFloor& floor, qint64 date)
+{
+    return floor.readRows("SELECT * FROM ZDAY WHERE ZDATE = ?", {date})
+        + floor.readRows("SELECT * FROM ZELEMENT WHERE ZDAY = (SELECT Z_PK FROM ZDAY WHERE ZDATE = ?)", {date});
 }
 
 ManagedObjectViewDescriptor::Pointer pageDescriptor(const QDateTime& date)
@@ -220,25 +244,16 @@ void BM_BusyDaySwitch(benchmark::State& state)
 void BM_BusyDayFetch_Floor(benchmark::State& state)
 {
     benchdiary::SqliteFloor& floor = *shared().floor;
-    QList<double> samples;
-    const QList<QDateTime> days{shared().busyDay, shared().days.at(1)};
-    qsizetype next = 0;
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        const qint64 date = days.at(next++ % days.size()).toMSecsSinceEpoch();
-        qint64 rows = floor.readRows("SELECT * FROM ZDAY WHERE ZDATE = ?", {date});
-        rows += floor.readRows("SELECT * FROM ZELEMENT WHERE ZDAY = (SELECT Z_PK FROM ZDAY WHERE ZDATE = ?)", {date});
+    timeVisits(state, {shared().busyDay, shared().days.at(1)}, [&floor](const QDateTime& day) {
+        const qint64 date = day.toMSecsSinceEpoch();
+        qint64 rows = readDayRows(floor, date);
         rows += floor.readRows("SELECT * FROM ZMAILELEMENTITEM WHERE ZELEMENT IN (SELECT Z_PK FROM ZELEMENT WHERE ZDAY = (SELECT Z_PK FROM ZDAY WHERE ZDATE = ?))",
                                {date});
         rows += floor.readRows("SELECT i.*, d.ZNAME FROM ZWEBSITESELEMENTITEM i LEFT JOIN ZWEBSITESDOMAIN d ON i.ZDOMAIN = d.Z_PK WHERE i.ZELEMENT IN "
                                "(SELECT Z_PK FROM ZELEMENT WHERE ZDAY = (SELECT Z_PK FROM ZDAY WHERE ZDATE = ?))",
                                {date});
         benchmark::DoNotOptimize(rows);
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        samples.append(seconds * 1000);
-    }
-    reportSamples(state, samples);
+    });
 }
 
 // Switching between the day of 200 photos and a day without items. The page is laid out with
@@ -252,6 +267,8 @@ void BM_PhotoDaySwitch(benchmark::State& state)
     QList<double> samples;
     double thumbnails = 0;
     int photoSwitches = 0;
+    std::atomic<int> read{0};
+    KSImageBrowser::setImageReadObserver([&read](const QString&) { ++read; });
     const QList<QDateTime> days{shared().photoDay, shared().days.at(1)};
     qsizetype next = 0;
     for (auto _ : state) {
@@ -264,9 +281,14 @@ void BM_PhotoDaySwitch(benchmark::State& state)
         samples.append(seconds * 1000);
         state.PauseTiming();
         if (photos) {
-            // Drawn once, so that the browser asks for the thumbnails it shows.
-            container.repaint();
+            // The photos scrolled into view and drawn once, so that the browser asks for the
+            // thumbnails it shows.
             const QList<KSImageBrowser*> browsers = container.findChildren<KSImageBrowser*>();
+            if (!browsers.isEmpty())
+                ElementViewController::scrollToLocation(QPoint(0, 0), browsers.first());
+            // The grid lays its cells out at the next turn of the event loop, then draws them.
+            QCoreApplication::processEvents();
+            container.repaint();
             while (std::any_of(browsers.cbegin(), browsers.cend(), [](const KSImageBrowser* browser) { return browser->hasPendingImages(); }))
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
             thumbnails += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -277,8 +299,11 @@ void BM_PhotoDaySwitch(benchmark::State& state)
         state.ResumeTiming();
     }
     reportSamples(state, samples);
-    if (photoSwitches > 0)
+    KSImageBrowser::setImageReadObserver({});
+    if (photoSwitches > 0) {
         state.counters["thumbnails_ms"] = thumbnails / photoSwitches;
+        state.counters["thumbnails_read"] = double(read.load()) / photoSwitches;
+    }
     container.setDescriptor(nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -288,8 +313,6 @@ void BM_PhotoDaySwitch(benchmark::State& state)
 void BM_PhotoDayFetch_Floor(benchmark::State& state)
 {
     benchdiary::SqliteFloor& floor = *shared().floor;
-    QList<double> samples;
-    const QList<QDateTime> days{shared().photoDay, shared().days.at(1)};
     QStringList thumbnails;
     if (Day* day = shared().database->diary()->dayWithDate(shared().photoDay, false)) {
         if (auto* photos = dynamic_cast<PhotoElement*>(day->elementOfClass(PhotoElement::staticEntityClass(), Day::Creation::OnlyIfExists))) {
@@ -299,18 +322,14 @@ void BM_PhotoDayFetch_Floor(benchmark::State& state)
             }
         }
     }
-    qsizetype next = 0;
-    for (auto _ : state) {
-        const bool photos = next % days.size() == 0;
-        const Clock::time_point start = Clock::now();
-        const qint64 date = days.at(next++ % days.size()).toMSecsSinceEpoch();
-        qint64 rows = floor.readRows("SELECT * FROM ZDAY WHERE ZDATE = ?", {date});
-        rows += floor.readRows("SELECT * FROM ZELEMENT WHERE ZDAY = (SELECT Z_PK FROM ZDAY WHERE ZDATE = ?)", {date});
+    timeVisits(state, {shared().photoDay, shared().days.at(1)}, [&floor, &thumbnails](const QDateTime& day) {
+        const qint64 date = day.toMSecsSinceEpoch();
+        qint64 rows = readDayRows(floor, date);
         rows += floor.readRows("SELECT i.*, f.*, t.* FROM ZPHOTOELEMENTITEM i LEFT JOIN ZFILE f ON i.ZFILE = f.Z_PK LEFT JOIN ZFILE t ON i.ZTHUMBNAILFILE = t.Z_PK "
                                "WHERE i.ZELEMENT IN (SELECT Z_PK FROM ZELEMENT WHERE ZDAY = (SELECT Z_PK FROM ZDAY WHERE ZDATE = ?))",
                                {date});
         qint64 bytes = 0;
-        if (photos) {
+        if (day == shared().photoDay) {
             for (const QString& path : std::as_const(thumbnails)) {
                 QFile file(path);
                 if (file.open(QIODevice::ReadOnly))
@@ -319,11 +338,7 @@ void BM_PhotoDayFetch_Floor(benchmark::State& state)
         }
         benchmark::DoNotOptimize(rows);
         benchmark::DoNotOptimize(bytes);
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        samples.append(seconds * 1000);
-    }
-    reportSamples(state, samples);
+    });
 }
 
 // Adds the photo day: 200 photos of 1600 by 1200 pixels.

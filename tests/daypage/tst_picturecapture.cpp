@@ -70,14 +70,7 @@ private:
     std::shared_ptr<capturetest::RecordingSoundBackend> m_sounds;
     int m_beeps = 0;
 
-    std::unique_ptr<DayViewController> todaysPage()
-    {
-        std::unique_ptr<DayViewController> page = m_fixture->makePage(DateAdditions::currentDiaryDateWithZeroTime());
-        page->view()->show();
-        if (!QTest::qWaitForWindowExposed(page->view()))
-            qWarning("the page did not show");
-        return page;
-    }
+    std::unique_ptr<DayViewController> todaysPage() { return m_fixture->makeShownPage(DateAdditions::currentDiaryDateWithZeroTime()); }
 
     Element* todaysElement(const store::EntityClass& kind)
     {

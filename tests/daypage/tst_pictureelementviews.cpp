@@ -134,14 +134,7 @@ private:
     std::unique_ptr<DayPageFixture> m_fixture;
     std::shared_ptr<capturetest::RecordingSoundBackend> m_sounds;
 
-    std::unique_ptr<DayViewController> shownPage(const QDateTime& date)
-    {
-        std::unique_ptr<DayViewController> page = m_fixture->makePage(date);
-        page->view()->show();
-        if (!QTest::qWaitForWindowExposed(page->view()))
-            qWarning("the page did not show");
-        return page;
-    }
+    std::unique_ptr<DayViewController> shownPage(const QDateTime& date) { return m_fixture->makeShownPage(date); }
 
     Day* dayOf(const QDateTime& date) { return m_fixture->diary()->dayWithDate(date); }
 
@@ -444,6 +437,30 @@ private Q_SLOTS:
         const QList<store::ManagedObject*> items = orderedItems(element);
         QCOMPARE(contents.urls(), (QList<QUrl>{QUrl::fromLocalFile(PictureKinds::picturePath(items.at(0))),
                                               QUrl::fromLocalFile(PictureKinds::picturePath(items.at(1)))}));
+    }
+
+    void previewShowsTheFullPicture()
+    {
+        const QDateTime date = day(2022, 5, 8);
+        photosOn(date, {"red", "green"});
+        const std::unique_ptr<DayViewController> page = shownPage(date);
+        PictureBrowser* browser = pictureViewOf(*page, PictureKind::Photos)->imageBrowser();
+        page->view()->activateWindow();
+        browser->setFocus(Qt::MouseFocusReason);
+        appkit::PreviewPanel* panel = appkit::PreviewPanel::sharedPreviewPanel();
+        panel->orderOut();
+        // Space with nothing selected shows nothing.
+        browser->clearSelection();
+        QTest::keyClick(browser, Qt::Key_Space);
+        QVERIFY(!panel->isVisible());
+        browser->setSelectedIndexes({1});
+        QTest::keyClick(browser, Qt::Key_Space);
+        QTRY_VERIFY(panel->isVisible());
+        QCOMPARE(panel->currentPreviewItemIndex(), 1);
+        QCOMPARE(panel->shownImage().size(), QSize(320, 240));
+        const QColor shown = panel->shownImage().pixelColor(10, 10);
+        QVERIFY2(shown.green() > 100 && shown.red() < 30 && shown.blue() < 30, "the second photo, green");
+        panel->orderOut();
     }
 
     void keyboardFocusAndSelection()
