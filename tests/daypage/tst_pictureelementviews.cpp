@@ -28,6 +28,7 @@
 #include "MacOS/daypage/images/ScreenCaptureElementViewController.h"
 #include "MacOS/daypage/page/DayViewController.h"
 #include "platform/appkit/Sheet.h"
+#include "platform/appkit/Window.h"
 #include "platform/appkit/Sound.h"
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/Range.h"
@@ -424,6 +425,35 @@ private Q_SLOTS:
             QCOMPARE(items.first()->value(QStringLiteral("name")).toString(), QStringLiteral("Image"));
         else
             QVERIFY(PictureKinds::itemDate(kind, items.first()).isValid());
+    }
+
+    void openPanelAddsChosenPhotosUntilTheFirstFailure()
+    {
+        QTemporaryDir folder;
+        const QString good = writeFile(folder, QStringLiteral("good.png"), sampleimages::encoded(sampleimages::plain(QSize(20, 20), Qt::red), "png"));
+        const QString fake = writeFile(folder, QStringLiteral("fake.jpg"), "words, not a picture");
+        const QString later = writeFile(folder, QStringLiteral("later.png"), sampleimages::encoded(sampleimages::plain(QSize(20, 20), Qt::blue), "png"));
+        const QDateTime date = day(2022, 5, 9);
+        Element* element = photosOn(date, {"white"});
+        const std::unique_ptr<DayViewController> page = shownPage(date);
+        auto* view = qobject_cast<PhotoElementViewController*>(pictureViewOf(*page, PictureKind::Photos));
+        QVERIFY(view);
+        QWidget* window = page->view()->window();
+
+        view->openPanelDidEnd(0, {good});
+        QCOMPARE(names(orderedItems(element)), QStringList{"white"});
+
+        view->openPanelDidEnd(1, {good, fake, later});
+        QCOMPARE(names(orderedItems(element)), (QStringList{"white", "good.png"}));
+        QTRY_VERIFY(appkit::attachedSheet(window));
+        QStringList texts;
+        for (const QLabel* label : appkit::attachedSheet(window)->findChildren<QLabel*>())
+            texts.append(label->text());
+        QVERIFY2(texts.contains(QStringLiteral("The picture could not be loaded.")), qPrintable(texts.join(QLatin1Char('|'))));
+        QPushButton* ok = daypagetest::sheetButton(window, QStringLiteral("OK"));
+        QVERIFY(ok);
+        ok->click();
+        QTRY_VERIFY(!appkit::attachedSheet(window));
     }
 
     void dragOutCarriesPicturesNotThumbnails()
