@@ -10,6 +10,7 @@
 #include "MacOS/daypage/events/CalendarElementViewController.h"
 #include "MacOS/daypage/events/ChatElementViewController.h"
 #include "MacOS/daypage/feeling/FeelingElementViewController.h"
+#include "MacOS/daypage/images/PictureElementViews.h"
 #include "MacOS/daypage/mail/MailElementViewController.h"
 #include "MacOS/daypage/music/MusicPageViewController.h"
 #include "MacOS/daypage/news/NewsElementViewController.h"
@@ -65,6 +66,7 @@ void registerProgramClasses()
     registry.registerClass<ScreenCaptureCollector>();
     registerCalendarWebsitesChatCollectors(registry);
     registerMeasuringCollectorClasses();
+    registerPictureElementViewClasses(registry);
 
     // The shell's test-data generator adds its photos as the user's are added.
     DiaryDataGenerator::setPhotoImport([](const QImage& image, PhotoElement* element, const QString& name, foundation::Error* error) {
