@@ -446,9 +446,11 @@ bool KSMTokenField::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress:
         return handleEditorKey(static_cast<QKeyEvent*>(event));
     case QEvent::FocusOut:
-        // A completion list or a token's menu keeps the edit going.
-        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && !m_completer->popup()->isVisible())
-            endEditing();
+        // A completion list or a token's menu keeps the edit and the selection.
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason || m_completer->popup()->isVisible())
+            break;
+        endEditing();
+        update();
         break;
     case QEvent::FocusIn:
         Q_EMIT contentChanged();

@@ -133,12 +133,16 @@ private Q_SLOTS:
         QVERIFY(!m_field->isEditing());
     }
 
-    void focusWithoutChangeEndsNothing()
+    void focusWithoutChangeEndsNothingAndDropsTheSelection()
     {
+        m_field->setStringValue(QStringLiteral("Ann"));
         QSignalSpy ends(m_field, &KSMTokenField::textDidEndEditing);
+        QTest::mouseClick(m_field, Qt::LeftButton, {}, m_field->tokenRect(0).topLeft() + QPoint(3, 3));
+        QCOMPARE(m_field->selectedToken(), std::optional<int>(0));
         m_other->setFocus();
         QTRY_VERIFY(m_other->hasFocus());
         QCOMPARE(ends.size(), 0);
+        QCOMPARE(m_field->selectedToken(), std::nullopt);
     }
 
     void abortEditingDropsTypedTextWithoutNotice()

@@ -14,6 +14,11 @@ NamedRecordRenameSheetController::NamedRecordRenameSheetController(NamedRecord* 
     , m_record(record)
 {
     setNibName(nibName);
+}
+
+void NamedRecordRenameSheetController::takeTitle()
+{
+    // From the kind's own strings table, so only once the kind's part is built.
     setTitle(LocalizationAdditions::localizedStringForKey(this, QStringLiteral("Sheet_Title")));
 }
 
@@ -24,6 +29,8 @@ QWidget* NamedRecordRenameSheetController::loadView()
     auto* view = new QWidget;
     view->setObjectName(nibName());
     m_labelTextField = new AutoWidthTextField(view, QRect(margin, margin, sheetWidth - 2 * margin, rowHeight - 6));
+    // Longer texts widen the sheet; shorter ones keep its width.
+    m_labelTextField->setInitialWidthIsMinimumWidth(true);
     m_labelTextField->setStringValue(text("NameLabel"));
     m_nameTextField = new QLineEdit(view);
     m_nameTextField->setObjectName(QStringLiteral("nameTextField"));

@@ -29,6 +29,7 @@ public:
 
 protected:
     NamedRecordRenameSheetController(NamedRecord* record, const QString& nibName, QObject* parent);
+    void takeTitle();
     QWidget* loadView() override;
 
 private:
@@ -48,6 +49,7 @@ public:
     explicit TopicRenameSheetController(NamedRecord* topic, QObject* parent = nullptr)
         : NamedRecordRenameSheetController(topic, QStringLiteral("TopicRenameSheet"), parent)
     {
+        takeTitle();
     }
 };
 
@@ -57,6 +59,7 @@ public:
     explicit PlaceRenameSheetController(NamedRecord* place, QObject* parent = nullptr)
         : NamedRecordRenameSheetController(place, QStringLiteral("PlaceRenameSheet"), parent)
     {
+        takeTitle();
     }
 };
 
@@ -66,5 +69,6 @@ public:
     explicit PersonRenameSheetController(NamedRecord* person, QObject* parent = nullptr)
         : NamedRecordRenameSheetController(person, QStringLiteral("PersonRenameSheet"), parent)
     {
+        takeTitle();
     }
 };
