@@ -15,7 +15,10 @@
 #include "MacOS/daypage/music/MusicPageViewController.h"
 #include "MacOS/daypage/news/NewsElementViewController.h"
 #include "MacOS/daypage/page/DayViewController.h"
+#include "MacOS/daypage/persons/PersonsElementViewController.h"
 #include "MacOS/daypage/text/TextElementViewController.h"
+#include "MacOS/daypage/tokens/PlaceElementViewController.h"
+#include "MacOS/daypage/tokens/TopicElementViewController.h"
 #include "MacOS/daypage/usage/ComputerUsageViewController.h"
 #include "MacOS/daypage/websites/WebsitesElementViewController.h"
 #include "MacOS/search/engine/SearchEngine.h"
@@ -57,6 +60,9 @@ void registerProgramClasses()
     registry.registerClass<ApplicationsUsageElementViewController>();
     registry.registerClass<CalendarElementViewController>();
     registry.registerClass<ChatElementViewController>();
+    registry.registerClass<TopicElementViewController>();
+    registry.registerClass<PlaceElementViewController>();
+    registry.registerClass<PersonsElementViewController>();
     registry.registerClass<DiaryDatabasePasswordWindowController>();
     registry.registerClass<AddPasswordSheetController>();
     registry.registerClass<ChangePasswordSheetController>();
