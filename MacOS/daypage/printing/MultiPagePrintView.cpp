@@ -11,6 +11,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QImage>
 
 #include <cmath>
 
@@ -100,11 +101,19 @@ QRectF MultiPagePrintView::rectForPage(int page, const appkit::PrintInfo&)
 
 void MultiPagePrintView::drawRect(QPainter& painter, const QRectF& rect)
 {
-    // Everything is drawn at twice its printed size.
+    // Everything is drawn at twice its printed size. Widgets rendered straight onto a printer go
+    // through a bitmap of the whole page at the printer's resolution (half a gigabyte at 1200
+    // dpi); a bitmap of our own at twice the layout's size prints sharp enough, quickly.
     const QRect source = QRectF(rect.topLeft() * zoomFactor, rect.size() * zoomFactor).toAlignedRect();
+    QImage page(source.size() * pageBitmapScale, QImage::Format_RGB32);
+    page.setDevicePixelRatio(pageBitmapScale);
+    page.fill(Qt::white);
+    QPainter pagePainter(&page);
+    render(&pagePainter, QPoint(), QRegion(source), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    pagePainter.end();
     painter.save();
     painter.scale(1.0 / zoomFactor, 1.0 / zoomFactor);
-    render(&painter, source.topLeft(), QRegion(source), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    painter.drawImage(QRectF(source), page);
     painter.restore();
 }
 

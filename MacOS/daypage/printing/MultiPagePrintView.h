@@ -24,6 +24,9 @@ class MultiPagePrintView : public QWidget, public appkit::PrintableView, public 
 public:
     static constexpr float zoomFactor = 2.0f;
     static constexpr float elementSpacing = DayPagination::elementSpacing;
+    // Pixels per unit of the printout's own coordinates in the bitmap of a printed page:
+    // 288 per printed inch.
+    static constexpr int pageBitmapScale = 2;
 
     explicit MultiPagePrintView(QWidget* parent = nullptr);
     ~MultiPagePrintView() override;
