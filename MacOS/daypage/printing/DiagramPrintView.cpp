@@ -6,12 +6,12 @@
 
 #include "Core/model/Diagram.h"
 #include "MacOS/shell/dispose/DisposeCenter.h"
-#include "platform/appkit/PrintOperation.h"
 #include "platform/appkit/layers/LayerImageDrawing.h"
 #include "platform/foundation/Exception.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QPageLayout>
 #include <QPainter>
 
 namespace {
@@ -37,8 +37,13 @@ QRectF fromBottom(const QRectF& bounds, double x, double y, const QSizeF& size)
 
 } // namespace
 
-DiagramPrintView::DiagramPrintView(Diagram* diagram, QObject* parent) : QObject(parent), m_diagram(diagram)
+DiagramPrintView::DiagramPrintView(Diagram* diagram, QWidget* parent) : QWidget(parent), m_diagram(diagram)
 {
+    setGeometry(0, 0, 100, 100);
+    // A print that draws the window's background shows paper.
+    QPalette paper = palette();
+    paper.setColor(QPalette::Window, Qt::white);
+    setPalette(paper);
     try {
         m_diagramController = DiagramController::controllerForDiagram(diagram);
     } catch (const foundation::Exception&) {
@@ -56,22 +61,25 @@ DiagramPrintView::DiagramPrintView(Diagram* diagram, QObject* parent) : QObject(
 
 DiagramPrintView::~DiagramPrintView() = default;
 
-QSizeF DiagramPrintView::calculatePrintSize(const appkit::PrintInfo& info)
+QSizeF DiagramPrintView::calculatePrintSize(const QPageLayout& layout, double scalingFactor)
 {
-    const auto width = float(info.paperSize.width() - info.margins.left() - info.margins.right());
-    const auto height = float(info.paperSize.height() - info.margins.top() - info.margins.bottom());
-    return QSizeF(width / info.scalingFactor, height / info.scalingFactor);
+    const QSizeF paper = layout.fullRectPoints().size();
+    const QMarginsF margins = layout.marginsPoints();
+    const auto width = float(paper.width() - margins.left() - margins.right());
+    const auto height = float(paper.height() - margins.top() - margins.bottom());
+    return QSizeF(width / scalingFactor, height / scalingFactor);
 }
 
-appkit::PrintableView::PageRange DiagramPrintView::knowsPageRange(const appkit::PrintInfo&)
+QRect DiagramPrintView::rectForPage(int, const QSizeF& printSize)
 {
-    return {1, 1};
+    resize(printSize.toSize());
+    return rect();
 }
 
-QRectF DiagramPrintView::rectForPage(int, const appkit::PrintInfo& info)
+void DiagramPrintView::paintEvent(QPaintEvent*)
 {
-    m_frame.setSize(calculatePrintSize(info));
-    return bounds();
+    QPainter painter(this);
+    drawRect(painter, rect());
 }
 
 void DiagramPrintView::drawRect(QPainter& painter, const QRectF&)
@@ -87,7 +95,7 @@ void DiagramPrintView::drawRect(QPainter& painter, const QRectF&)
 
 void DiagramPrintView::drawDiagramPage(QPainter& painter)
 {
-    const QRectF b = bounds();
+    const QRectF b = rect();
     painter.save();
 
     const QFont titleFont = systemFontOfSize(titleFontSize);
@@ -113,11 +121,6 @@ void DiagramPrintView::drawDiagramPage(QPainter& painter)
     if (!image.isNull())
         painter.drawImage(diagramRect, image);
     painter.restore();
-}
-
-void DiagramPrintView::print(QWidget* window, std::function<void(bool printed)> finished)
-{
-    appkit::PrintOperation::runWithDialog(*this, window, std::move(finished));
 }
 
 void DiagramPrintView::dispose()
