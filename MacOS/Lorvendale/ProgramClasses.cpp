@@ -18,6 +18,7 @@
 #include "MacOS/daypage/usage/ComputerUsageViewController.h"
 #include "MacOS/daypage/websites/WebsitesElementViewController.h"
 #include "MacOS/search/engine/SearchEngine.h"
+#include "MacOS/search/sidebar/SelectionViewController.h"
 #include "MacOS/shell/agent/DaemonController.h"
 #include "MacOS/shell/application/DiaryAppDelegate.h"
 #include "MacOS/shell/database/DiaryDatabaseController.h"
@@ -39,6 +40,7 @@ void registerProgramClasses()
     registry.registerClass<DaemonController>();
     registry.registerClass<DiaryDatabaseController>();
     registry.registerClass<SearchEngine>();
+    registry.registerClass<SelectionViewController>();
     registry.registerClass<MainWindowController>();
     registry.registerClass<MainWindow>();
     registry.registerClass<DayViewController>();

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QSplitter>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 #include <limits>
 
@@ -177,8 +178,10 @@ void MainWindowController::buildSidebar()
         m_selectionViewController = controller;
         m_selectionSidebar = sidebar.offered;
         QWidget* view = controller->view();
-        view->setParent(m_leftView);
-        view->setGeometry(m_leftView->rect());
+        // The sidebar fills the left pane and follows its size.
+        auto* layout = new QVBoxLayout(m_leftView);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(view);
         view->show();
         m_selectionSidebar->setSelectedViewDescriptorHandler([this] { selectionChanged(); });
     } else if (!ProgramClass::exists(NeighbourClass::selectionViewController)) {
