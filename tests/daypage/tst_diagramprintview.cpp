@@ -6,6 +6,7 @@
 #include "MacOS/daypage/printing/DiagramPrintView.h"
 
 #include "Core/model/Diagram.h"
+#include "platform/appkit/PrintOperation.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -69,36 +70,15 @@ class DiagramPrintViewTest : public QObject {
         return diagram;
     }
 
-    // The page as the view draws it at one pixel per point, with its background.
-    static QImage drawnPage(DiagramPrintView& view, const QSizeF& printSize)
+    // The page as the view draws it at one pixel per point, on white paper.
+    static QImage drawnPage(DiagramPrintView& view, const appkit::PrintInfo& info)
     {
-        const QRect rect = view.rectForPage(1, printSize);
-        QImage page(rect.size(), QImage::Format_ARGB32_Premultiplied);
-        page.fill(Qt::red);
-        view.render(&page, QPoint(), QRegion(rect), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        const QRectF rect = view.rectForPage(1, info);
+        QImage page(rect.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        view.drawRect(painter, rect);
         return page;
-    }
-
-    // Prints the view's pages the way a print operation does: each page's rectangle at the
-    // top left of the printable area, in points. The view draws into the printer's painter
-    // itself: a widget rendered onto a printer would arrive as one picture of the whole sheet.
-    static bool print(DiagramPrintView& view, QPrinter& printer)
-    {
-        QPainter painter;
-        if (!painter.begin(&printer))
-            return false;
-        const double dotsPerPoint = printer.resolution() / 72.0;
-        for (int page = 1; page <= view.knowsPageRange(); ++page) {
-            if (page > 1)
-                printer.newPage();
-            const QRect rect = view.rectForPage(page, DiagramPrintView::calculatePrintSize(printer.pageLayout(), 1.0));
-            painter.save();
-            painter.scale(dotsPerPoint, dotsPerPoint);
-            painter.setClipRect(rect);
-            view.drawRect(painter, rect);
-            painter.restore();
-        }
-        return painter.end();
     }
 
     std::unique_ptr<QPrinter> pdfPrinter(const QString& name)
@@ -139,33 +119,34 @@ private Q_SLOTS:
 
     void thePageIsThePaperWithoutMarginsAtTheScaling_data()
     {
-        QTest::addColumn<QPageLayout>("layout");
+        QTest::addColumn<QSizeF>("paper");
+        QTest::addColumn<QMarginsF>("margins");
         QTest::addColumn<double>("scaling");
         QTest::addColumn<QSizeF>("page");
 
-        const auto layout = [](QPageSize::PageSizeId paper, QPageLayout::Orientation orientation, const QMarginsF& margins) {
-            return QPageLayout(QPageSize(paper), orientation, margins, QPageLayout::Point);
-        };
-        QTest::newRow("A4, no margins") << layout(QPageSize::A4, QPageLayout::Portrait, {}) << 1.0 << QSizeF(595, 842);
-        QTest::newRow("A4, uneven margins") << layout(QPageSize::A4, QPageLayout::Portrait, {10, 20, 30, 40}) << 1.0 << QSizeF(555, 782);
-        QTest::newRow("letter at half size") << layout(QPageSize::Letter, QPageLayout::Portrait, {18, 18, 18, 18}) << 0.5 << QSizeF(1152, 1512);
-        QTest::newRow("letter at double size") << layout(QPageSize::Letter, QPageLayout::Portrait, {18, 18, 18, 18}) << 2.0 << QSizeF(288, 378);
-        QTest::newRow("A5 across") << layout(QPageSize::A5, QPageLayout::Landscape, {72, 36, 72, 36}) << 1.0 << QSizeF(451, 348);
+        QTest::newRow("A4, no margins") << QSizeF(595, 842) << QMarginsF() << 1.0 << QSizeF(595, 842);
+        QTest::newRow("A4, uneven margins") << QSizeF(595, 842) << QMarginsF(10, 20, 30, 40) << 1.0 << QSizeF(555, 782);
+        QTest::newRow("letter at half size") << QSizeF(612, 792) << QMarginsF(18, 18, 18, 18) << 0.5 << QSizeF(1152, 1512);
+        QTest::newRow("letter at double size") << QSizeF(612, 792) << QMarginsF(18, 18, 18, 18) << 2.0 << QSizeF(288, 378);
+        QTest::newRow("landscape A5") << QSizeF(595, 420) << QMarginsF(72, 36, 72, 36) << 1.0 << QSizeF(451, 348);
     }
 
     void thePageIsThePaperWithoutMarginsAtTheScaling()
     {
-        QFETCH(QPageLayout, layout);
+        QFETCH(QSizeF, paper);
+        QFETCH(QMarginsF, margins);
         QFETCH(double, scaling);
         QFETCH(QSizeF, page);
 
-        QCOMPARE(DiagramPrintView::calculatePrintSize(layout, scaling), page);
+        const appkit::PrintInfo info{paper, margins, scaling};
+        QCOMPARE(DiagramPrintView::calculatePrintSize(info), page);
         DiagramPrintView view(newDiagram(Diagram::Bar));
-        QCOMPARE(view.geometry(), QRect(0, 0, 100, 100));
+        QCOMPARE(view.frame(), QRectF(0, 0, 100, 100));
         // One page, however large the diagram's page is.
-        QCOMPARE(view.knowsPageRange(), 1);
-        QCOMPARE(view.rectForPage(1, page), QRect(QPoint(0, 0), page.toSize()));
-        QCOMPARE(view.size(), page.toSize());
+        QCOMPARE(view.knowsPageRange(info).first, 1);
+        QCOMPARE(view.knowsPageRange(info).last, 1);
+        QCOMPARE(view.rectForPage(1, info), QRectF(QPointF(0, 0), page));
+        QCOMPARE(view.frame().size(), page);
         view.dispose();
     }
 
@@ -173,7 +154,7 @@ private Q_SLOTS:
     {
         DiagramPrintView view(newDiagram(Diagram::Bar, QStringLiteral("Moods")));
         QVERIFY(view.layer());
-        const QImage page = drawnPage(view, QSizeF(400, 600));
+        const QImage page = drawnPage(view, appkit::PrintInfo{QSizeF(400, 600), QMarginsF(), 1.0});
         page.save(QStringLiteral(LORVENDALE_TEST_OUTPUT "/diagram-page.png"));
 
         // Built for printing: the upper band shows the printed colour, not the screen's.
@@ -202,7 +183,7 @@ private Q_SLOTS:
     {
         DiagramPrintView view(newDiagram(Diagram::Bar));
         std::unique_ptr<QPrinter> printer = pdfPrinter(QStringLiteral("diagram.pdf"));
-        QVERIFY(print(view, *printer));
+        QVERIFY(appkit::PrintOperation::printOnPrinter(view, *printer, appkit::PrintInfo::fromPrinter(*printer)));
         view.dispose();
 
         // Title and period stay text on paper; only the diagram is a picture.
@@ -250,10 +231,10 @@ private Q_SLOTS:
         DiagramPrintView view(diagram);
         QVERIFY(!view.layer());
 
-        const QImage page = drawnPage(view, QSizeF(300, 400));
+        const QImage page = drawnPage(view, appkit::PrintInfo{QSizeF(300, 400), QMarginsF(), 1.0});
         QCOMPARE(pixelsNear(page, page.rect(), Qt::white), 300 * 400);
         std::unique_ptr<QPrinter> printer = pdfPrinter(QStringLiteral("empty.pdf"));
-        QVERIFY(print(view, *printer));
+        QVERIFY(appkit::PrintOperation::printOnPrinter(view, *printer, appkit::PrintInfo::fromPrinter(*printer)));
         QCOMPARE(pagesOf(printer->outputFileName()).size(), 1);
         view.dispose();
     }
@@ -269,7 +250,7 @@ private Q_SLOTS:
         QVERIFY(controller.isNull());
         QTRY_VERIFY(layer.isNull());
         // Nothing left to draw.
-        const QImage page = drawnPage(view, QSizeF(100, 100));
+        const QImage page = drawnPage(view, appkit::PrintInfo{QSizeF(100, 100), QMarginsF(), 1.0});
         QCOMPARE(pixelsNear(page, page.rect(), Qt::white), 100 * 100);
     }
 };

@@ -6,12 +6,12 @@
 
 #include "Core/model/Diagram.h"
 #include "MacOS/shell/dispose/DisposeCenter.h"
+#include "platform/appkit/PrintOperation.h"
 #include "platform/appkit/layers/LayerImageDrawing.h"
 #include "platform/foundation/Exception.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QPageLayout>
 #include <QPainter>
 
 namespace {
@@ -37,13 +37,8 @@ QRectF fromBottom(const QRectF& bounds, double x, double y, const QSizeF& size)
 
 } // namespace
 
-DiagramPrintView::DiagramPrintView(Diagram* diagram, QWidget* parent) : QWidget(parent), m_diagram(diagram)
+DiagramPrintView::DiagramPrintView(Diagram* diagram, QObject* parent) : QObject(parent), m_diagram(diagram)
 {
-    setGeometry(0, 0, 100, 100);
-    // A print that draws the window's background shows paper.
-    QPalette paper = palette();
-    paper.setColor(QPalette::Window, Qt::white);
-    setPalette(paper);
     try {
         m_diagramController = DiagramController::controllerForDiagram(diagram);
     } catch (const foundation::Exception&) {
@@ -61,25 +56,22 @@ DiagramPrintView::DiagramPrintView(Diagram* diagram, QWidget* parent) : QWidget(
 
 DiagramPrintView::~DiagramPrintView() = default;
 
-QSizeF DiagramPrintView::calculatePrintSize(const QPageLayout& layout, double scalingFactor)
+QSizeF DiagramPrintView::calculatePrintSize(const appkit::PrintInfo& info)
 {
-    const QSizeF paper = layout.fullRectPoints().size();
-    const QMarginsF margins = layout.marginsPoints();
-    const auto width = float(paper.width() - margins.left() - margins.right());
-    const auto height = float(paper.height() - margins.top() - margins.bottom());
-    return QSizeF(width / scalingFactor, height / scalingFactor);
+    const auto width = float(info.paperSize.width() - info.margins.left() - info.margins.right());
+    const auto height = float(info.paperSize.height() - info.margins.top() - info.margins.bottom());
+    return QSizeF(width / info.scalingFactor, height / info.scalingFactor);
 }
 
-QRect DiagramPrintView::rectForPage(int, const QSizeF& printSize)
+appkit::PrintableView::PageRange DiagramPrintView::knowsPageRange(const appkit::PrintInfo&)
 {
-    resize(printSize.toSize());
-    return rect();
+    return {1, 1};
 }
 
-void DiagramPrintView::paintEvent(QPaintEvent*)
+QRectF DiagramPrintView::rectForPage(int, const appkit::PrintInfo& info)
 {
-    QPainter painter(this);
-    drawRect(painter, rect());
+    m_frame.setSize(calculatePrintSize(info));
+    return bounds();
 }
 
 void DiagramPrintView::drawRect(QPainter& painter, const QRectF&)
@@ -95,7 +87,7 @@ void DiagramPrintView::drawRect(QPainter& painter, const QRectF&)
 
 void DiagramPrintView::drawDiagramPage(QPainter& painter)
 {
-    const QRectF b = rect();
+    const QRectF b = bounds();
     const QString title = m_diagram->displayTitle();
     const QString period = DiagramPeriodStrings::titlePeroidFromDate(m_diagramController->periodFrom(), m_diagramController->periodTo(), m_diagram);
     painter.save();
@@ -121,6 +113,11 @@ void DiagramPrintView::drawDiagramPage(QPainter& painter)
     if (!image.isNull())
         painter.drawImage(diagramRect, image);
     painter.restore();
+}
+
+void DiagramPrintView::print(QWidget* window, std::function<void(bool printed)> finished)
+{
+    appkit::PrintOperation::runWithDialog(*this, window, std::move(finished));
 }
 
 void DiagramPrintView::dispose()
