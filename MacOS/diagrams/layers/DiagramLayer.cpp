@@ -1,0 +1,9 @@
+#include "DiagramLayer.h"
+
+DiagramLayer::DiagramLayer(QObject* parent) : appkit::Layer(parent)
+{
+}
+
+void DiagramLayer::dispose()
+{
+}

@@ -1,0 +1,163 @@
+#pragma once
+
+#include "SelectionViewRowDrop.h"
+
+#include "Core/logging/LoggingAdditions.h"
+#include "MacOS/shell/neighbours/Neighbours.h"
+#include "platform/appkit/ViewController.h"
+
+#include <QDateTime>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class ConfigurationNode;
+class ContainerView;
+class Diagram;
+class Diary;
+class QMenu;
+class QMimeData;
+class Search;
+class SelectionViewRow;
+class SelectionViewSplitView;
+class SelectionViewTable;
+class SidebarCalendarFlow;
+class SidebarObjectList;
+
+namespace store {
+class ManagedObject;
+}
+
+// The sidebar of the main window: month calendars above, a table of diagrams, searches and
+// bookmarks below. Whatever is selected, a day in the calendars or one item row, is published
+// as the one view descriptor the main window shows; each user action changes it once. The
+// selection is kept across launches, and the rows follow the diary's lists.
+class SelectionViewController : public appkit::ViewController,
+                                public LoggingAdditions,
+                                public SelectionSidebar,
+                                public DatabaseControllerInitializable {
+    Q_OBJECT
+public:
+    static inline const QString configurationKey = QStringLiteral("SelectionViewController");
+    static inline const QString selectionKey = QStringLiteral("Selection");
+    static inline const QString calendarHeightKey = QStringLiteral("CalendarHeight");
+    static inline const QString showCurrentDayAtStartupKey = QStringLiteral("ShowCurrentDayAtStartup");
+    static inline const QString enterTextForCurrentDayKey = QStringLiteral("entertextforcurrentday");
+    static inline const QString searchEditNotificationName = QStringLiteral("SearchEditNotificationName");
+    static inline const QString searchSelectNotificationName = QStringLiteral("SearchSelectNotificationName");
+    static constexpr float defaultCalendarHeight = 160.0f;
+
+    // The row groups, in table order.
+    enum class Group { Diagrams = 0, Searches = 1, Bookmarks = 2 };
+
+    Q_INVOKABLE explicit SelectionViewController(QObject* parent = nullptr);
+    ~SelectionViewController() override;
+
+    // Loads the view, which builds the rows and restores the selection.
+    bool initWithDatabase(DiaryDatabaseController* database) override;
+    void dispose() override;
+
+    // What the main window shows: the selected row's page, the selected day's page, or none.
+    ViewDescriptor::Pointer selectedViewDescriptor() const override;
+    void setSelectedViewDescriptorHandler(std::function<void()> handler) override { m_selectedViewDescriptorHandler = std::move(handler); }
+    // Selects the day in the calendars and brings its month into view.
+    void selectDay(const QDateTime& date) override;
+    // Afterwards nothing is selected; announced once.
+    void removeSelection();
+    // At start-up: today, unless the user chose to come back to the stored selection.
+    void loadSelection();
+    // Brings back the stored selection whatever the start-up rule, as after a quick search.
+    void restoreSelection();
+    void saveSelection();
+
+    SelectionViewRow* selectedRow() const { return m_selectedRow; }
+    SelectionViewRow* selectedSearchRow() const;
+    SelectionViewRow* selectedDiagramRow() const;
+    SelectionViewRow* selectedBookmarkRow() const;
+    QDateTime selectedDay() const { return m_selectedDay; }
+    Diary* diary() const { return m_diary; }
+    DiaryDatabaseController* database() const { return m_database; }
+
+    int numberOfRows() const { return int(m_rows.size()); }
+    SelectionViewRow* rowAtIndex(int index) const;
+    SelectionViewTable* tableView() const;
+    SelectionViewSplitView* splitView() const;
+    SidebarCalendarFlow* calendarFlow() const { return m_calendarFlow.get(); }
+    SidebarObjectList* objectList(Group group) const { return m_lists[std::size_t(group)]; }
+    // The table rows of a group's items.
+    const SelectionViewRowRange& rowRange(Group group) const { return m_ranges[std::size_t(group)]; }
+
+    // Selects the row of the object; false when it has none.
+    bool selectSearch(Search* search);
+    bool selectDiagram(Diagram* diagram);
+    // Rebuilds every row from the three lists, keeping the selected item selected.
+    void updateRows();
+
+    // Table data source and delegate.
+    bool tableViewShouldSelectRow(int row) const;
+    float heightOfRow(int row) const;
+    bool writeRowsWithIndexes(const QList<int>& rows, QMimeData& pasteboard) const;
+    bool validateDrop(const QMimeData& pasteboard, int proposedRow) const;
+    bool acceptDrop(const QMimeData& pasteboard, int row);
+    void tableViewSelectionDidChange();
+    // The menu for a right click on the row (-1: below the last row).
+    QMenu* tableViewMenuForRow(int row) const;
+    // A double click on the row opens its sheet when it is the selected row.
+    void doubleClick(int row);
+
+    // Calendar pane: the snap to whole calendars after a drag, and the limits of the divider.
+    static float snappedCalendarHeight(float height);
+    static float calendarHeightForValue(const QVariant& value);
+
+Q_SIGNALS:
+    void selectedViewDescriptorChanged();
+    void selectedRowChanged();
+
+protected:
+    QWidget* loadView() override;
+    void viewDidLoad() override;
+
+private:
+    void awakeFromNib();
+    void buildLists();
+    void calendarFlowSelectedDayChanged();
+    void announceSelectedViewDescriptorChange(const std::function<void()>& change);
+    void selectRowOfObject(store::ManagedObject* object);
+    void selectToday();
+    void loadSelection(bool startup);
+    // The group and table index of the row a drag carries; none for data of no row kind.
+    struct DraggedRow {
+        Group group;
+        int row;
+    };
+    std::optional<DraggedRow> draggedRow(const QMimeData& pasteboard) const;
+    void renumber(Group group, const QList<int>& order);
+    void splitViewDidFinishResizing();
+    void disposeRows();
+
+    DiaryDatabaseController* m_database = nullptr;
+    Diary* m_diary = nullptr;
+    SelectionViewRow* m_selectedRow = nullptr;
+    QDateTime m_selectedDay;
+    std::vector<std::unique_ptr<SelectionViewRow>> m_rows;
+    std::array<SelectionViewRowRange, 3> m_ranges;
+    bool m_awaked = false;
+    bool m_disposed = false;
+    std::unique_ptr<ConfigurationNode> m_configuration;
+    std::unique_ptr<SidebarCalendarFlow> m_calendarFlow;
+    bool m_changingSelectedViewDescriptor = false;
+    // While the rows are rebuilt, re-selecting the same item is no change of the selection.
+    bool m_rebuildingRows = false;
+    QPointer<SelectionViewTable> m_tableView;
+    QPointer<ContainerView> m_calendarFlowViewContainer;
+    QPointer<SelectionViewSplitView> m_splitView;
+    QPointer<QMenu> m_diagramMenu;
+    QPointer<QMenu> m_searchMenu;
+    QPointer<QMenu> m_bookmarkMenu;
+    QPointer<QMenu> m_addMenu;
+    std::array<SidebarObjectList*, 3> m_lists{};
+    std::function<void()> m_selectedViewDescriptorHandler;
+};

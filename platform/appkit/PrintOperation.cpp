@@ -1,0 +1,88 @@
+#include "PrintOperation.h"
+
+#include "platform/foundation/PlatformLog.h"
+
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <algorithm>
+#include <memory>
+
+namespace appkit {
+
+PrintInfo PrintInfo::fromPrinter(const QPrinter& printer, double scalingFactor)
+{
+    const QPageLayout layout = printer.pageLayout();
+    return PrintInfo{layout.fullRectPoints().size(), layout.marginsPoints(), scalingFactor};
+}
+
+namespace {
+
+std::function<bool(QPrinter&)>& dialogStandIn()
+{
+    static std::function<bool(QPrinter&)> standIn;
+    return standIn;
+}
+
+PrintableView::PageRange chosenPages(const PrintableView::PageRange& pages, const QPrinter& printer)
+{
+    if (printer.printRange() != QPrinter::PageRange || printer.fromPage() <= 0)
+        return pages;
+    return {std::max(pages.first, printer.fromPage()), std::min(pages.last, std::max(printer.fromPage(), printer.toPage()))};
+}
+
+} // namespace
+
+bool PrintOperation::printOnPrinter(PrintableView& view, QPrinter& printer, const PrintInfo& info)
+{
+    const PrintableView::PageRange pages = chosenPages(view.knowsPageRange(info), printer);
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        qCWarning(foundation::lcPlatform) << "unable to print: the printer cannot be drawn on" << printer.printerName() << printer.outputFileName();
+        return false;
+    }
+    // The painter starts at the top left of the printable area, in printer dots.
+    const double dotsPerPoint = printer.resolution() / 72.0;
+    for (int page = pages.first; page <= pages.last; ++page) {
+        if (page > pages.first && !printer.newPage()) {
+            qCWarning(foundation::lcPlatform) << "unable to start page" << page;
+            return false;
+        }
+        const QRectF rect = view.rectForPage(page, info);
+        painter.save();
+        painter.scale(dotsPerPoint * info.scalingFactor, dotsPerPoint * info.scalingFactor);
+        painter.translate(-rect.topLeft());
+        painter.setClipRect(rect);
+        view.drawRect(painter, rect);
+        painter.restore();
+    }
+    return painter.end();
+}
+
+void PrintOperation::setDialogStandIn(std::function<bool(QPrinter& printer)> standIn)
+{
+    dialogStandIn() = std::move(standIn);
+}
+
+void PrintOperation::runWithDialog(PrintableView& view, QWidget* parent, std::function<void(bool printed)> finished)
+{
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    if (const std::function<bool(QPrinter&)>& standIn = dialogStandIn()) {
+        const bool printed = standIn(*printer) && printOnPrinter(view, *printer, PrintInfo::fromPrinter(*printer));
+        if (finished)
+            finished(printed);
+        return;
+    }
+    auto* dialog = new QPrintDialog(printer.get(), parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    QObject::connect(dialog, &QDialog::finished, dialog, [&view, printer, finished = std::move(finished)](int result) {
+        const bool printed = result == QDialog::Accepted && printOnPrinter(view, *printer, PrintInfo::fromPrinter(*printer));
+        if (finished)
+            finished(printed);
+    });
+    dialog->open();
+}
+
+} // namespace appkit

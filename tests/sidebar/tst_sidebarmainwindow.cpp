@@ -1,0 +1,131 @@
+#include "SidebarFixture.h"
+#include "support/TestEnvironment.h"
+
+#include "Core/configuration/ConfigurationNode.h"
+#include "Core/model/Diary.h"
+#include "Core/model/PredicateSearch.h"
+#include "MacOS/search/sidebar/SelectionViewController.h"
+#include "MacOS/search/sidebar/SelectionViewTable.h"
+#include "MacOS/shell/mainwindow/MainWindow.h"
+#include "MacOS/shell/mainwindow/MainWindowController.h"
+#include "MacOS/shell/views/ContainerView.h"
+#include "MacOS/shell/views/ManagedObjectViewDescriptor.h"
+#include "platform/foundation/ClassRegistry.h"
+#include "platform/foundation/NotificationCenter.h"
+
+#include <QTest>
+
+using namespace sidebartest;
+
+namespace {
+
+// What a page was made for: its class, its object and the day of its state.
+struct PageRecord {
+    store::ManagedObject* object = nullptr;
+    QDateTime date;
+};
+
+template <class Self>
+class RecordingPage : public appkit::ViewController, public DescriptorInitializable {
+public:
+    bool initWithDescriptor(const ViewDescriptor::Pointer& descriptor) override
+    {
+        auto managed = std::dynamic_pointer_cast<ManagedObjectViewDescriptor>(descriptor);
+        record.object = managed ? managed->object() : nullptr;
+        record.date = descriptor->stateValue(QStringLiteral("Date")).toDateTime();
+        return record.object != nullptr;
+    }
+    PageRecord record;
+};
+
+} // namespace
+
+// Stand in for the day page and the search page, under their names.
+class RecordingDayPage : public RecordingPage<RecordingDayPage> {
+    Q_OBJECT
+public:
+    Q_INVOKABLE RecordingDayPage() = default;
+};
+
+class RecordingSearchPage : public RecordingPage<RecordingSearchPage> {
+    Q_OBJECT
+public:
+    Q_INVOKABLE RecordingSearchPage() = default;
+};
+
+// The main window shows what its sidebar selects.
+class SidebarMainWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<SidebarFixture> m_fixture;
+
+    template <class Page>
+    Page* shownPage(MainWindowController& window)
+    {
+        return qobject_cast<Page*>(window.containerView()->currentViewController());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        foundation::ClassRegistry& registry = foundation::ClassRegistry::shared();
+        registry.registerClass<SelectionViewController>();
+        registry.registerClass(QStringLiteral("DayViewController"), &RecordingDayPage::staticMetaObject);
+        registry.registerClass(QStringLiteral("SearchViewController"), &RecordingSearchPage::staticMetaObject);
+        m_fixture = std::make_unique<SidebarFixture>();
+        m_fixture->empty();
+        ConfigurationNode(QStringLiteral("General")).setValue(false, SelectionViewController::showCurrentDayAtStartupKey);
+    }
+
+    void cleanupTestCase() { m_fixture.reset(); }
+
+    void daysSearchesAndBookmarksReachTheContentArea()
+    {
+        PredicateSearch* search = m_fixture->addSearch(QStringLiteral("Trips"), 0);
+        m_fixture->addBookmark(day(2020, 2, 2), QStringLiteral("Move"), 0);
+        m_fixture->save();
+        ConfigurationNode(SelectionViewController::configurationKey).setValue(day(2020, 1, 1), SelectionViewController::selectionKey);
+
+        MainWindowController window(&m_fixture->database());
+        window.showWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window.window()));
+        auto* sidebar = dynamic_cast<SelectionViewController*>(window.selectionViewController());
+        QVERIFY(sidebar);
+        QVERIFY(sidebar->view()->isVisible());
+        // The sidebar fills the left pane, also after the window grows.
+        QTRY_COMPARE(sidebar->view()->size(), window.leftView()->size());
+        window.window()->resize(window.window()->width(), window.window()->height() + 120);
+        QTRY_COMPARE(sidebar->view()->size(), window.leftView()->size());
+
+        // The stored day is shown at once.
+        QVERIFY(shownPage<RecordingDayPage>(window));
+        QCOMPARE(shownPage<RecordingDayPage>(window)->record.date, day(2020, 1, 1));
+        QCOMPARE(shownPage<RecordingDayPage>(window)->record.object, static_cast<store::ManagedObject*>(m_fixture->diary()));
+
+        SelectionViewTable* table = sidebar->tableView();
+        auto clickRow = [table](int row) {
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(row, 0)).center());
+        };
+        clickRow(sidebar->rowRange(SelectionViewController::Group::Searches).first.value());
+        QVERIFY(shownPage<RecordingSearchPage>(window));
+        QCOMPARE(shownPage<RecordingSearchPage>(window)->record.object, static_cast<store::ManagedObject*>(search));
+
+        clickRow(sidebar->rowRange(SelectionViewController::Group::Bookmarks).first.value());
+        QVERIFY(shownPage<RecordingDayPage>(window));
+        QCOMPARE(shownPage<RecordingDayPage>(window)->record.date, day(2020, 2, 2));
+
+        // The go-to-date notification selects the day through the sidebar.
+        foundation::NotificationCenter::defaultCenter().post(MainWindowController::selectDateNotificationName, m_fixture->diary(),
+                                                             {{QStringLiteral("Date"), day(2020, 3, 3)}});
+        QCOMPARE(shownPage<RecordingDayPage>(window)->record.date, day(2020, 3, 3));
+        QCOMPARE(table->selectedRow(), -1);
+
+        window.dispose();
+        QCOMPARE(ConfigurationNode(SelectionViewController::configurationKey).value(SelectionViewController::selectionKey).toDateTime(),
+                 day(2020, 3, 3));
+    }
+};
+
+LORVENDALE_TEST_MAIN(SidebarMainWindowTest)
+#include "tst_sidebarmainwindow.moc"
