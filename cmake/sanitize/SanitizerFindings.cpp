@@ -6,7 +6,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -47,6 +49,39 @@ void noteFinding()
     close(file);
 }
 
+int threadsOfThisProcess()
+{
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks)
+        return 1;
+    int count = 0;
+    while (const dirent* entry = readdir(tasks))
+        count += entry->d_name[0] != '.' ? 1 : 0;
+    closedir(tasks);
+    return count;
+}
+
+// Qt ends its threads detached: waiting for a thread object returns before the thread itself
+// has left the kernel, so threads ended during the exit can still be on their way out when the
+// leak check stops the world and reads their stacks, which its tracer does not survive now and
+// then on a loaded machine ("Tracer caught signal 11"). The threads that end are let go first:
+// the wait lasts until this thread is alone or the count has stood still for a tenth of a
+// second (threads that live on, such as a library's worker), three seconds at most.
+void letEndingThreadsGo()
+{
+    constexpr timespec step{0, 10 * 1000 * 1000};
+    constexpr int stillSteps = 10;
+    constexpr int mostSteps = 300;
+    int count = threadsOfThisProcess();
+    int still = 0;
+    for (int steps = 0; count > 1 && still < stillSteps && steps < mostSteps; ++steps) {
+        nanosleep(&step, nullptr);
+        const int now = threadsOfThisProcess();
+        still = now == count ? still + 1 : 0;
+        count = now;
+    }
+}
+
 [[maybe_unused]] const bool registered = [] {
     const char* folder = std::getenv("LORVENDALE_SANITIZER_FINDINGS");
     if (!folder || strlen(folder) + 2 >= sizeof findingPath)
@@ -58,3 +93,11 @@ void noteFinding()
 }();
 
 } // namespace
+
+// The leak check asks this right before it stops the world at the exit; it never turns the
+// check off.
+extern "C" __attribute__((visibility("default"))) int __lsan_is_turned_off()
+{
+    letEndingThreadsGo();
+    return 0;
+}

@@ -176,16 +176,39 @@ QList<qint64> ProcessList::ownProgramIdsForName(const QString& name)
     return numbers;
 }
 
+namespace {
+
+// Our own copies of the program that run on this process's session bus.
+QList<ProcessRecord> ownCopiesInThisSession(const QString& name)
+{
+    QList<ProcessRecord> copies;
+    const QString session = ProcessList::ownSessionBus();
+    for (const ProcessRecord& record : ProcessList::ownProcesses()) {
+        if (record.shortName != name || !InstallLayout::isOwnProgramPath(record.executablePath))
+            continue;
+        // A copy whose session cannot be told belongs to nobody we may end.
+        if (ProcessList::sessionBusOf(record.pid) == session)
+            copies.append(record);
+    }
+    return copies;
+}
+
+} // namespace
+
+QList<qint64> ProcessList::ownProgramIdsInThisSession(const QString& name)
+{
+    QList<qint64> numbers;
+    for (const ProcessRecord& record : ownCopiesInThisSession(name))
+        numbers.append(record.pid);
+    return numbers;
+}
+
 SessionCopies ProcessList::otherCopiesInThisSession(const QString& name)
 {
     SessionCopies copies;
     const std::optional<ProcessRecord> self = process(::getpid());
-    const QString session = ownSessionBus();
-    for (const ProcessRecord& record : ownProcesses()) {
-        if (record.pid == ::getpid() || record.shortName != name || !InstallLayout::isOwnProgramPath(record.executablePath))
-            continue;
-        // A copy whose session cannot be told belongs to nobody we may end.
-        if (sessionBusOf(record.pid) != session)
+    for (const ProcessRecord& record : ownCopiesInThisSession(name)) {
+        if (record.pid == ::getpid())
             continue;
         if (self && record.startedAfter(*self))
             copies.newer.append(record.pid);

@@ -58,6 +58,9 @@ public:
     // Those of them whose executable is one of this installation's programs: the copies that
     // may be ended. Programs of the same name from another folder are left alone.
     static QList<qint64> ownProgramIdsForName(const QString& name);
+    // Those of them that run in this process's session (this process too, when it is one): a
+    // copy of another login, or whose session cannot be told, is none of ours to ask or end.
+    static QList<qint64> ownProgramIdsInThisSession(const QString& name);
     // The copies of our program of that name (see ownProgramIdsForName) that run in this
     // process's session, without this process.
     static SessionCopies otherCopiesInThisSession(const QString& name);

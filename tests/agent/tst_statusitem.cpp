@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -254,6 +255,34 @@ private Q_SLOTS:
         for (MenuBarViewController* controller : item.menuBars())
             QVERIFY(controller->view()->parentWidget() == nullptr);
         QCOMPARE(item.icon().pixelColor(StatusItemIcon::size - 3, 10), StatusItemIcon::menuBarIcon(false).pixelColor(StatusItemIcon::size - 3, 10));
+    }
+
+    // The layout changes while the panel is open (the main program set it, say): the open panel
+    // shows the new views at once, and lends and gives back only those.
+    void anOpenPanelFollowsThePageLayout()
+    {
+        StatusItemController item(&m_delegate, false);
+        useLayout({QStringLiteral("Text")});
+        item.popUpMenuOnStatusItem();
+        StatusItemPanel* panel = item.panel();
+        QVERIFY(panel->isVisible());
+        QCOMPARE(panel->itemCount(), 1);
+        const QPointer<QWidget> textView = item.menuBars().first()->view();
+
+        useLayout({QStringLiteral("Feeling"), QStringLiteral("CameraImage")});
+        QVERIFY(panel->isVisible());
+        QStringList titles;
+        for (const QLabel* label : panel->findChildren<QLabel*>(QStringLiteral("title")))
+            titles.append(label->text());
+        QCOMPARE(titles, (QStringList{QStringLiteral("Feeling"), QStringLiteral("Camera Pictures")}));
+        for (MenuBarViewController* controller : item.menuBars())
+            QCOMPARE(controller->view()->parentWidget(), panel);
+        // The view of the kind that left is no longer the panel's.
+        QVERIFY(!textView || textView->parentWidget() != panel);
+
+        item.closeMenu();
+        QTRY_VERIFY(!panel->isVisible());
+        QCOMPARE(panel->itemCount(), 0);
     }
 
     void theCommandsReachTheDelegate()

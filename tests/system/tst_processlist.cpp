@@ -197,6 +197,9 @@ private Q_SLOTS:
         // Started after this process.
         QCOMPARE(copies.newer, QList<qint64>{here});
         QVERIFY(copies.older.isEmpty());
+        // The agents the main program may ask or end: only the one of its own session.
+        QVERIFY(ProcessList::ownProgramIdsForName(sys::InstallLayout::agentProgramName).contains(elsewhere));
+        QCOMPARE(ProcessList::ownProgramIdsInThisSession(sys::InstallLayout::agentProgramName), QList<qint64>{here});
     }
 
     void theLaterStartIsTheNewerCopy()

@@ -192,7 +192,19 @@ void StatusItemController::updateMenuBarViews()
     }
     for (const QString& elementId : std::as_const(removalCandidates))
         forgetMenuBar(m_elementIdToMenuBarMap.take(elementId));
+    // An open panel shows the new layout at once, not only from its next opening.
+    if (m_panel->isVisible())
+        fillPanel();
     updateIcon();
+}
+
+void StatusItemController::fillPanel()
+{
+    m_panel->removeItems();
+    for (MenuBarViewController* controller : std::as_const(m_menuBars)) {
+        const QString title = controller->elementInfo() ? controller->elementInfo()->title() : QString();
+        m_panel->addItem(title, controller->view());
+    }
 }
 
 MenuBarViewController* StatusItemController::makeMenuBar(const QString& elementId)
@@ -230,10 +242,7 @@ void StatusItemController::popUpMenuOnStatusItem()
 {
     if (m_disposed || m_panel->isVisible())
         return;
-    for (MenuBarViewController* controller : std::as_const(m_menuBars)) {
-        const QString title = controller->elementInfo() ? controller->elementInfo()->title() : QString();
-        m_panel->addItem(title, controller->view());
-    }
+    fillPanel();
     m_menuVisible = true;
     updateIcon();
     Q_EMIT menuVisibleChanged(true);

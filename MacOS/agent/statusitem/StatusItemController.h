@@ -75,6 +75,8 @@ private:
     bool generalFlag(const QString& key) const;
     MenuBarViewController* makeMenuBar(const QString& elementId);
     void forgetMenuBar(MenuBarViewController* controller);
+    // Lends the panel the views of the layout, in its order.
+    void fillPanel();
     void stopBlinking();
     void menuClosed();
     QAction* addCommand(const QString& key, const QString& name, void (StatusItemController::*action)());

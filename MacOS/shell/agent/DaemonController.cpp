@@ -146,7 +146,7 @@ void DaemonController::removeFromAutoLaunchManager()
 void DaemonController::justKillAllDeamonProcesses()
 {
     QList<qint64> ended;
-    for (const qint64 pid : sys::ProcessList::ownProgramIdsForName(sys::InstallLayout::agentProgramName)) {
+    for (const qint64 pid : sys::ProcessList::ownProgramIdsInThisSession(sys::InstallLayout::agentProgramName)) {
         if (sys::ProcessList::killProcessWithID(pid))
             ended.append(pid);
     }

@@ -35,7 +35,7 @@ public:
 
     QList<qint64> ownAgentProcessIds() override
     {
-        return sys::ProcessList::ownProgramIdsForName(sys::InstallLayout::agentProgramName);
+        return sys::ProcessList::ownProgramIdsInThisSession(sys::InstallLayout::agentProgramName);
     }
 
     bool isProcessRunning(qint64 pid) override { return sys::ProcessList::isProcessRunningWithId(pid); }
