@@ -123,6 +123,11 @@ private Q_SLOTS:
         QVERIFY(!calendar(2)->day().isValid());
         // The months stay where they were.
         QCOMPARE(months().first(), utc(2015, 6, 1));
+
+        // The arrow keys choose for the whole column too.
+        QTest::keyClick(calendar(1)->view(), Qt::Key_Right);
+        QCOMPARE(m_flow->selectedDay(), utc(2015, 5, 21));
+        QCOMPARE(selections.size(), 3);
     }
 
     void aDayChosenElsewhereComesToTheBottom()

@@ -121,10 +121,9 @@ void SearchViewController::viewDidLoad()
     m_titleFrameObservation = connect(appkit::FrameWatcher::of(m_titleContainerView), &appkit::FrameWatcher::frameChanged, this,
                                       &SearchViewController::layoutViews);
 
-    const QVariant splitPosition = m_configuration->value(splitPositionKey);
-    bool isNumber = false;
-    const double position = splitPosition.toDouble(&isNumber);
-    if (isNumber && splitPosition.typeId() != QMetaType::QString)
+    // A stored position that is no number leaves the divider where it is.
+    const float position = ConfigurationNode::positiveSizeValue(m_configuration->value(splitPositionKey), 0);
+    if (position > 0)
         m_splitView->setUpperHeight(int(position));
 
     connect(m_searchResultViewController, &SearchResultViewController::selectedDayChanged, this, &SearchViewController::resultSelectionChanged);
