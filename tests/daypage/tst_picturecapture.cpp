@@ -1,6 +1,7 @@
-// Taking pictures on today's page: the camera sheet's countdown with a camera made by the test,
+// Taking pictures on today's element views: the camera sheet's countdown with a camera made by the test,
 // and the screen-capture controls for one display and several.
 #include "DayPageFixture.h"
+#include "ListViewFixture.h"
 #include "camera/FakeCameraSystem.h"
 #include "capture/CaptureFakes.h"
 #include "support/TestEnvironment.h"
@@ -14,14 +15,13 @@
 #include "Core/registry/ElementInfo.h"
 #include "Core/store/ContextAdditions.h"
 #include "MacOS/collectors/capture/CaptureDisplays.h"
-#include "MacOS/daypage/elements/ElementContainerViewController.h"
 #include "MacOS/daypage/images/CameraImageCaptureController.h"
 #include "MacOS/daypage/images/CameraImageViewController.h"
 #include "MacOS/daypage/images/PictureElementViews.h"
 #include "MacOS/daypage/images/ScreenCaptureActions.h"
 #include "MacOS/daypage/images/ScreenCaptureElementViewController.h"
-#include "MacOS/daypage/page/DayViewController.h"
 #include "platform/appkit/Beep.h"
+#include "platform/appkit/Sheet.h"
 #include "platform/appkit/CameraSystem.h"
 #include "platform/appkit/ScreenGrabber.h"
 #include "platform/appkit/Sound.h"
@@ -33,15 +33,6 @@ using daypagetest::DayPageFixture;
 
 namespace {
 
-template <class Controller>
-Controller* viewOf(const DayViewController& page)
-{
-    for (ElementContainerViewController* box : page.elementBoxes()) {
-        if (auto* view = qobject_cast<Controller*>(box->elementViewController()))
-            return view;
-    }
-    return nullptr;
-}
 
 ElementConfigurationNode* settingsOf(const store::EntityClass& kind)
 {
@@ -70,7 +61,14 @@ private:
     std::shared_ptr<capturetest::RecordingSoundBackend> m_sounds;
     int m_beeps = 0;
 
-    std::unique_ptr<DayViewController> todaysPage() { return m_fixture->makeShownPage(DateAdditions::currentDiaryDateWithZeroTime()); }
+    // Today's element of the kind in a window of its own, as its box shows it.
+    std::unique_ptr<daypagetest::ShownElementView> todaysView(const QString& controllerClass, const store::EntityClass& kind)
+    {
+        auto shown = std::make_unique<daypagetest::ShownElementView>(controllerClass, todaysElement(kind));
+        if (!QTest::qWaitForWindowExposed(shown->window()))
+            qWarning("the view did not show");
+        return shown;
+    }
 
     Element* todaysElement(const store::EntityClass& kind)
     {
@@ -82,8 +80,6 @@ private Q_SLOTS:
     {
         foundation::ClassRegistry& registry = foundation::ClassRegistry::shared();
         registerPictureElementViewClasses(registry);
-        registry.registerClass<DayViewController>();
-        daypagetest::setLayout({QStringLiteral("CameraImage"), QStringLiteral("ScreenCapture")});
         m_cameras = std::make_shared<cameratest::FakeCameraSystem>();
         m_cameras->devices = {{QStringLiteral("camera-1"), QStringLiteral("Test Camera")}};
         appkit::CameraSystem::replaceShared(m_cameras);
@@ -135,13 +131,15 @@ private Q_SLOTS:
         QFETCH(int, beeps);
         QFETCH(bool, stored);
         settingsOf(CameraImageElement::staticEntityClass())->setValue(mirror, CameraImageCaptureSheetController::mirrorKey);
-        const std::unique_ptr<DayViewController> page = todaysPage();
-        auto* view = viewOf<CameraImageViewController>(*page);
+        const auto shown = todaysView(QStringLiteral("CameraImageViewController"), CameraImageElement::staticEntityClass());
+        auto* view = shown->controller<CameraImageViewController>();
         QVERIFY(view);
         QVERIFY(view->addingControlsShown());
         view->newImageButton()->click();
         QPointer<CameraImageCaptureSheetController> sheet = view->captureController()->sheet();
         QVERIFY(sheet);
+        // The user sees the sheet before pressing anything.
+        QTRY_VERIFY(appkit::attachedSheet(shown->window()));
         QTRY_VERIFY(!m_cameras->running.isEmpty());
         // The capture button waits for the camera's first frame.
         QVERIFY(!sheet->captureButton()->isEnabled());
@@ -211,8 +209,8 @@ private Q_SLOTS:
         QFETCH(QList<CaptureDisplay>, displays);
         QFETCH(QStringList, titles);
         CaptureDisplays::setSource([displays] { return displays; });
-        const std::unique_ptr<DayViewController> page = todaysPage();
-        auto* view = viewOf<ScreenCaptureElementViewController>(*page);
+        const auto shown = todaysView(QStringLiteral("ScreenCaptureElementViewController"), ScreenCaptureElement::staticEntityClass());
+        auto* view = shown->controller<ScreenCaptureElementViewController>();
         QVERIFY(view);
         // The screens changed while the page was shown.
         view->updateCaptureButtons();
@@ -224,10 +222,10 @@ private Q_SLOTS:
         QCOMPARE(view->captureButtonView()->parentWidget()->width(), (single ? static_cast<QWidget*>(view->singleScreenCaptureButton()) : menu)->sizeHint().width());
         if (single)
             return;
-        QStringList shown;
+        QStringList menuTitles;
         for (QAction* item : menu->displayItems())
-            shown.append(item->text());
-        QCOMPARE(shown, titles);
+            menuTitles.append(item->text());
+        QCOMPARE(menuTitles, titles);
         // An item hands on its display's full bounds.
         RecordingCaptureDelegate delegate;
         menu->setDelegate(&delegate);
@@ -240,8 +238,8 @@ private Q_SLOTS:
     {
         auto grabber = std::make_shared<capturetest::FakeGrabber>();
         appkit::ScreenGrabber::setShared(grabber);
-        const std::unique_ptr<DayViewController> page = todaysPage();
-        auto* view = viewOf<ScreenCaptureElementViewController>(*page);
+        const auto shown = todaysView(QStringLiteral("ScreenCaptureElementViewController"), ScreenCaptureElement::staticEntityClass());
+        auto* view = shown->controller<ScreenCaptureElementViewController>();
         QVERIFY(view);
         ElementConfigurationNode* settings = settingsOf(ScreenCaptureElement::staticEntityClass());
 

@@ -1,4 +1,4 @@
-// The picture elements on the day page: order, deletion, drops, empty views and the thumbnails
+// The picture elements as their boxes on the day page show them: order, deletion, drops, empty views and the thumbnails
 // of a day with many photos.
 #include "DayPageFixture.h"
 #include "ListViewFixture.h"
@@ -19,14 +19,12 @@
 #include "MacOS/collectors/capture/ScreenCaptureHelper.h"
 #include "MacOS/collectors/images/CameraImageHelper.h"
 #include "MacOS/collectors/images/PhotoImportHelper.h"
-#include "MacOS/daypage/elements/ElementContainerViewController.h"
 #include "MacOS/daypage/images/CameraImageViewController.h"
 #include "MacOS/daypage/images/PhotoElementViewController.h"
 #include "MacOS/daypage/images/PictureElementViews.h"
 #include "MacOS/daypage/images/PictureEmptyTextField.h"
 #include "MacOS/daypage/images/PictureOrder.h"
 #include "MacOS/daypage/images/ScreenCaptureElementViewController.h"
-#include "MacOS/daypage/page/DayViewController.h"
 #include "platform/appkit/Sheet.h"
 #include "platform/appkit/Window.h"
 #include "platform/appkit/Sound.h"
@@ -36,6 +34,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QMutex>
 #include <QSet>
@@ -52,14 +51,17 @@ using daypagetest::day;
 
 namespace {
 
-PictureElementViewController* pictureViewOf(const DayViewController& page, PictureKind kind)
+QString controllerClassOf(PictureKind kind)
 {
-    for (ElementContainerViewController* box : page.elementBoxes()) {
-        auto* view = qobject_cast<PictureElementViewController*>(box->elementViewController());
-        if (view && view->kind() == kind)
-            return view;
+    switch (kind) {
+    case PictureKind::CameraImages:
+        return QStringLiteral("CameraImageViewController");
+    case PictureKind::ScreenCaptures:
+        return QStringLiteral("ScreenCaptureElementViewController");
+    case PictureKind::Photos:
+        break;
     }
-    return nullptr;
+    return QStringLiteral("PhotoElementViewController");
 }
 
 Element* pictureElement(Day* day, PictureKind kind)
@@ -135,7 +137,18 @@ private:
     std::unique_ptr<DayPageFixture> m_fixture;
     std::shared_ptr<capturetest::RecordingSoundBackend> m_sounds;
 
-    std::unique_ptr<DayViewController> shownPage(const QDateTime& date) { return m_fixture->makeShownPage(date); }
+    std::unique_ptr<daypagetest::ShownElementView> m_shown;
+
+    // The day's element of the kind in a window of its own, as its box on the page shows it.
+    PictureElementViewController* shownView(const QDateTime& date, PictureKind kind)
+    {
+        m_shown.reset();
+        m_shown = std::make_unique<daypagetest::ShownElementView>(controllerClassOf(kind), pictureElement(dayOf(date), kind));
+        if (!QTest::qWaitForWindowExposed(m_shown->window()))
+            qWarning("the view did not show");
+        return m_shown->controller<PictureElementViewController>();
+    }
+    QWidget* shownWindow() const { return m_shown->window(); }
 
     Day* dayOf(const QDateTime& date) { return m_fixture->diary()->dayWithDate(date); }
 
@@ -155,8 +168,6 @@ private Q_SLOTS:
     {
         foundation::ClassRegistry& registry = foundation::ClassRegistry::shared();
         registerPictureElementViewClasses(registry);
-        registry.registerClass<DayViewController>();
-        daypagetest::setLayout({QStringLiteral("Photo"), QStringLiteral("CameraImage"), QStringLiteral("ScreenCapture")});
         m_sounds = std::make_shared<capturetest::RecordingSoundBackend>();
         appkit::SoundLibrary::setBackend(m_sounds);
     }
@@ -165,6 +176,7 @@ private Q_SLOTS:
     void cleanup()
     {
         KSImageBrowser::setImageReadObserver({});
+        m_shown.reset();
         m_fixture.reset();
     }
 
@@ -198,8 +210,7 @@ private Q_SLOTS:
         const QDateTime date = day(2022, 5, 3);
         Element* element = photosOn(date, {"red", "green", "blue", "white"});
         {
-            const std::unique_ptr<DayViewController> page = shownPage(date);
-            PictureElementViewController* view = pictureViewOf(*page, PictureKind::Photos);
+                PictureElementViewController* view = shownView(date, PictureKind::Photos);
             QVERIFY(view);
             PictureBrowser* browser = view->imageBrowser();
             QCOMPARE(browser->numberOfItems(), 4u);
@@ -211,10 +222,10 @@ private Q_SLOTS:
             QCOMPARE(storedIndexes(orderedItems(element)), (QList<qint64>{0, 1, 2, 3}));
         }
         QVERIFY(ContextAdditions::save(m_fixture->context()));
+        m_shown.reset();
         m_fixture.reset();
         m_fixture = std::make_unique<DayPageFixture>();
-        const std::unique_ptr<DayViewController> page = shownPage(date);
-        PictureBrowser* browser = pictureViewOf(*page, PictureKind::Photos)->imageBrowser();
+        PictureBrowser* browser = shownView(date, PictureKind::Photos)->imageBrowser();
         QStringList shown;
         for (quint32 index = 0; index < browser->numberOfItems(); ++index)
             shown.append(browser->shownTitleAtIndex(index));
@@ -241,9 +252,8 @@ private Q_SLOTS:
         QVERIFY(ContextAdditions::save(m_fixture->context()));
         const QStringList filesBefore = {PictureKinds::picturePath(items.at(0)), PictureKinds::thumbnailPath(items.at(2))};
 
-        const std::unique_ptr<DayViewController> page = shownPage(date);
-        PictureBrowser* browser = pictureViewOf(*page, kind)->imageBrowser();
-        QWidget* window = page->view()->window();
+        PictureBrowser* browser = shownView(date, kind)->imageBrowser();
+        QWidget* window = shownWindow();
 
         // Nothing selected: no question.
         browser->clearSelection();
@@ -272,16 +282,15 @@ private Q_SLOTS:
         // asked about go, no other.
         const QDateTime date = day(2022, 5, 5);
         Element* element = photosOn(date, {"red", "green", "blue"});
-        const std::unique_ptr<DayViewController> page = shownPage(date);
-        PictureBrowser* browser = pictureViewOf(*page, PictureKind::Photos)->imageBrowser();
+        PictureBrowser* browser = shownView(date, PictureKind::Photos)->imageBrowser();
         browser->setSelectedIndexes({1});
         browser->deleteRequested();
-        QTRY_VERIFY(appkit::attachedSheet(page->view()->window()));
+        QTRY_VERIFY(appkit::attachedSheet(shownWindow()));
         auto* photos = dynamic_cast<PhotoElement*>(element);
         PhotoImportHelper::importImage(sampleimages::plain(QSize(20, 20), Qt::black), photos, 0, QStringLiteral("black"));
         m_fixture->context().processPendingChanges();
-        daypagetest::sheetButton(page->view()->window(), QStringLiteral("Delete"))->click();
-        QTRY_VERIFY(!appkit::attachedSheet(page->view()->window()));
+        daypagetest::sheetButton(shownWindow(), QStringLiteral("Delete"))->click();
+        QTRY_VERIFY(!appkit::attachedSheet(shownWindow()));
         QCOMPARE(names(orderedItems(element)), (QStringList{"black", "red", "blue"}));
     }
 
@@ -312,8 +321,7 @@ private Q_SLOTS:
             addPicture(kind, element, Qt::green, QStringLiteral("last"));
         }
         QVERIFY(ContextAdditions::save(m_fixture->context()));
-        const std::unique_ptr<DayViewController> page = shownPage(date);
-        PictureElementViewController* view = pictureViewOf(*page, kind);
+        PictureElementViewController* view = shownView(date, kind);
         QVERIFY(view);
         PictureDraggingDestination* destination = view->draggingDestination();
         const std::unique_ptr<QMimeData> contents = filesDrag({b, a, c});
@@ -369,8 +377,7 @@ private Q_SLOTS:
         const QDateTime date = day(2021, 12, 3);
         Element* element = pictureElement(dayOf(date), PictureKind::Photos);
         QVERIFY(ContextAdditions::save(m_fixture->context()));
-        const std::unique_ptr<DayViewController> page = shownPage(date);
-        PictureDraggingDestination* destination = pictureViewOf(*page, PictureKind::Photos)->draggingDestination();
+        PictureDraggingDestination* destination = shownView(date, PictureKind::Photos)->draggingDestination();
 
         // Neither text, a folder nor a pipe counts as a picture; none of them is read.
         QCOMPARE(destination->draggingEntered(*filesDrag({text, folder.filePath(QStringLiteral("folder.png")), fifo})), Qt::IgnoreAction);
@@ -404,8 +411,7 @@ private Q_SLOTS:
         QFETCH(QDateTime, date);
         Element* element = pictureElement(dayOf(date), kind);
         QVERIFY(ContextAdditions::save(m_fixture->context()));
-        const std::unique_ptr<DayViewController> page = shownPage(date);
-        PictureDraggingDestination* destination = pictureViewOf(*page, kind)->draggingDestination();
+        PictureDraggingDestination* destination = shownView(date, kind)->draggingDestination();
 
         QMimeData nothing;
         nothing.setText(QStringLiteral("just words"));
@@ -435,10 +441,9 @@ private Q_SLOTS:
         const QString later = writeFile(folder, QStringLiteral("later.png"), sampleimages::encoded(sampleimages::plain(QSize(20, 20), Qt::blue), "png"));
         const QDateTime date = day(2022, 5, 9);
         Element* element = photosOn(date, {"white"});
-        const std::unique_ptr<DayViewController> page = shownPage(date);
-        auto* view = qobject_cast<PhotoElementViewController*>(pictureViewOf(*page, PictureKind::Photos));
+        auto* view = qobject_cast<PhotoElementViewController*>(shownView(date, PictureKind::Photos));
         QVERIFY(view);
-        QWidget* window = page->view()->window();
+        QWidget* window = shownWindow();
 
         view->openPanelDidEnd(0, {good});
         QCOMPARE(names(orderedItems(element)), QStringList{"white"});
@@ -460,8 +465,7 @@ private Q_SLOTS:
     {
         const QDateTime date = day(2022, 5, 6);
         Element* element = photosOn(date, {"red", "green"});
-        const std::unique_ptr<DayViewController> page = shownPage(date);
-        PictureBrowser* browser = pictureViewOf(*page, PictureKind::Photos)->imageBrowser();
+        PictureBrowser* browser = shownView(date, PictureKind::Photos)->imageBrowser();
         QMimeData contents;
         QVERIFY(browser->dataSource()->imageBrowserWriteItemsAtIndexes(*browser, {0, 1}, contents));
         const QList<store::ManagedObject*> items = orderedItems(element);
@@ -473,9 +477,8 @@ private Q_SLOTS:
     {
         const QDateTime date = day(2022, 5, 8);
         photosOn(date, {"red", "green"});
-        const std::unique_ptr<DayViewController> page = shownPage(date);
-        PictureBrowser* browser = pictureViewOf(*page, PictureKind::Photos)->imageBrowser();
-        page->view()->activateWindow();
+        PictureBrowser* browser = shownView(date, PictureKind::Photos)->imageBrowser();
+        shownWindow()->activateWindow();
         browser->setFocus(Qt::MouseFocusReason);
         appkit::PreviewPanel* panel = appkit::PreviewPanel::sharedPreviewPanel();
         panel->orderOut();
@@ -497,9 +500,11 @@ private Q_SLOTS:
     {
         const QDateTime date = day(2022, 5, 7);
         photosOn(date, {"red", "green"});
-        const std::unique_ptr<DayViewController> page = shownPage(date);
-        PictureBrowser* browser = pictureViewOf(*page, PictureKind::Photos)->imageBrowser();
-        page->view()->activateWindow();
+        PictureBrowser* browser = shownView(date, PictureKind::Photos)->imageBrowser();
+        // The next field of the window, where Tab goes.
+        QLineEdit next(shownWindow());
+        next.show();
+        shownWindow()->activateWindow();
         browser->setFocus(Qt::MouseFocusReason);
         QTRY_VERIFY(browser->hasFocus());
         browser->setSelectedIndexes({1});
@@ -508,7 +513,7 @@ private Q_SLOTS:
         QCoreApplication::sendEvent(browser, &popup);
         QCOMPARE(browser->selectedItemIndexes(), QList<quint32>{1});
         QTest::keyClick(browser, Qt::Key_Tab);
-        QTRY_VERIFY(!browser->hasFocus());
+        QTRY_VERIFY(next.hasFocus());
         QVERIFY(browser->selectedItemIndexes().isEmpty());
     }
 
@@ -539,11 +544,8 @@ private Q_SLOTS:
         pictureElement(dayOf(date), kind)->deleteContents();
         Element* element = pictureElement(dayOf(date), kind);
         QVERIFY(ContextAdditions::save(m_fixture->context()));
-        const QString className = kind == PictureKind::Photos ? QStringLiteral("PhotoElementViewController")
-            : kind == PictureKind::CameraImages                ? QStringLiteral("CameraImageViewController")
-                                                               : QStringLiteral("ScreenCaptureElementViewController");
-        daypagetest::ShownElementView shownView(className, element, printing);
-        auto* view = shownView.controller<PictureElementViewController>();
+        daypagetest::ShownElementView elementView(controllerClassOf(kind), element, printing);
+        auto* view = elementView.controller<PictureElementViewController>();
         QVERIFY(view);
         QCOMPARE(view->visibleView()->objectName(), shown);
         QCOMPARE(view->addingControlsShown(), addingShown);
@@ -571,8 +573,7 @@ private Q_SLOTS:
             if (QThread::currentThread() == mainThread)
                 ++onMainThread;
         });
-        const std::unique_ptr<DayViewController> page = shownPage(date);
-        PictureBrowser* browser = pictureViewOf(*page, PictureKind::Photos)->imageBrowser();
+        PictureBrowser* browser = shownView(date, PictureKind::Photos)->imageBrowser();
         QCOMPARE(browser->numberOfItems(), 200u);
         QTRY_VERIFY(!browser->hasPendingImages());
         const QMutexLocker lock(&mutex);

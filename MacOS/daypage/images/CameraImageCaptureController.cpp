@@ -35,6 +35,8 @@ void CameraImageCaptureController::newImageForListView()
 
 void CameraImageCaptureController::cameraImageElementCaptureWindowSheetDidEnd(CameraImageCaptureSheetController* sheet, int returnCode)
 {
+    // The sheet is done, though it goes away only later.
+    m_sheet = nullptr;
     if (returnCode != 1 || !sheet)
         return;
     const QByteArray data = sheet->capturedImageData();

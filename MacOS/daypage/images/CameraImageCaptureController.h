@@ -22,7 +22,7 @@ public:
     void newImageForListView();
     void cameraImageElementCaptureWindowSheetDidEnd(CameraImageCaptureSheetController* sheet, int returnCode);
 
-    // The sheet open now, if any.
+    // The sheet open now, if any; none once it has ended.
     CameraImageCaptureSheetController* sheet() const { return m_sheet; }
 
 private:

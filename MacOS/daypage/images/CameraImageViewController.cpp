@@ -38,3 +38,10 @@ QWidget* CameraImageViewController::makeAddingControls()
     connect(m_newImageButton, &QPushButton::clicked, m_captureController.get(), &CameraImageCaptureController::newImageForListView);
     return m_newImageButton;
 }
+
+void CameraImageViewController::dispose()
+{
+    if (CameraImageCaptureSheetController* sheet = m_captureController->sheet())
+        sheet->cancel();
+    PictureElementViewController::dispose();
+}

@@ -27,6 +27,9 @@ public:
     QPushButton* newImageButton() const { return m_newImageButton; }
     CameraImageCaptureController* captureController() const { return m_captureController.get(); }
 
+    // A capture sheet still open goes with the view: its picture would have nowhere to go.
+    void dispose() override;
+
 protected:
     std::unique_ptr<SummaryLineValueTransformer> makeSummaryLineTransformer() const override;
     QWidget* makeAddingControls() override;
