@@ -78,7 +78,7 @@ std::unique_ptr<DayViewController> DayPageFixture::makeShownPage(const QDateTime
 {
     std::unique_ptr<DayViewController> page = makePage(date);
     if (!page)
-        return page;
+        return nullptr;
     page->view()->show();
     if (!QTest::qWaitForWindowExposed(page->view()))
         qWarning("the page did not show");

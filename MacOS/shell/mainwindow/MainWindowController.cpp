@@ -65,10 +65,7 @@ MainWindow* MainWindowController::mainWindow()
 
 float MainWindowController::leftViewWidthForValue(const QVariant& value)
 {
-    bool isNumber = false;
-    const float width = value.toFloat(&isNumber);
-    const bool numeric = value.typeId() != QMetaType::QString && value.typeId() != QMetaType::QByteArray;
-    return isNumber && numeric && width > 0 ? width : defaultLeftViewWidth;
+    return ConfigurationNode::positiveSizeValue(value, defaultLeftViewWidth);
 }
 
 double MainWindowController::constrainMinCoordinate(double proposedMinimum, int dividerIndex)
@@ -140,6 +137,8 @@ void MainWindowController::awakeFromNib()
 
     Diary* diary = m_databaseController ? m_databaseController->diary() : nullptr;
     m_printController = makeNeighbour<ContentPrinting>(NeighbourClass::printingController, m_printControllerObject);
+    if (m_printController && m_window)
+        m_printController->setPrintItem(m_window->action(MainWindow::Item::Print));
     m_quickNavigationController = makeNeighbour<QuickNavigation>(NeighbourClass::quickNavigationController, m_quickNavigationObject);
     if (!m_quickNavigationController && !ProgramClass::exists(NeighbourClass::quickNavigationController)) {
         auto navigation = std::make_unique<MainWindowDayNavigation>();
