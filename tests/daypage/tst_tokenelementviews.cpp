@@ -35,6 +35,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+
 using daypagetest::DayPageFixture;
 using daypagetest::day;
 
@@ -54,28 +56,39 @@ View* viewOf(const DayViewController& page)
     return nullptr;
 }
 
-TokenElementViewController* tokenViewOf(const DayViewController& page, const QString& kind)
+// What each kind is made of, by its identifier.
+struct KindClasses {
+    const store::EntityClass& element;
+    const store::EntityClass& record;
+    QString viewController;
+    std::function<std::unique_ptr<TokenElementViewController>()> makeView;
+};
+
+const KindClasses& classesOf(const QString& kind)
 {
-    if (kind == topicKind)
-        return viewOf<TopicElementViewController>(page);
-    if (kind == placeKind)
-        return viewOf<PlaceElementViewController>(page);
-    return viewOf<PersonsElementViewController>(page);
+    static const KindClasses topics{TopicElement::staticEntityClass(), Topic::staticEntityClass(), QStringLiteral("TopicElementViewController"),
+                                    [] { return std::make_unique<TopicElementViewController>(); }};
+    static const KindClasses places{PlaceElement::staticEntityClass(), Place::staticEntityClass(), QStringLiteral("PlaceElementViewController"),
+                                    [] { return std::make_unique<PlaceElementViewController>(); }};
+    static const KindClasses persons{PersonsElement::staticEntityClass(), Person::staticEntityClass(), QStringLiteral("PersonsElementViewController"),
+                                     [] { return std::make_unique<PersonsElementViewController>(); }};
+    return kind == topicKind ? topics : kind == placeKind ? places : persons;
 }
 
-const store::EntityClass& elementClassOf(const QString& kind)
+TokenElementViewController* tokenViewOf(const DayViewController& page, const QString& kind)
 {
-    if (kind == topicKind)
-        return TopicElement::staticEntityClass();
-    if (kind == placeKind)
-        return PlaceElement::staticEntityClass();
-    return PersonsElement::staticEntityClass();
+    for (ElementContainerViewController* box : page.elementBoxes()) {
+        auto* view = qobject_cast<TokenElementViewController*>(box->elementViewController());
+        if (view && QLatin1String(view->metaObject()->className()) == classesOf(kind).viewController)
+            return view;
+    }
+    return nullptr;
 }
 
 NamedRecordElement* elementOf(Diary* diary, const QString& kind, const QDateTime& date)
 {
     Day* found = diary->dayWithDate(date);
-    return dynamic_cast<NamedRecordElement*>(found->elementOfClass(elementClassOf(kind), Day::Creation::CreateIfMissing));
+    return dynamic_cast<NamedRecordElement*>(found->elementOfClass(classesOf(kind).element, Day::Creation::CreateIfMissing));
 }
 
 void putNames(Diary* diary, const QString& kind, const QDateTime& date, const QStringList& names)
@@ -89,22 +102,13 @@ void putNames(Diary* diary, const QString& kind, const QDateTime& date, const QS
 QStringList namesOnDay(Diary* diary, const QString& kind, const QDateTime& date)
 {
     Day* found = diary->dayWithDate(date, false);
-    auto* element = found ? dynamic_cast<NamedRecordElement*>(found->elementOfClass(elementClassOf(kind), Day::Creation::OnlyIfExists)) : nullptr;
+    auto* element = found ? dynamic_cast<NamedRecordElement*>(found->elementOfClass(classesOf(kind).element, Day::Creation::OnlyIfExists)) : nullptr;
     return element ? element->recordNames() : QStringList();
-}
-
-const store::EntityClass& recordClassOf(const QString& kind)
-{
-    if (kind == topicKind)
-        return Topic::staticEntityClass();
-    if (kind == placeKind)
-        return Place::staticEntityClass();
-    return Person::staticEntityClass();
 }
 
 QStringList recordNames(Diary* diary, const QString& kind)
 {
-    const store::EntityClass& recordClass = recordClassOf(kind);
+    const store::EntityClass& recordClass = classesOf(kind).record;
     QStringList names;
     for (store::ManagedObject* record :
          ContextAdditions::fetchObjects(*diary->managedObjectContext(), recordClass, store::Predicate::withFormat(QStringLiteral("diary=%@"), diary)))
@@ -169,14 +173,7 @@ private:
     const QDateTime m_date = day(2022, 3, 14);
     const QDateTime m_otherDate = day(2022, 3, 15);
 
-    std::unique_ptr<DayViewController> shownPage(const QDateTime& date)
-    {
-        std::unique_ptr<DayViewController> page = m_fixture->makePage(date);
-        page->view()->show();
-        if (!QTest::qWaitForWindowExposed(page->view()))
-            qWarning("the page did not show");
-        return page;
-    }
+    std::unique_ptr<DayViewController> shownPage(const QDateTime& date) { return m_fixture->makeShownPage(date); }
 
     Diary* diary() const { return m_fixture->diary(); }
 
@@ -478,18 +475,9 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         putNames(diary(), kind, m_date, {QStringLiteral("Ann")});
         NamedRecordElement* element = elementOf(diary(), kind, m_date);
-        const QString className = kind == topicKind ? QStringLiteral("TopicElementViewController")
-            : kind == placeKind                     ? QStringLiteral("PlaceElementViewController")
-                                                    : QStringLiteral("PersonsElementViewController");
         for (const bool printing : {false, true}) {
-            const auto descriptor = ManagedObjectViewDescriptor::make({{ElementViewController::printingKey, printing}}, className, element);
-            std::unique_ptr<TokenElementViewController> view;
-            if (kind == topicKind)
-                view = std::make_unique<TopicElementViewController>();
-            else if (kind == placeKind)
-                view = std::make_unique<PlaceElementViewController>();
-            else
-                view = std::make_unique<PersonsElementViewController>();
+            const auto descriptor = ManagedObjectViewDescriptor::make({{ElementViewController::printingKey, printing}}, classesOf(kind).viewController, element);
+            const std::unique_ptr<TokenElementViewController> view = classesOf(kind).makeView();
             QVERIFY(view->initWithDescriptor(descriptor));
             view->view();
             QCOMPARE(view->tokenField()->tokenCount(), 1);
