@@ -74,6 +74,15 @@ std::unique_ptr<DayViewController> DayPageFixture::makePage(const QDateTime& dat
     return page;
 }
 
+std::unique_ptr<DayViewController> DayPageFixture::makeShownPage(const QDateTime& date)
+{
+    std::unique_ptr<DayViewController> page = makePage(date);
+    page->view()->show();
+    if (!QTest::qWaitForWindowExposed(page->view()))
+        qWarning("the page did not show");
+    return page;
+}
+
 QDateTime day(int year, int month, int dayOfMonth)
 {
     return QDateTime(QDate(year, month, dayOfMonth), QTime(0, 0), Qt::UTC);

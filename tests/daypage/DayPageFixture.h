@@ -59,6 +59,8 @@ public:
 
     // A day page for the date, made as the main window makes it.
     std::unique_ptr<DayViewController> makePage(const QDateTime& date);
+    // The same, shown in a window of its own.
+    std::unique_ptr<DayViewController> makeShownPage(const QDateTime& date);
 
 private:
     std::unique_ptr<DiaryDatabaseController> m_database;

@@ -57,14 +57,7 @@ class FeelingElementViewTest : public QObject {
 private:
     std::unique_ptr<DayPageFixture> m_fixture;
 
-    std::unique_ptr<DayViewController> shownPage(const QDateTime& date)
-    {
-        std::unique_ptr<DayViewController> page = m_fixture->makePage(date);
-        page->view()->show();
-        if (!QTest::qWaitForWindowExposed(page->view()))
-            qWarning("the page did not show");
-        return page;
-    }
+    std::unique_ptr<DayViewController> shownPage(const QDateTime& date) { return m_fixture->makeShownPage(date); }
 
 private Q_SLOTS:
     void initTestCase()
