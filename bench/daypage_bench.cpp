@@ -21,6 +21,12 @@
 #include "MacOS/daypage/applications/ApplicationsUsageElementViewController.h"
 #include "MacOS/daypage/events/CalendarElementViewController.h"
 #include "MacOS/daypage/events/ChatElementViewController.h"
+#include "MacOS/daypage/images/PictureElementViews.h"
+#include "MacOS/collectors/images/PhotoImportHelper.h"
+#include "Core/model/File.h"
+#include "Core/model/PhotoElement.h"
+#include "platform/foundation/Range.h"
+#include "platform/kestromac/KSImageBrowser.h"
 #include "MacOS/daypage/mail/MailElementViewController.h"
 #include "MacOS/daypage/music/MusicPageViewController.h"
 #include "MacOS/daypage/news/NewsElementViewController.h"
@@ -43,7 +49,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -58,6 +66,8 @@ struct Shared {
     QList<QDateTime> days;
     // A day of 500 mails and 2,000 visited pages, added to the diary for the bench.
     QDateTime busyDay;
+    // A day of 200 photos, added to the diary for the bench.
+    QDateTime photoDay;
     QString storeDirectory;
 };
 
@@ -101,6 +111,28 @@ void reportSamples(benchmark::State& state, const QList<double>& samples)
         return;
     state.counters["median_ms"] = percentile(samples, 0.5);
     state.counters["p95_ms"] = percentile(samples, 0.95);
+}
+
+// Times one visit per iteration, to the days in turn, and reports the samples.
+void timeVisits(benchmark::State& state, const QList<QDateTime>& days, const std::function<void(const QDateTime& day)>& visit)
+{
+    QList<double> samples;
+    qsizetype next = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        visit(days.at(next++ % days.size()));
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        samples.append(seconds * 1000);
+    }
+    reportSamples(state, samples);
+}
+
+// The day's own row and its elements' rows, read with SQLite alone.
+qint64 readDayRows(benchdiary::SqliteFloor& floor, qint64 date)
+{
+    return floor.readRows("SELECT * FROM ZDAY WHERE ZDATE = ?", {date})
+        + floor.readRows("SELECT * FROM ZELEMENT WHERE ZDAY = (SELECT Z_PK FROM ZDAY WHERE ZDATE = ?)", {date});
 }
 
 ManagedObjectViewDescriptor::Pointer pageDescriptor(const QDateTime& date)
@@ -212,25 +244,116 @@ void BM_BusyDaySwitch(benchmark::State& state)
 void BM_BusyDayFetch_Floor(benchmark::State& state)
 {
     benchdiary::SqliteFloor& floor = *shared().floor;
-    QList<double> samples;
-    const QList<QDateTime> days{shared().busyDay, shared().days.at(1)};
-    qsizetype next = 0;
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        const qint64 date = days.at(next++ % days.size()).toMSecsSinceEpoch();
-        qint64 rows = floor.readRows("SELECT * FROM ZDAY WHERE ZDATE = ?", {date});
-        rows += floor.readRows("SELECT * FROM ZELEMENT WHERE ZDAY = (SELECT Z_PK FROM ZDAY WHERE ZDATE = ?)", {date});
+    timeVisits(state, {shared().busyDay, shared().days.at(1)}, [&floor](const QDateTime& day) {
+        const qint64 date = day.toMSecsSinceEpoch();
+        qint64 rows = readDayRows(floor, date);
         rows += floor.readRows("SELECT * FROM ZMAILELEMENTITEM WHERE ZELEMENT IN (SELECT Z_PK FROM ZELEMENT WHERE ZDAY = (SELECT Z_PK FROM ZDAY WHERE ZDATE = ?))",
                                {date});
         rows += floor.readRows("SELECT i.*, d.ZNAME FROM ZWEBSITESELEMENTITEM i LEFT JOIN ZWEBSITESDOMAIN d ON i.ZDOMAIN = d.Z_PK WHERE i.ZELEMENT IN "
                                "(SELECT Z_PK FROM ZELEMENT WHERE ZDAY = (SELECT Z_PK FROM ZDAY WHERE ZDATE = ?))",
                                {date});
         benchmark::DoNotOptimize(rows);
+    });
+}
+
+// Switching between the day of 200 photos and a day without items. The page is laid out with
+// the photos' titles; their thumbnails are read on worker threads and arrive later, which the
+// counter "thumbnails_ms" reports (from the switch until every shown thumbnail is there).
+void BM_PhotoDaySwitch(benchmark::State& state)
+{
+    ContainerView container;
+    container.resize(900, 700);
+    container.show();
+    QList<double> samples;
+    double thumbnails = 0;
+    int photoSwitches = 0;
+    std::atomic<int> read{0};
+    KSImageBrowser::setImageReadObserver([&read](const QString&) { ++read; });
+    const QList<QDateTime> days{shared().photoDay, shared().days.at(1)};
+    qsizetype next = 0;
+    for (auto _ : state) {
+        const bool photos = next % days.size() == 0;
+        const Clock::time_point start = Clock::now();
+        container.setDescriptor(pageDescriptor(days.at(next++ % days.size())));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(seconds);
         samples.append(seconds * 1000);
+        state.PauseTiming();
+        if (photos) {
+            // The photos scrolled into view and drawn once, so that the browser asks for the
+            // thumbnails it shows.
+            const QList<KSImageBrowser*> browsers = container.findChildren<KSImageBrowser*>();
+            if (!browsers.isEmpty())
+                ElementViewController::scrollToLocation(QPoint(0, 0), browsers.first());
+            // The grid lays its cells out at the next turn of the event loop, then draws them.
+            QCoreApplication::processEvents();
+            container.repaint();
+            while (std::any_of(browsers.cbegin(), browsers.cend(), [](const KSImageBrowser* browser) { return browser->hasPendingImages(); }))
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            thumbnails += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            ++photoSwitches;
+            // The next visit reads the pictures again.
+            KSImageBrowser::clearImageCache();
+        }
+        state.ResumeTiming();
     }
     reportSamples(state, samples);
+    KSImageBrowser::setImageReadObserver({});
+    if (photoSwitches > 0) {
+        state.counters["thumbnails_ms"] = thumbnails / photoSwitches;
+        state.counters["thumbnails_read"] = double(read.load()) / photoSwitches;
+    }
+    container.setDescriptor(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The floor of that switch: the photo day's rows with their file rows, read with SQLite
+// alone, and the 200 thumbnail files read from disk.
+void BM_PhotoDayFetch_Floor(benchmark::State& state)
+{
+    benchdiary::SqliteFloor& floor = *shared().floor;
+    QStringList thumbnails;
+    if (Day* day = shared().database->diary()->dayWithDate(shared().photoDay, false)) {
+        if (auto* photos = dynamic_cast<PhotoElement*>(day->elementOfClass(PhotoElement::staticEntityClass(), Day::Creation::OnlyIfExists))) {
+            for (store::ManagedObject* item : photos->itemObjects()) {
+                if (auto* file = dynamic_cast<File*>(item->toOne(QStringLiteral("thumbnailFile"))))
+                    thumbnails.append(file->fullPath());
+            }
+        }
+    }
+    timeVisits(state, {shared().photoDay, shared().days.at(1)}, [&floor, &thumbnails](const QDateTime& day) {
+        const qint64 date = day.toMSecsSinceEpoch();
+        qint64 rows = readDayRows(floor, date);
+        rows += floor.readRows("SELECT i.*, f.*, t.* FROM ZPHOTOELEMENTITEM i LEFT JOIN ZFILE f ON i.ZFILE = f.Z_PK LEFT JOIN ZFILE t ON i.ZTHUMBNAILFILE = t.Z_PK "
+                               "WHERE i.ZELEMENT IN (SELECT Z_PK FROM ZELEMENT WHERE ZDAY = (SELECT Z_PK FROM ZDAY WHERE ZDATE = ?))",
+                               {date});
+        qint64 bytes = 0;
+        if (day == shared().photoDay) {
+            for (const QString& path : std::as_const(thumbnails)) {
+                QFile file(path);
+                if (file.open(QIODevice::ReadOnly))
+                    bytes += file.readAll().size();
+            }
+        }
+        benchmark::DoNotOptimize(rows);
+        benchmark::DoNotOptimize(bytes);
+    });
+}
+
+// Adds the photo day: 200 photos of 1600 by 1200 pixels.
+bool addPhotoDay(const QDateTime& date)
+{
+    DiaryDatabaseController& database = *shared().database;
+    Day* day = database.diary()->dayWithDate(date);
+    auto* photos = dynamic_cast<PhotoElement*>(day->elementOfClass(PhotoElement::staticEntityClass()));
+    QImage picture(1600, 1200, QImage::Format_RGB32);
+    for (int i = 0; i < 200; ++i) {
+        picture.fill(QColor::fromHsv((i * 7) % 360, 160, 220));
+        if (!PhotoImportHelper::importImage(picture, photos, foundation::NotFound, QStringLiteral("Photo %1.jpg").arg(i)))
+            return false;
+    }
+    return database.context()->save();
 }
 
 // Adds the busy day: 500 mails and 2,000 pages of 300 hosts.
@@ -338,6 +461,8 @@ BENCHMARK(BM_DayFetch_Store)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 BENCHMARK(BM_DayFetch_Floor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_BusyDaySwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BM_BusyDayFetch_Floor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_PhotoDaySwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_PhotoDayFetch_Floor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BM_LaunchToFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_LaunchToFirstPage_Floor)->Unit(benchmark::kMillisecond);
 
@@ -370,6 +495,7 @@ int main(int argc, char** argv)
     classes.registerClass<ApplicationsUsageElementViewController>();
     classes.registerClass<CalendarElementViewController>();
     classes.registerClass<ChatElementViewController>();
+    registerPictureElementViewClasses(classes);
     for (int i = 1; i < argc; ++i) {
         if (qstrcmp(argv[i], "--plain-element-views") == 0) {
             registerPlainElementViews();
@@ -396,6 +522,11 @@ int main(int argc, char** argv)
     bench.busyDay = QDateTime(QDate(2036, 3, 2), QTime(0, 0), Qt::UTC);
     if (!addBusyDay(bench.busyDay)) {
         fprintf(stderr, "the busy day could not be saved\n");
+        return 1;
+    }
+    bench.photoDay = QDateTime(QDate(2036, 3, 3), QTime(0, 0), Qt::UTC);
+    if (!addPhotoDay(bench.photoDay)) {
+        fprintf(stderr, "the photo day could not be saved\n");
         return 1;
     }
     fprintf(stderr, "days switched between: %s (full), %s (empty), %s (a year away)\n", qPrintable(bench.days.at(0).date().toString(Qt::ISODate)),

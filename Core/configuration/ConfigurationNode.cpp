@@ -71,6 +71,14 @@ QVariant ConfigurationNode::value(const QString& property) const
     return m_preferences->value(storedKey(property));
 }
 
+float ConfigurationNode::positiveSizeValue(const QVariant& value, float fallback)
+{
+    bool isNumber = false;
+    const float size = value.toFloat(&isNumber);
+    const bool numeric = value.typeId() != QMetaType::QString && value.typeId() != QMetaType::QByteArray;
+    return isNumber && numeric && size > 0 ? size : fallback;
+}
+
 bool ConfigurationNode::containsValueForKey(const QString& property) const
 {
     if (property.isNull() || isDisposed())

@@ -58,6 +58,8 @@ public:
     // removes the stored one.
     void setValue(const QVariant& value, const QString& property);
     bool containsValueForKey(const QString& property) const;
+    // A stored size (a width, a height): the value when it is a number above 0, else the fallback.
+    static float positiveSizeValue(const QVariant& value, float fallback);
 
     // Stops listening for announcements and lets go of the preferences; nothing is read or
     // written afterwards.

@@ -26,18 +26,19 @@ public:
 
     // The item of the record in this element; null when there is none.
     store::ManagedObject* itemForRecord(NamedRecord* record);
+    // Unlinks the item from its record and this element and deletes it; the record stays.
+    void deleteItem(store::ManagedObject* item);
 
-protected:
     // The record kind, its item kind and the item's key of the record.
     virtual const store::EntityClass& recordClass() const = 0;
     virtual const store::EntityClass& itemClass() const = 0;
     virtual QString recordKey() const = 0;
 
-private:
     Diary* diary() const;
+
+private:
     QList<store::ManagedObject*> sortedItemObjects() const;
     store::ManagedObject* makeItem(NamedRecord* record, qint64 index);
     // The item of the diary's record of that name in this element; null when there is none.
     store::ManagedObject* itemNamed(const QString& name);
-    void deleteItem(store::ManagedObject* item);
 };

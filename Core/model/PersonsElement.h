@@ -9,8 +9,6 @@ class PersonsElement : public NamedRecordElement {
     STORE_ENTITY(PersonsElement)
 public:
     STORE_TO_MANY(PersonsElementItem, items, Items)
-
-protected:
     const store::EntityClass& recordClass() const override;
     const store::EntityClass& itemClass() const override;
     QString recordKey() const override { return QStringLiteral("person"); }

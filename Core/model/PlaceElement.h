@@ -9,8 +9,6 @@ class PlaceElement : public NamedRecordElement {
     STORE_ENTITY(PlaceElement)
 public:
     STORE_TO_MANY(PlaceElementItem, items, Items)
-
-protected:
     const store::EntityClass& recordClass() const override;
     const store::EntityClass& itemClass() const override;
     QString recordKey() const override { return QStringLiteral("place"); }

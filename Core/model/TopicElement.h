@@ -9,8 +9,6 @@ class TopicElement : public NamedRecordElement {
     STORE_ENTITY(TopicElement)
 public:
     STORE_TO_MANY(TopicElementItem, items, Items)
-
-protected:
     const store::EntityClass& recordClass() const override;
     const store::EntityClass& itemClass() const override;
     QString recordKey() const override { return QStringLiteral("topic"); }

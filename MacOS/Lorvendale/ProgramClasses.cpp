@@ -10,16 +10,21 @@
 #include "MacOS/daypage/events/CalendarElementViewController.h"
 #include "MacOS/daypage/events/ChatElementViewController.h"
 #include "MacOS/daypage/feeling/FeelingElementViewController.h"
+#include "MacOS/daypage/images/PictureElementViews.h"
 #include "MacOS/daypage/mail/MailElementViewController.h"
 #include "MacOS/daypage/music/MusicPageViewController.h"
 #include "MacOS/daypage/news/NewsElementViewController.h"
 #include "MacOS/daypage/page/DayViewController.h"
+#include "MacOS/daypage/persons/PersonsElementViewController.h"
 #include "MacOS/daypage/printing/PrintingController.h"
 #include "MacOS/daypage/text/TextElementViewController.h"
+#include "MacOS/daypage/tokens/PlaceElementViewController.h"
+#include "MacOS/daypage/tokens/TopicElementViewController.h"
 #include "MacOS/daypage/usage/ComputerUsageViewController.h"
 #include "MacOS/daypage/weather/WeatherElementViewController.h"
 #include "MacOS/daypage/websites/WebsitesElementViewController.h"
 #include "MacOS/search/engine/SearchEngine.h"
+#include "MacOS/search/page/SearchViewController.h"
 #include "MacOS/search/sidebar/SelectionViewController.h"
 #include "MacOS/shell/agent/DaemonController.h"
 #include "MacOS/shell/application/DiaryAppDelegate.h"
@@ -42,6 +47,7 @@ void registerProgramClasses()
     registry.registerClass<DaemonController>();
     registry.registerClass<DiaryDatabaseController>();
     registry.registerClass<SearchEngine>();
+    registry.registerClass<SearchViewController>();
     registry.registerClass<SelectionViewController>();
     registry.registerClass<MainWindowController>();
     registry.registerClass<MainWindow>();
@@ -58,6 +64,9 @@ void registerProgramClasses()
     registry.registerClass<ApplicationsUsageElementViewController>();
     registry.registerClass<CalendarElementViewController>();
     registry.registerClass<ChatElementViewController>();
+    registry.registerClass<TopicElementViewController>();
+    registry.registerClass<PlaceElementViewController>();
+    registry.registerClass<PersonsElementViewController>();
     registry.registerClass<DiaryDatabasePasswordWindowController>();
     registry.registerClass<AddPasswordSheetController>();
     registry.registerClass<ChangePasswordSheetController>();
@@ -67,6 +76,7 @@ void registerProgramClasses()
     registry.registerClass<ScreenCaptureCollector>();
     registerCalendarWebsitesChatCollectors(registry);
     registerMeasuringCollectorClasses();
+    registerPictureElementViewClasses(registry);
 
     // The shell's test-data generator adds its photos as the user's are added.
     DiaryDataGenerator::setPhotoImport([](const QImage& image, PhotoElement* element, const QString& name, foundation::Error* error) {

@@ -118,6 +118,7 @@ void PidginChatApplication::answered(const Answer& answer)
     if (!answer.running) {
         // Asked again at the next refresh; what is known stays.
         qCWarning(foundation::lcPlatform, "<PidginChatApplication>: %s", qPrintable(answer.failure));
+        Q_EMIT refreshed();
         return;
     }
     foundation::UserDefaults& kept = state();

@@ -33,7 +33,8 @@ public:
     bool isAsking() const { return m_asking; }
 
 Q_SIGNALS:
-    // An answer arrived (or Pidgin was found not running).
+    // A question ended: Pidgin answered, was found not running, or could not be asked (then what
+    // was known stays).
     void refreshed();
 
 private:

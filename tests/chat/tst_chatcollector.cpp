@@ -242,11 +242,14 @@ private Q_SLOTS:
                                   QStringLiteral("Kim 13.00:10:00-13.00:10:00")}));
         QCOMPARE(personsOn(13), (QStringList{QStringLiteral("Anna Berg"), QStringLiteral("Kim")}));
 
-        // Pidgin ends: nothing more is asked into the diary.
+        // Pidgin ends: once the collector knows, nothing more is asked into the diary. (Until
+        // then its own timer may still store what the last answer told.)
         pidgin.end();
+        auto* pidginApplication = static_cast<sources::PidginChatApplication*>(collector()->adiumApplication());
+        QTRY_VERIFY_WITH_TIMEOUT((pidginApplication->refresh(), !pidginApplication->isRunning()), 30000);
         const int before = m_transactions;
         pollPidgin();
-        QVERIFY(!collector()->adiumApplication()->isRunning());
+        QVERIFY(!pidginApplication->isRunning());
         QCOMPARE(m_transactions, before);
     }
 

@@ -77,6 +77,8 @@ std::unique_ptr<DayViewController> DayPageFixture::makePage(const QDateTime& dat
 std::unique_ptr<DayViewController> DayPageFixture::makeShownPage(const QDateTime& date)
 {
     std::unique_ptr<DayViewController> page = makePage(date);
+    if (!page)
+        return nullptr;
     page->view()->show();
     if (!QTest::qWaitForWindowExposed(page->view()))
         qWarning("the page did not show");

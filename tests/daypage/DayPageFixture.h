@@ -59,7 +59,7 @@ public:
 
     // A day page for the date, made as the main window makes it.
     std::unique_ptr<DayViewController> makePage(const QDateTime& date);
-    // The same, shown in a window of its own.
+    // The same page shown in a window of its own, once the window is on screen.
     std::unique_ptr<DayViewController> makeShownPage(const QDateTime& date);
 
 private:

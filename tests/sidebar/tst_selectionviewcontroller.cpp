@@ -17,6 +17,8 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/objectstore/Context.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
@@ -230,6 +232,38 @@ private Q_SLOTS:
         QCOMPARE(changes.count(), 5);
         QCOMPARE(shown(sidebar->selectedViewDescriptor()), QStringLiteral("nothing"));
         QCOMPARE(handled, changes.count());
+        sidebar->dispose();
+    }
+
+    // A right click selects the item under the mouse before its menu opens; on a title row, or
+    // below the last row, it keeps the selection and offers the add menu.
+    void aRightClickSelectsTheItemUnderTheMouseFirst()
+    {
+        m_fixture->addSearch(QStringLiteral("Trips"), 0);
+        m_fixture->addBookmark(day(2021, 8, 9), QStringLiteral("Wedding"), 0);
+        m_fixture->save();
+        auto sidebar = makeSidebar();
+        sidebar->selectDay(day(2021, 3, 4));
+        QSignalSpy changes(sidebar.get(), &SelectionViewController::selectedViewDescriptorChanged);
+        auto rightClick = [&](const QPoint& point) {
+            QWidget* viewport = sidebar->tableView()->viewport();
+            QContextMenuEvent event(QContextMenuEvent::Mouse, point, viewport->mapToGlobal(point));
+            QCoreApplication::sendEvent(viewport, &event);
+        };
+
+        rightClick(centreOfRow(*sidebar, rowOf(*sidebar, QStringLiteral("Trips"))));
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(shown(sidebar->selectedViewDescriptor()), QStringLiteral("SearchViewController Trips"));
+        QMenu* searchMenu = sidebar->tableViewMenuForRow(rowOf(*sidebar, QStringLiteral("Trips")));
+
+        rightClick(centreOfRow(*sidebar, rowOf(*sidebar, QStringLiteral("BOOKMARKS"))));
+        rightClick(QPoint(40, sidebar->tableView()->viewport()->height() - 4));
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(shown(sidebar->selectedViewDescriptor()), QStringLiteral("SearchViewController Trips"));
+        QMenu* addMenu = sidebar->tableViewMenuForRow(-1);
+        QCOMPARE(sidebar->tableViewMenuForRow(rowOf(*sidebar, QStringLiteral("BOOKMARKS"))), addMenu);
+        const QSet<QMenu*> menus{searchMenu, addMenu, sidebar->tableViewMenuForRow(rowOf(*sidebar, QStringLiteral("Wedding")))};
+        QCOMPARE(menus.size(), 3);
         sidebar->dispose();
     }
 

@@ -40,16 +40,17 @@ public:
 
 } // namespace
 
-class DayViewController : public RecordingPage<DayViewController> {
+// Stand in for the day page and the search page, under their names.
+class RecordingDayPage : public RecordingPage<RecordingDayPage> {
     Q_OBJECT
 public:
-    Q_INVOKABLE DayViewController() = default;
+    Q_INVOKABLE RecordingDayPage() = default;
 };
 
-class SearchViewController : public RecordingPage<SearchViewController> {
+class RecordingSearchPage : public RecordingPage<RecordingSearchPage> {
     Q_OBJECT
 public:
-    Q_INVOKABLE SearchViewController() = default;
+    Q_INVOKABLE RecordingSearchPage() = default;
 };
 
 // The main window shows what its sidebar selects.
@@ -70,8 +71,8 @@ private Q_SLOTS:
     {
         foundation::ClassRegistry& registry = foundation::ClassRegistry::shared();
         registry.registerClass<SelectionViewController>();
-        registry.registerClass<DayViewController>();
-        registry.registerClass<SearchViewController>();
+        registry.registerClass(QStringLiteral("DayViewController"), &RecordingDayPage::staticMetaObject);
+        registry.registerClass(QStringLiteral("SearchViewController"), &RecordingSearchPage::staticMetaObject);
         m_fixture = std::make_unique<SidebarFixture>();
         m_fixture->empty();
         ConfigurationNode(QStringLiteral("General")).setValue(false, SelectionViewController::showCurrentDayAtStartupKey);
@@ -98,26 +99,26 @@ private Q_SLOTS:
         QTRY_COMPARE(sidebar->view()->size(), window.leftView()->size());
 
         // The stored day is shown at once.
-        QVERIFY(shownPage<DayViewController>(window));
-        QCOMPARE(shownPage<DayViewController>(window)->record.date, day(2020, 1, 1));
-        QCOMPARE(shownPage<DayViewController>(window)->record.object, static_cast<store::ManagedObject*>(m_fixture->diary()));
+        QVERIFY(shownPage<RecordingDayPage>(window));
+        QCOMPARE(shownPage<RecordingDayPage>(window)->record.date, day(2020, 1, 1));
+        QCOMPARE(shownPage<RecordingDayPage>(window)->record.object, static_cast<store::ManagedObject*>(m_fixture->diary()));
 
         SelectionViewTable* table = sidebar->tableView();
         auto clickRow = [table](int row) {
             QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(row, 0)).center());
         };
         clickRow(sidebar->rowRange(SelectionViewController::Group::Searches).first.value());
-        QVERIFY(shownPage<SearchViewController>(window));
-        QCOMPARE(shownPage<SearchViewController>(window)->record.object, static_cast<store::ManagedObject*>(search));
+        QVERIFY(shownPage<RecordingSearchPage>(window));
+        QCOMPARE(shownPage<RecordingSearchPage>(window)->record.object, static_cast<store::ManagedObject*>(search));
 
         clickRow(sidebar->rowRange(SelectionViewController::Group::Bookmarks).first.value());
-        QVERIFY(shownPage<DayViewController>(window));
-        QCOMPARE(shownPage<DayViewController>(window)->record.date, day(2020, 2, 2));
+        QVERIFY(shownPage<RecordingDayPage>(window));
+        QCOMPARE(shownPage<RecordingDayPage>(window)->record.date, day(2020, 2, 2));
 
         // The go-to-date notification selects the day through the sidebar.
         foundation::NotificationCenter::defaultCenter().post(MainWindowController::selectDateNotificationName, m_fixture->diary(),
                                                              {{QStringLiteral("Date"), day(2020, 3, 3)}});
-        QCOMPARE(shownPage<DayViewController>(window)->record.date, day(2020, 3, 3));
+        QCOMPARE(shownPage<RecordingDayPage>(window)->record.date, day(2020, 3, 3));
         QCOMPARE(table->selectedRow(), -1);
 
         window.dispose();

@@ -73,7 +73,11 @@ QWidget* ListElementViewController::makeTableView(ElementItemTableView* table, c
 
 QLabel* ListElementViewController::makeEmptyView(const QString& textKey)
 {
-    auto* label = new QLabel(LocalizationAdditions::localizedStringForKey(this, textKey));
+    return keepEmptyView(new QLabel(LocalizationAdditions::localizedStringForKey(this, textKey)), textKey);
+}
+
+QLabel* ListElementViewController::keepEmptyView(QLabel* label, const QString& textKey)
+{
     label->setObjectName(textKey);
     label->setContentsMargins(12, 0, 12, 0);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -80,6 +80,8 @@ protected:
                            appkit::ArrayController* controller = nullptr);
     // A line of text from the kind's strings table, shown when there is nothing to list.
     QLabel* makeEmptyView(const QString& textKey);
+    // The same look for a line the kind made itself.
+    QLabel* keepEmptyView(QLabel* label, const QString& textKey);
     // Keeps a view that the container shows only at times.
     void keepView(QWidget* view);
     void setTableView(ElementItemTableView* table) { m_tableView = table; }

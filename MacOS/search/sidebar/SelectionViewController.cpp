@@ -124,10 +124,7 @@ void SelectionViewController::buildLists()
 
 float SelectionViewController::calendarHeightForValue(const QVariant& value)
 {
-    bool isNumber = false;
-    const float height = value.toFloat(&isNumber);
-    const bool numeric = value.typeId() != QMetaType::QString && value.typeId() != QMetaType::QByteArray;
-    return isNumber && numeric && height > 0 ? height : defaultCalendarHeight;
+    return ConfigurationNode::positiveSizeValue(value, defaultCalendarHeight);
 }
 
 float SelectionViewController::snappedCalendarHeight(float height)

@@ -128,7 +128,12 @@ private:
     void selectRowOfObject(store::ManagedObject* object);
     void selectToday();
     void loadSelection(bool startup);
-    std::optional<Group> groupOfDrop(const QMimeData& pasteboard) const;
+    // The group and table index of the row a drag carries; none for data of no row kind.
+    struct DraggedRow {
+        Group group;
+        int row;
+    };
+    std::optional<DraggedRow> draggedRow(const QMimeData& pasteboard) const;
     void renumber(Group group, const QList<int>& order);
     void splitViewDidFinishResizing();
     void disposeRows();

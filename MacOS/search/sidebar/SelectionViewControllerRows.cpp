@@ -1,49 +1,11 @@
 #include "SelectionViewController.h"
 
+#include "SelectionViewGroupKinds.h"
 #include "SelectionViewItemRows.h"
 #include "SelectionViewTable.h"
 #include "SidebarObjectList.h"
 
 #include "Core/logging/LocalizationAdditions.h"
-#include "Core/model/Bookmark.h"
-#include "Core/model/Diagram.h"
-#include "Core/model/Search.h"
-
-namespace {
-
-// A group's title row and its item rows, made from the group's arranged objects.
-struct GroupRows {
-    QString titleKey;
-    QString toolTipKey;
-    std::function<std::unique_ptr<SelectionViewRow>(SelectionViewTable*, store::ManagedObject*)> makeRow;
-};
-
-template <class Row, class Model>
-std::unique_ptr<SelectionViewRow> makeItemRow(SelectionViewTable* table, store::ManagedObject* object)
-{
-    return std::make_unique<Row>(table, static_cast<Model*>(object));
-}
-
-const GroupRows& groupRows(SelectionViewController::Group group)
-{
-    static const GroupRows diagrams{QStringLiteral("RowTitle_Diagrams"), QStringLiteral("RowToolTip_Diagrams"),
-                                    makeItemRow<SelectionViewDiagramRow, Diagram>};
-    static const GroupRows searches{QStringLiteral("RowTitle_Searches"), QStringLiteral("RowToolTip_Searches"),
-                                    makeItemRow<SelectionViewSearchRow, Search>};
-    static const GroupRows bookmarks{QStringLiteral("RowTitle_Bookmarks"), QStringLiteral("RowToolTip_Bookmarks"),
-                                     makeItemRow<SelectionViewBookmarkRow, Bookmark>};
-    switch (group) {
-    case SelectionViewController::Group::Diagrams:
-        return diagrams;
-    case SelectionViewController::Group::Searches:
-        return searches;
-    case SelectionViewController::Group::Bookmarks:
-        break;
-    }
-    return bookmarks;
-}
-
-} // namespace
 
 void SelectionViewController::updateRows()
 {
@@ -57,7 +19,7 @@ void SelectionViewController::updateRows()
         row->dispose();
 
     for (Group group : {Group::Diagrams, Group::Searches, Group::Bookmarks}) {
-        const GroupRows& kind = groupRows(group);
+        const SelectionViewGroupKind& kind = SelectionViewGroupKind::of(group);
         auto title = std::make_unique<SelectionViewGroupRow>(m_tableView);
         title->setTitle(LocalizationAdditions::localizedStringForKey(this, kind.titleKey));
         title->setToolTip(LocalizationAdditions::localizedStringForKey(this, kind.toolTipKey));

@@ -1,5 +1,6 @@
 #include "SelectionViewController.h"
 
+#include "SelectionViewGroupKinds.h"
 #include "SelectionViewItemRows.h"
 #include "SelectionViewTable.h"
 #include "SidebarObjectList.h"
@@ -30,51 +31,31 @@ bool SelectionViewController::writeRowsWithIndexes(const QList<int>& rows, QMime
     return row && row->shouldStartDragRowAtIndex(rows.first(), pasteboard);
 }
 
-namespace {
-
-QString pasteBoardTypeOf(SelectionViewController::Group group)
-{
-    switch (group) {
-    case SelectionViewController::Group::Diagrams:
-        return SelectionViewDiagramRow::pasteBoardTypeName;
-    case SelectionViewController::Group::Searches:
-        return SelectionViewSearchRow::pasteBoardTypeName;
-    case SelectionViewController::Group::Bookmarks:
-        break;
-    }
-    return SelectionViewBookmarkRow::pasteBoardTypeName;
-}
-
-} // namespace
-
-std::optional<SelectionViewController::Group> SelectionViewController::groupOfDrop(const QMimeData& pasteboard) const
+std::optional<SelectionViewController::DraggedRow> SelectionViewController::draggedRow(const QMimeData& pasteboard) const
 {
     for (Group group : {Group::Diagrams, Group::Searches, Group::Bookmarks}) {
-        if (pasteboard.hasFormat(SelectionViewItemRow::mimeTypeForPasteBoardType(pasteBoardTypeOf(group))))
-            return group;
+        const QString type = SelectionViewGroupKind::of(group).pasteBoardType;
+        if (!pasteboard.hasFormat(SelectionViewItemRow::mimeTypeForPasteBoardType(type)))
+            continue;
+        const std::optional<int> row = SelectionViewItemRow::draggedRowIndex(pasteboard, type);
+        return row ? std::optional<DraggedRow>(DraggedRow{group, *row}) : std::nullopt;
     }
     return std::nullopt;
 }
 
 bool SelectionViewController::validateDrop(const QMimeData& pasteboard, int proposedRow) const
 {
-    const std::optional<Group> group = groupOfDrop(pasteboard);
-    if (!group)
-        return false;
-    const std::optional<int> dragged = SelectionViewItemRow::draggedRowIndex(pasteboard, pasteBoardTypeOf(*group));
-    return dragged && rowRange(*group).acceptsDrop(*dragged, proposedRow);
+    const std::optional<DraggedRow> dragged = draggedRow(pasteboard);
+    return dragged && rowRange(dragged->group).acceptsDrop(dragged->row, proposedRow);
 }
 
 bool SelectionViewController::acceptDrop(const QMimeData& pasteboard, int row)
 {
-    const std::optional<Group> group = groupOfDrop(pasteboard);
-    if (!group)
-        return false;
-    const std::optional<int> dragged = SelectionViewItemRow::draggedRowIndex(pasteboard, pasteBoardTypeOf(*group));
-    const QList<int> order = dragged ? rowRange(*group).orderAfterDrop(*dragged, row) : QList<int>();
+    const std::optional<DraggedRow> dragged = draggedRow(pasteboard);
+    const QList<int> order = dragged ? rowRange(dragged->group).orderAfterDrop(dragged->row, row) : QList<int>();
     if (order.isEmpty())
         return false;
-    renumber(*group, order);
+    renumber(dragged->group, order);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "SelectionViewSplitView.h"
 
-#include <QLinearGradient>
+#include "MacOS/search/SplitDividerDrawing.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -37,26 +38,8 @@ SelectionViewSplitViewHandle::SelectionViewSplitViewHandle(Qt::Orientation orien
 
 void SelectionViewSplitViewHandle::paintEvent(QPaintEvent*)
 {
-    static const QColor lineColor = QColor::fromRgbF(0.6470588f, 0.6470588f, 0.6470588f);
-    static const QColor gradientFrom = QColor::fromRgbF(0.9882353f, 0.9882353f, 0.9882353f);
-    static const QColor gradientTo = QColor::fromRgbF(0.8745098f, 0.8745098f, 0.8745098f);
     QPainter painter(this);
-    const QRectF bounds = rect();
-    const QRectF fill(bounds.x(), bounds.y() + 1, bounds.width(), bounds.height() - 2);
-    QLinearGradient gradient(fill.topLeft(), fill.bottomLeft());
-    gradient.setColorAt(0, gradientFrom);
-    gradient.setColorAt(1, gradientTo);
-    painter.fillRect(fill, gradient);
-    painter.setPen(lineColor);
-    painter.drawLine(QPointF(bounds.left(), bounds.top() + 0.5), QPointF(bounds.right() + 1, bounds.top() + 0.5));
-    painter.drawLine(QPointF(bounds.left(), bounds.bottom() + 0.5), QPointF(bounds.right() + 1, bounds.bottom() + 0.5));
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF grip(bounds.center().x() - 2, bounds.center().y() - 2, 4, 4);
-    QLinearGradient gripGradient(grip.topLeft(), grip.bottomRight());
-    gripGradient.setColorAt(0, Qt::black);
-    gripGradient.setColorAt(1, Qt::white);
-    painter.setBrush(gripGradient);
-    painter.drawEllipse(grip);
+    SplitDividerDrawing::draw(painter, rect());
 }
 
 void SelectionViewSplitViewHandle::mouseReleaseEvent(QMouseEvent* event)

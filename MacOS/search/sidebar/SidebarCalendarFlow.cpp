@@ -1,46 +1,41 @@
 #include "SidebarCalendarFlow.h"
 
-#include "Core/dates/DateAdditions.h"
-
-#include <QPointer>
-#include <QWidget>
+#include "MacOS/search/calendar/SelectionCalendarFlowViewController.h"
+#include "MacOS/shell/dispose/DisposeCenter.h"
 
 namespace {
 
-// Holds the selected day behind an empty pane until the month calendars take its place.
-class EmptyCalendarFlow : public SidebarCalendarFlow {
+// The column of month calendars as the sidebar uses it.
+class MonthCalendarFlow : public SidebarCalendarFlow {
 public:
-    ~EmptyCalendarFlow() override { delete m_view; }
+    explicit MonthCalendarFlow(Diary* diary)
+        : m_controller(std::make_unique<SelectionCalendarFlowViewController>(diary))
+    {
+        QObject::connect(m_controller.get(), &SelectionCalendarFlowViewController::selectedDayChanged, m_controller.get(), [this] {
+            if (m_handler)
+                m_handler();
+        });
+    }
 
-    QWidget* view() override
-    {
-        if (!m_view)
-            m_view = new QWidget;
-        return m_view;
-    }
-    QDateTime selectedDay() const override { return m_selectedDay; }
-    void setSelectedDay(const QDateTime& day) override
-    {
-        const QDateTime zeroTime = day.isValid() ? DateAdditions::dateWithZeroTime(day) : QDateTime();
-        if (zeroTime == m_selectedDay)
-            return;
-        m_selectedDay = zeroTime;
-        if (m_handler)
-            m_handler();
-    }
-    void bringSelectedMonthInView() override {}
+    QWidget* view() override { return m_controller->view(); }
+    QDateTime selectedDay() const override { return m_controller->selectedDay(); }
+    void setSelectedDay(const QDateTime& day) override { m_controller->setSelectedDay(day); }
+    void bringSelectedMonthInView() override { m_controller->bringSelectedMonthInView(); }
     void setSelectedDayHandler(std::function<void()> handler) override { m_handler = std::move(handler); }
-    void dispose() override { m_handler = {}; }
+    void dispose() override
+    {
+        m_handler = {};
+        DisposeCenter::sharedCenter().dispose(m_controller.get());
+    }
 
 private:
-    QPointer<QWidget> m_view;
-    QDateTime m_selectedDay;
+    std::unique_ptr<SelectionCalendarFlowViewController> m_controller;
     std::function<void()> m_handler;
 };
 
 } // namespace
 
-std::unique_ptr<SidebarCalendarFlow> SidebarCalendarFlow::make(Diary*)
+std::unique_ptr<SidebarCalendarFlow> SidebarCalendarFlow::make(Diary* diary)
 {
-    return std::make_unique<EmptyCalendarFlow>();
+    return std::make_unique<MonthCalendarFlow>(diary);
 }

@@ -65,10 +65,7 @@ MainWindow* MainWindowController::mainWindow()
 
 float MainWindowController::leftViewWidthForValue(const QVariant& value)
 {
-    bool isNumber = false;
-    const float width = value.toFloat(&isNumber);
-    const bool numeric = value.typeId() != QMetaType::QString && value.typeId() != QMetaType::QByteArray;
-    return isNumber && numeric && width > 0 ? width : defaultLeftViewWidth;
+    return ConfigurationNode::positiveSizeValue(value, defaultLeftViewWidth);
 }
 
 double MainWindowController::constrainMinCoordinate(double proposedMinimum, int dividerIndex)
