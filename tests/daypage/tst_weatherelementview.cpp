@@ -103,14 +103,7 @@ private:
     std::unique_ptr<DayPageFixture> m_fixture;
     LocalHttpServer m_server;
 
-    std::unique_ptr<DayViewController> shownPage(const QDateTime& date)
-    {
-        std::unique_ptr<DayViewController> page = m_fixture->makePage(date);
-        page->view()->show();
-        if (!QTest::qWaitForWindowExposed(page->view()))
-            qWarning("the page did not show");
-        return page;
-    }
+    std::unique_ptr<DayViewController> shownPage(const QDateTime& date) { return m_fixture->makeShownPage(date); }
 
     WeatherElement* weatherOf(const QDateTime& date) { return m_fixture->diary()->dayWithDate(date)->weatherElement(); }
 
