@@ -16,10 +16,12 @@
 #include "MacOS/daypage/news/NewsElementViewController.h"
 #include "MacOS/daypage/page/DayViewController.h"
 #include "MacOS/daypage/persons/PersonsElementViewController.h"
+#include "MacOS/daypage/printing/PrintingController.h"
 #include "MacOS/daypage/text/TextElementViewController.h"
 #include "MacOS/daypage/tokens/PlaceElementViewController.h"
 #include "MacOS/daypage/tokens/TopicElementViewController.h"
 #include "MacOS/daypage/usage/ComputerUsageViewController.h"
+#include "MacOS/daypage/weather/WeatherElementViewController.h"
 #include "MacOS/daypage/websites/WebsitesElementViewController.h"
 #include "MacOS/search/engine/SearchEngine.h"
 #include "MacOS/search/page/SearchViewController.h"
@@ -50,10 +52,12 @@ void registerProgramClasses()
     registry.registerClass<MainWindowController>();
     registry.registerClass<MainWindow>();
     registry.registerClass<DayViewController>();
+    registry.registerClass<PrintingController>();
     registry.registerClass<TextElementViewController>();
     registry.registerClass<MailElementViewController>();
     registry.registerClass<FeelingElementViewController>();
     registry.registerClass<ComputerUsageViewController>();
+    registry.registerClass<WeatherElementViewController>();
     registry.registerClass<WebsitesElementViewController>();
     registry.registerClass<NewsElementViewController>();
     registry.registerClass<MusicPageViewController>();

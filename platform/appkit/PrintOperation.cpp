@@ -19,6 +19,12 @@ PrintInfo PrintInfo::fromPrinter(const QPrinter& printer, double scalingFactor)
 
 namespace {
 
+std::function<bool(QPrinter&)>& dialogStandIn()
+{
+    static std::function<bool(QPrinter&)> standIn;
+    return standIn;
+}
+
 PrintableView::PageRange chosenPages(const PrintableView::PageRange& pages, const QPrinter& printer)
 {
     if (printer.printRange() != QPrinter::PageRange || printer.fromPage() <= 0)
@@ -54,9 +60,20 @@ bool PrintOperation::printOnPrinter(PrintableView& view, QPrinter& printer, cons
     return painter.end();
 }
 
+void PrintOperation::setDialogStandIn(std::function<bool(QPrinter& printer)> standIn)
+{
+    dialogStandIn() = std::move(standIn);
+}
+
 void PrintOperation::runWithDialog(PrintableView& view, QWidget* parent, std::function<void(bool printed)> finished)
 {
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    if (const std::function<bool(QPrinter&)>& standIn = dialogStandIn()) {
+        const bool printed = standIn(*printer) && printOnPrinter(view, *printer, PrintInfo::fromPrinter(*printer));
+        if (finished)
+            finished(printed);
+        return;
+    }
     auto* dialog = new QPrintDialog(printer.get(), parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);

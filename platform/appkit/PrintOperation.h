@@ -21,6 +21,10 @@ public:
     // accepts. `finished` learns whether anything was printed once the dialog is gone; the view
     // must live until then.
     static void runWithDialog(PrintableView& view, QWidget* parent, std::function<void(bool printed)> finished);
+
+    // Puts a stand-in in place of the print dialog (tests): it sets the printer up and answers
+    // whether to print. An empty one brings the dialog back.
+    static void setDialogStandIn(std::function<bool(QPrinter& printer)> standIn);
 };
 
 } // namespace appkit

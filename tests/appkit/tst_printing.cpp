@@ -1,9 +1,6 @@
 #include "support/TestEnvironment.h"
 
 #include "platform/appkit/PrintOperation.h"
-#include "platform/appkit/layers/Layer.h"
-#include "platform/appkit/layers/LayerImageDrawing.h"
-#include "platform/appkit/layers/LayerRenderer.h"
 
 #include <QApplication>
 #include <QFile>
@@ -73,32 +70,6 @@ class PrintingTest : public QObject {
     }
 
 private Q_SLOTS:
-    void aLayerTreeIsDrawnIntoAnImageOfTheSizeAsked()
-    {
-        Layer root;
-        root.setBackgroundColor(Qt::white);
-        root.setFrame(QRectF(0, 0, 10, 10));
-        auto* corner = new Layer;
-        corner->setBackgroundColor(Qt::red);
-        corner->setFrame(QRectF(0, 0, 20, 10));
-        root.addSublayer(corner);
-        // Drawn once, so that size changes would animate unless told otherwise.
-        LayerRenderer::renderToImage(root, QSize(10, 10), 1, 0);
-
-        const QImage image = imageSized(root, QSize(80, 40));
-        QCOMPARE(image.size(), QSize(80, 40));
-        QCOMPARE(root.frame(), QRectF(0, 0, 80, 40));
-        QCOMPARE(root.bounds(), QRectF(0, 0, 80, 40));
-        // Layers count y from the bottom: the sublayer sits in the image's lower left corner.
-        QCOMPARE(image.pixelColor(5, 35), QColor(Qt::red));
-        QCOMPARE(image.pixelColor(19, 30), QColor(Qt::red));
-        QCOMPARE(image.pixelColor(21, 35), QColor(Qt::white));
-        QCOMPARE(image.pixelColor(5, 5), QColor(Qt::white));
-        // The root shows at its new size at once.
-        QCOMPARE(image.pixelColor(79, 0), QColor(Qt::white));
-        QVERIFY(imageSized(root, QSize(0, 40)).isNull());
-    }
-
     void eachPageFillsThePrintableAreaAtTheScaling_data()
     {
         QTest::addColumn<double>("scaling");

@@ -186,6 +186,10 @@ private Q_SLOTS:
         QVERIFY(appkit::PrintOperation::printOnPrinter(view, *printer, appkit::PrintInfo::fromPrinter(*printer)));
         view.dispose();
 
+        // Title and period stay text on paper; only the diagram is a picture.
+        QFile pdf(printer->outputFileName());
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.readAll().contains("/FontFile"));
         const QList<QImage> pages = pagesOf(printer->outputFileName());
         QCOMPARE(pages.size(), 1);
         const QImage& page = pages.first();

@@ -3,9 +3,14 @@
 #include <QByteArray>
 #include <QHash>
 #include <QHostAddress>
+#include <QList>
+#include <QPointer>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
+
+#include <utility>
 
 // A small HTTP server on 127.0.0.1 for the suites of the feed and weather clients: each path
 // answers what the test put there, and every request is counted. One request per connection.
@@ -37,6 +42,19 @@ public:
     void put(const QString& path, const Reply& reply) { m_replies.insert(path, reply); }
     void redirect(const QString& path, const QByteArray& location) { m_replies.insert(path, Reply{302, "text/plain", {}, location}); }
 
+    // Requests for the path get no answer until release(); a client that gives up on one
+    // before counts as abandoned.
+    void hold(const QString& path) { m_held.insert(path); }
+    void release()
+    {
+        m_held.clear();
+        for (const auto& [socket, reply] : std::exchange(m_waiting, {})) {
+            if (socket)
+                answer(socket, reply);
+        }
+    }
+    int abandonedRequests() const { return m_abandoned; }
+
     // Requests so far for the path (with its query), and the last full target asked for.
     int requests(const QString& path) const { return m_requests.value(path); }
     int totalRequests() const { return m_total; }
@@ -58,21 +76,37 @@ private:
             ++m_total;
             m_requests[path] += 1;
             const Reply reply = m_replies.value(path, Reply{404, "text/plain", "not found", {}});
-            QByteArray answer = "HTTP/1.1 " + QByteArray::number(reply.status) + (reply.status == 200 ? " OK" : " Other") + "\r\n";
-            answer += "Content-Type: " + reply.contentType + "\r\n";
-            answer += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
-            if (!reply.location.isEmpty())
-                answer += "Location: " + reply.location + "\r\n";
-            answer += "Connection: close\r\n\r\n";
-            socket->write(answer);
-            socket->write(reply.body);
-            socket->disconnectFromHost();
+            if (m_held.contains(path)) {
+                QObject::connect(socket, &QTcpSocket::disconnected, &m_server, [this] { ++m_abandoned; });
+                m_waiting.append({QPointer<QTcpSocket>(socket), reply});
+                return;
+            }
+            answer(socket, reply);
         });
+    }
+
+    static void answer(QTcpSocket* socket, const Reply& reply)
+    {
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + (reply.status == 200 ? " OK" : " Other") + "\r\n";
+        head += "Content-Type: " + reply.contentType + "\r\n";
+        head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+        if (!reply.location.isEmpty())
+            head += "Location: " + reply.location + "\r\n";
+        head += "Connection: close\r\n\r\n";
+        // A held request that is answered no longer counts as given up.
+        QObject::disconnect(socket, &QTcpSocket::disconnected, nullptr, nullptr);
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        socket->write(head);
+        socket->write(reply.body);
+        socket->disconnectFromHost();
     }
 
     QTcpServer m_server;
     QHash<QString, Reply> m_replies;
     QHash<QString, int> m_requests;
+    QSet<QString> m_held;
+    QList<std::pair<QPointer<QTcpSocket>, Reply>> m_waiting;
+    int m_abandoned = 0;
     int m_total = 0;
     QByteArray m_lastTarget;
 };

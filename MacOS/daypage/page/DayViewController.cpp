@@ -10,6 +10,7 @@
 #include "Core/model/Search.h"
 #include "Core/registry/ElementInfo.h"
 #include "MacOS/daypage/elements/ElementContainerViewController.h"
+#include "MacOS/daypage/printing/DayPrinting.h"
 #include "MacOS/shell/background/ShadowViews.h"
 #include "MacOS/shell/background/WoodClipView.h"
 #include "MacOS/shell/database/DiaryDatabaseController.h"
@@ -267,11 +268,7 @@ bool DayViewController::selectElementOfClass(const store::EntityClass& kind)
 
 bool DayViewController::print()
 {
-    if (!m_day)
-        return false;
-    // Printed pages come with the printing of days.
-    error(QStringLiteral("printing of days is not available"));
-    return false;
+    return DayPrinting::printDay(m_day, isViewLoaded() ? view()->window() : nullptr);
 }
 
 void DayViewController::setSearch(Search* search)

@@ -88,10 +88,11 @@ void DiagramPrintView::drawRect(QPainter& painter, const QRectF&)
 void DiagramPrintView::drawDiagramPage(QPainter& painter)
 {
     const QRectF b = bounds();
+    const QString title = m_diagram->displayTitle();
+    const QString period = DiagramPeriodStrings::titlePeroidFromDate(m_diagramController->periodFrom(), m_diagramController->periodTo(), m_diagram);
     painter.save();
 
     const QFont titleFont = systemFontOfSize(titleFontSize);
-    const QString title = m_diagram->displayTitle();
     const QSizeF titleSize = QFontMetricsF(titleFont).boundingRect(b, Qt::TextWordWrap, title).size();
     const double titleY = b.height() - titleSize.height();
     painter.setFont(titleFont);
@@ -99,7 +100,6 @@ void DiagramPrintView::drawDiagramPage(QPainter& painter)
     painter.drawText(fromBottom(b, b.x() + b.width() * 0.5 - titleSize.width() * 0.5, titleY, titleSize), Qt::TextWordWrap, title);
 
     const QFont periodFont = systemFontOfSize(periodFontSize);
-    const QString period = DiagramPeriodStrings::titlePeroidFromDate(m_diagramController->periodFrom(), m_diagramController->periodTo(), m_diagram);
     const QSizeF periodSize = QFontMetricsF(periodFont).size(Qt::TextSingleLine, period);
     const double periodY = titleY - lineGap;
     painter.setFont(periodFont);

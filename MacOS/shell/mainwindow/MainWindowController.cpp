@@ -137,6 +137,8 @@ void MainWindowController::awakeFromNib()
 
     Diary* diary = m_databaseController ? m_databaseController->diary() : nullptr;
     m_printController = makeNeighbour<ContentPrinting>(NeighbourClass::printingController, m_printControllerObject);
+    if (m_printController && m_window)
+        m_printController->setPrintItem(m_window->action(MainWindow::Item::Print));
     m_quickNavigationController = makeNeighbour<QuickNavigation>(NeighbourClass::quickNavigationController, m_quickNavigationObject);
     if (!m_quickNavigationController && !ProgramClass::exists(NeighbourClass::quickNavigationController)) {
         auto navigation = std::make_unique<MainWindowDayNavigation>();

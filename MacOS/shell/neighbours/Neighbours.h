@@ -12,6 +12,7 @@
 class Day;
 class Diary;
 class DiaryDatabaseController;
+class QAction;
 class QObject;
 class QWidget;
 
@@ -82,6 +83,8 @@ public:
 class ContentPrinting {
 public:
     virtual ~ContentPrinting() = default;
+    // The window's print command, which the controller enables while printing is allowed.
+    virtual void setPrintItem(QAction*) {}
     virtual void setCurrentController(appkit::ViewController* controller) = 0;
     virtual bool isPrintingAllowed() const = 0;
     virtual void print() = 0;
