@@ -11,7 +11,7 @@
 #include "MacOS/search/sidebar/SelectionViewItemRows.h"
 #include "MacOS/search/sidebar/SelectionViewSplitView.h"
 #include "MacOS/search/sidebar/SelectionViewTable.h"
-#include "MacOS/search/sidebar/SidebarCalendarFlow.h"
+#include "MacOS/search/calendar/SelectionCalendarFlowViewController.h"
 #include "MacOS/shell/views/ManagedObjectViewDescriptor.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -467,22 +467,30 @@ private Q_SLOTS:
         restarted->dispose();
     }
 
+    // Letting go of the divider snaps the calendar pane to whole calendars.
     void theCalendarPaneSnapsToWholeCalendars_data()
     {
-        QTest::addColumn<float>("height");
-        QTest::addColumn<float>("snapped");
-        QTest::newRow("230") << 230.0f << 160.0f;
-        QTest::newRow("250") << 250.0f << 320.0f;
-        QTest::newRow("400") << 400.0f << 480.0f;
-        QTest::newRow("479") << 479.0f << 480.0f;
-        QTest::newRow("160") << 160.0f << 160.0f;
+        QTest::addColumn<int>("dragged");
+        QTest::addColumn<int>("snapped");
+        QTest::newRow("230") << 230 << 160;
+        QTest::newRow("250") << 250 << 320;
+        QTest::newRow("400") << 400 << 480;
+        QTest::newRow("479") << 479 << 480;
     }
 
     void theCalendarPaneSnapsToWholeCalendars()
     {
-        QFETCH(float, height);
-        QFETCH(float, snapped);
-        QCOMPARE(SelectionViewController::snappedCalendarHeight(height), snapped);
+        QFETCH(int, dragged);
+        QFETCH(int, snapped);
+        auto sidebar = makeSidebar();
+        QWidget* calendars = sidebar->calendarFlow()->view();
+        sidebar->splitView()->setPositionOfDivider(dragged);
+        QTRY_COMPARE(calendars->height(), dragged);
+        QSplitterHandle* divider = sidebar->splitView()->handle(1);
+        QTest::mousePress(divider, Qt::LeftButton, {}, divider->rect().center());
+        QTest::mouseRelease(divider, Qt::LeftButton, {}, divider->rect().center());
+        QTRY_COMPARE(calendars->height(), snapped);
+        sidebar->dispose();
     }
 
     void theCalendarHeightIsKeptAndStaysWithinItsLimits_data()

@@ -3,13 +3,13 @@
 #include "SelectionViewItemRows.h"
 #include "SelectionViewSplitView.h"
 #include "SelectionViewTable.h"
-#include "SidebarCalendarFlow.h"
 #include "SidebarObjectList.h"
 
 #include "Core/configuration/ConfigurationNode.h"
 #include "Core/model/Diagram.h"
 #include "Core/model/Diary.h"
 #include "Core/model/Search.h"
+#include "MacOS/search/calendar/SelectionCalendarFlowViewController.h"
 #include "MacOS/shell/database/DiaryDatabaseController.h"
 #include "MacOS/shell/dispose/DisposeCenter.h"
 #include "MacOS/shell/views/ContainerView.h"
@@ -83,11 +83,12 @@ void SelectionViewController::viewDidLoad()
 void SelectionViewController::awakeFromNib()
 {
     m_awaked = true;
-    m_calendarFlow = SidebarCalendarFlow::make(m_diary);
+    m_calendarFlow = std::make_unique<SelectionCalendarFlowViewController>(m_diary);
     m_calendarFlowViewContainer->setWidthSizeMode(0);
     m_calendarFlowViewContainer->setHeightSizeMode(0);
     m_calendarFlowViewContainer->setContentView(m_calendarFlow->view());
-    m_calendarFlow->setSelectedDayHandler([this] { calendarFlowSelectedDayChanged(); });
+    connect(m_calendarFlow.get(), &SelectionCalendarFlowViewController::selectedDayChanged, this,
+            &SelectionViewController::calendarFlowSelectedDayChanged);
 
     m_splitView->setPositionOfDivider(int(calendarHeightForValue(m_configuration->value(calendarHeightKey))));
 
@@ -127,15 +128,10 @@ float SelectionViewController::calendarHeightForValue(const QVariant& value)
     return ConfigurationNode::positiveSizeValue(value, defaultCalendarHeight);
 }
 
-float SelectionViewController::snappedCalendarHeight(float height)
-{
-    return float(int((height + 80.0f) / 160.0f)) * 160.0f;
-}
-
 void SelectionViewController::splitViewDidFinishResizing()
 {
     const float height = float(m_calendarFlow->view()->height());
-    m_splitView->setPositionOfDivider(int(snappedCalendarHeight(height)));
+    m_splitView->setPositionOfDivider(int(SelectionCalendarFlowViewController::heightFittingCalendars(height)));
 }
 
 SelectionViewTable* SelectionViewController::tableView() const
@@ -282,9 +278,8 @@ void SelectionViewController::dispose()
             disconnect(list, nullptr, this, nullptr);
             list->unbind();
         }
-        m_calendarFlow->setSelectedDayHandler({});
-        m_calendarFlow->dispose();
-        m_calendarFlow.reset();
+        disconnect(m_calendarFlow.get(), nullptr, this, nullptr);
+        center.disposeRef(&m_calendarFlow);
     }
     m_selectedViewDescriptorHandler = {};
     center.disposeRef(&m_configuration);

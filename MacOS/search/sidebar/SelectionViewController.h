@@ -24,7 +24,7 @@ class Search;
 class SelectionViewRow;
 class SelectionViewSplitView;
 class SelectionViewTable;
-class SidebarCalendarFlow;
+class SelectionCalendarFlowViewController;
 class SidebarObjectList;
 
 namespace store {
@@ -85,7 +85,7 @@ public:
     SelectionViewRow* rowAtIndex(int index) const;
     SelectionViewTable* tableView() const;
     SelectionViewSplitView* splitView() const;
-    SidebarCalendarFlow* calendarFlow() const { return m_calendarFlow.get(); }
+    SelectionCalendarFlowViewController* calendarFlow() const { return m_calendarFlow.get(); }
     SidebarObjectList* objectList(Group group) const { return m_lists[std::size_t(group)]; }
     // The table rows of a group's items.
     const SelectionViewRowRange& rowRange(Group group) const { return m_ranges[std::size_t(group)]; }
@@ -108,8 +108,7 @@ public:
     // A double click on the row opens its sheet when it is the selected row.
     void doubleClick(int row);
 
-    // Calendar pane: the snap to whole calendars after a drag, and the limits of the divider.
-    static float snappedCalendarHeight(float height);
+    // The stored height of the calendar pane.
     static float calendarHeightForValue(const QVariant& value);
 
 Q_SIGNALS:
@@ -147,7 +146,7 @@ private:
     bool m_awaked = false;
     bool m_disposed = false;
     std::unique_ptr<ConfigurationNode> m_configuration;
-    std::unique_ptr<SidebarCalendarFlow> m_calendarFlow;
+    std::unique_ptr<SelectionCalendarFlowViewController> m_calendarFlow;
     bool m_changingSelectedViewDescriptor = false;
     // While the rows are rebuilt, re-selecting the same item is no change of the selection.
     bool m_rebuildingRows = false;

@@ -121,13 +121,9 @@ std::optional<int> SelectionViewItemRow::draggedRowIndex(const QMimeData& pasteb
 
 bool SelectionViewItemRow::shouldStartDragRowAtIndex(int row, QMimeData& pasteboard) const
 {
-    try {
-        pasteboard.setData(mimeTypeForPasteBoardType(pasteBoardType()), QByteArray::number(row));
-        return true;
-    } catch (const std::exception& exception) {
-        error(QStringLiteral("error writing %@ index to pasteboard: %@"), objectNoun(), QString::fromUtf8(exception.what()));
-        return false;
-    }
+    // Drag data lives in this process until it is dropped: writing it cannot fail.
+    pasteboard.setData(mimeTypeForPasteBoardType(pasteBoardType()), QByteArray::number(row));
+    return true;
 }
 
 SelectionViewDiagramRow::SelectionViewDiagramRow(SelectionViewTable* view, Diagram* diagram)

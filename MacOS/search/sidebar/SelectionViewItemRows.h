@@ -46,8 +46,6 @@ protected:
     // The square the icon is fitted into.
     virtual double iconBox() const { return 16.0; }
     virtual bool boldWhenHighlighted() const { return true; }
-    // What the log calls the row's object ("diagram", "search", "bookmark").
-    virtual QString objectNoun() const = 0;
     // Runs the handler after each change of the key of the row's object, until dispose.
     void observeModel(const QString& key, std::function<void()> handler);
     // The title for a name that may be blank: the localized "no name" in its place.
@@ -73,7 +71,6 @@ public:
 protected:
     QImage icon() const override { return m_icon; }
     bool boldWhenHighlighted() const override { return false; }
-    QString objectNoun() const override { return QStringLiteral("diagram"); }
 
 private:
     QImage m_icon;
@@ -93,7 +90,6 @@ public:
 protected:
     QImage icon() const override;
     double iconBox() const override { return 15.0; }
-    QString objectNoun() const override { return QStringLiteral("search"); }
 };
 
 class SelectionViewBookmarkRow : public SelectionViewItemRow {
@@ -110,5 +106,4 @@ public:
 
 protected:
     QImage icon() const override;
-    QString objectNoun() const override { return QStringLiteral("bookmark"); }
 };
