@@ -1,6 +1,5 @@
 #include "DaemonChatCollector.h"
 
-#include "Core/dates/DateAdditions.h"
 #include "Core/model/ChatElement.h"
 #include "Core/model/ChatElementItem.h"
 #include "Core/model/Day.h"
@@ -14,11 +13,8 @@ void DaemonChatCollector::updateChatWithId(const QString& chatId, const QDateTim
     if (chatId.isEmpty() || !startedDate.isValid())
         return;
     const QDateTime reference = updatedDate.isValid() ? updatedDate : startedDate;
-    const QDateTime earliest = DateAdditions::dateWithYear(2009, 1, 1);
-    if (reference < earliest) {
-        error(QStringLiteral("the date %@ is before %@ -> that is not possible!!"), reference, earliest);
+    if (!isDateAcceptable(reference))
         return;
-    }
     Day* day = diary.dayWithDate(reference);
     if (!day)
         return;

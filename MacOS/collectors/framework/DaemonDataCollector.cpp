@@ -3,6 +3,7 @@
 #include "DaemonDataCollectorManager.h"
 
 #include "Core/configuration/ElementConfigurationNode.h"
+#include "Core/dates/DateAdditions.h"
 #include "Core/logging/ExceptionAdditions.h"
 #include "Core/model/Diary.h"
 #include "Core/registry/ElementInfo.h"
@@ -134,6 +135,19 @@ void DaemonDataCollector::forgetTransaction()
     m_tempContext = nullptr;
     m_tempDiary = nullptr;
     m_updatingDatabase = false;
+}
+
+QDateTime DaemonDataCollector::earliestDate()
+{
+    return DateAdditions::dateWithYear(2009, 1, 1);
+}
+
+bool DaemonDataCollector::isDateAcceptable(const QDateTime& date) const
+{
+    if (date.isValid() && date >= earliestDate())
+        return true;
+    error(QStringLiteral("the date %@ is before %@ -> that is not possible!!"), date, earliestDate());
+    return false;
 }
 
 bool DaemonDataCollector::updateDatabase(const std::function<bool(Diary& diary)>& writes,

@@ -4,6 +4,7 @@
 #include "Core/logging/LoggingAdditions.h"
 #include "platform/foundation/Disposable.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
@@ -61,6 +62,11 @@ public:
     // answer false or raise; a raised exception goes to the handler. True when saved; false
     // without running the writes when no transaction could be opened.
     bool updateDatabase(const std::function<bool(Diary& diary)>& writes, const std::function<void(const std::exception& raised)>& failed);
+
+    // The diary holds nothing before its first year: an earlier date is a clock or reader fault.
+    static QDateTime earliestDate();
+    // False, after logging why, for a date the diary cannot hold (missing or too early).
+    bool isDateAcceptable(const QDateTime& date) const;
 
     // A message of the agent's status menu for this kind; the base has none to handle.
     virtual void menuBarMessage(const QString& message, const QVariant& object);

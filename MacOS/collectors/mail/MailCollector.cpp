@@ -91,16 +91,13 @@ std::optional<MailElementItem*> MailCollector::existingItem(store::Context& cont
 bool MailCollector::insertItems(const QVariantList& items, Diary& diary)
 {
     store::Context& context = *diary.managedObjectContext();
-    const QDateTime earliest = DateAdditions::dateWithYear(2009, 1, 1);
     DayCache days;
     QList<PersonsElementItem*> personsOfJunk;
     QList<FoundMail> newMails;
     for (const QVariant& value : items) {
         const FoundMail mail = FoundMail::fromItem(value.toMap());
-        if (!mail.date.isValid() || mail.date < earliest) {
-            log(QStringLiteral("the date %@ is before %@ -> that is not possible!!"), mail.date, earliest);
+        if (!isDateAcceptable(mail.date))
             continue;
-        }
         const QDateTime dayDate = DateAdditions::dateWithZeroTime(mail.date);
         if (!days.contains(dayDate)) {
             Day* day = diary.dayWithDate(mail.date);

@@ -118,11 +118,8 @@ bool DaemonNewsDataCollector::processFeed(const sources::Feed& feed, const QList
 
 void DaemonNewsDataCollector::insertItem(const QString& title, const QString& link, const QDateTime& date, const QString& guid, Diary& diary)
 {
-    const QDateTime earliest = DateAdditions::dateWithYear(2009, 1, 1);
-    if (!date.isValid() || date < earliest) {
-        error(QStringLiteral("the date %@ is before %@ -> that is not possible!!"), date, earliest);
+    if (!isDateAcceptable(date))
         return;
-    }
     Day* day = diary.dayWithDate(date);
     if (!day)
         throwError(QStringLiteral("unable to get the day of %@"), date);

@@ -2,6 +2,7 @@
 
 #include "Core/dates/ClockChangeTracker.h"
 #include "Core/dates/DateAdditions.h"
+#include "Core/dates/DateSplitting.h"
 #include "Core/model/ComputerUsageElement.h"
 #include "Core/model/ComputerUsageElementItem.h"
 #include "Core/model/Day.h"
@@ -122,30 +123,22 @@ bool DaemonComputerUsageDataCollector::updateDatabase()
 
 bool DaemonComputerUsageDataCollector::storeUsages(const QList<Usage>& usages, Diary& diary)
 {
-    const QDateTime earliest = DateAdditions::dateWithYear(2009, 1, 1);
     for (const Usage& usage : usages) {
+        if (!isDateAcceptable(usage.begin))
+            continue;
         const double length = double(usage.begin.msecsTo(usage.end)) / 1000.0;
-        QDateTime pieceStart = usage.begin;
-        while (true) {
-            const QDateTime nextMidnight = DateAdditions::dateByAddingYears(DateAdditions::dateWithZeroTime(pieceStart), 0, 0, 1);
-            const QDateTime pieceEnd = usage.end >= nextMidnight ? nextMidnight : usage.end;
-            if (pieceStart < earliest) {
-                error(QStringLiteral("the date %@ is before %@ -> that is not possible!!"), pieceStart, earliest);
-                break;
-            }
-            Day* day = diary.dayWithDate(pieceStart);
+        if (length <= 0)
+            continue;
+        // A use across midnight counts on each day it touches.
+        for (const DateSplitting::DayRange& piece : DateSplitting::rangesForDaysInRange(usage.begin, usage.end)) {
+            Day* day = diary.dayWithDate(piece.from);
             if (!day)
-                throwError(QStringLiteral("unable to get the day of %@"), pieceStart);
-            if (length > 0) {
-                auto* item = ComputerUsageElementItem::insert(diary.managedObjectContext());
-                item->setBeginDate(pieceStart);
-                item->setEndDate(pieceEnd);
-                item->setElement(day->computerUsageElement());
-                info(foundation::format(QStringLiteral("used from '%@' to '%@' (for %d seconds)"), usage.begin, usage.end, int(length)));
-            }
-            if (pieceEnd >= usage.end)
-                break;
-            pieceStart = pieceEnd;
+                throwError(QStringLiteral("unable to get the day of %@"), piece.from);
+            auto* item = ComputerUsageElementItem::insert(diary.managedObjectContext());
+            item->setBeginDate(piece.from);
+            item->setEndDate(piece.to);
+            item->setElement(day->computerUsageElement());
+            info(foundation::format(QStringLiteral("used from '%@' to '%@' (for %d seconds)"), usage.begin, usage.end, int(length)));
         }
     }
     return true;
