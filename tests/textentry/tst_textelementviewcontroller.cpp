@@ -401,6 +401,19 @@ private Q_SLOTS:
         QVERIFY(editor.text()->toPlainText().isEmpty());
     }
 
+    void aPrintedEntryIsReadOnlyAndShowsNoSpellingMarks()
+    {
+        TextElementViewController printed;
+        QVERIFY(printed.initWithDescriptor(ManagedObjectViewDescriptor::make({{ElementViewController::printingKey, true}},
+            QStringLiteral("TextElementViewController"), textOf(today))));
+        QVERIFY(printed.textView()->isReadOnly());
+        QVERIFY(!printed.textView()->isContinuousSpellCheckingEnabled());
+        printed.dispose();
+
+        Editor editor(textOf(today));
+        QVERIFY(editor.text()->isContinuousSpellCheckingEnabled());
+    }
+
     void unreadableTextIsNeverOverwritten()
     {
         TextElement* element = textOf(today);

@@ -56,6 +56,9 @@ QWidget* TextElementViewController::loadView()
     m_emptyTextLabel->move(margin + 2, margin);
     m_emptyTextLabel->hide();
     m_textView->setConfiguration(m_configuration);
+    // Spelling marks are an aid while writing, never part of a printout.
+    if (isPrinting())
+        m_textView->setContinuousSpellCheckingEnabled(false);
     return root;
 }
 
