@@ -329,8 +329,13 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("error: ")));
         search->setPredicate(QStringLiteral("Text CONTAINS ((("));
         QTRY_VERIFY(search->isFetching());
-        QCOMPARE(searchDays(search), QList<int>({3}));
+        // The error is logged late in that pass: passes run one after another, so the next
+        // pass starting means it has ended.
+        const int passesSoFar = fixture().engine().passCount();
         fixture().engine().endSearch(search);
+        fixture().engine().refreshSearch(QStringLiteral("test"));
+        QTRY_VERIFY(fixture().engine().passCount() > passesSoFar);
+        QCOMPARE(searchDays(search), QList<int>({3}));
     }
 
     void aDeletedSearchGetsNoResult()
