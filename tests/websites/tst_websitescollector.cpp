@@ -1,3 +1,4 @@
+#include "support/LogWatch.h"
 #include "support/TestEnvironment.h"
 
 #include "BrowserFixtures.h"
@@ -443,10 +444,11 @@ private Q_SLOTS:
         node()->setValue(yesterday, ChromeHistorySource::reachedDateKey + QStringLiteral("_Chromium"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(malformed ? QStringLiteral("error reading chrome database .*(not a database|malformed)")
                                                                         : QStringLiteral("error reading chrome database .*unknown schema: table urls lacks hidden")));
+        const testsupport::LogWatch failedRead(QStringLiteral("error reading chrome database"));
         startCollecting();
         QueryController& controller = *collector()->chromeSources().front()->controller();
         QTRY_VERIFY(controller.isStarted());
-        QTest::qWait(300);
+        QTRY_VERIFY(failedRead.seen());
         QVERIFY(allPages().isEmpty());
         QCOMPARE(node()->value(ChromeHistorySource::reachedDateKey + QStringLiteral("_Chromium")).toDateTime(), yesterday);
 
