@@ -77,11 +77,6 @@ Shared& shared()
     return instance;
 }
 
-const char* const itemTables[] = {"ZAPPLICATIONSUSAGEELEMENTITEM", "ZCALENDARELEMENTEVENT", "ZCAMERAIMAGEELEMENTITEM", "ZCHATELEMENTITEM",
-                                  "ZCOMPUTERUSAGEELEMENTITEM",     "ZMAILELEMENTITEM",      "ZMUSICELEMENTITEM",       "ZNEWSELEMENTITEM",
-                                  "ZPERSONSELEMENTITEM",           "ZPHOTOELEMENTITEM",     "ZPLACEELEMENTITEM",       "ZSCREENCAPTUREELEMENTITEM",
-                                  "ZTOPICELEMENTITEM",             "ZWEBSITESELEMENTITEM"};
-
 // The day with the most visited pages, a date outside the diary and the first day a year later.
 QList<QDateTime> chooseDays(benchdiary::SqliteFloor& floor)
 {
@@ -113,6 +108,14 @@ void reportSamples(benchmark::State& state, const QList<double>& samples)
     state.counters["p95_ms"] = percentile(samples, 0.95);
 }
 
+// Gives the iteration the time since its start and keeps that as a sample.
+void recordIteration(benchmark::State& state, QList<double>& samples, Clock::time_point start)
+{
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    samples.append(seconds * 1000);
+}
+
 // Times one visit per iteration, to the days in turn, and reports the samples.
 void timeVisits(benchmark::State& state, const QList<QDateTime>& days, const std::function<void(const QDateTime& day)>& visit)
 {
@@ -121,18 +124,9 @@ void timeVisits(benchmark::State& state, const QList<QDateTime>& days, const std
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         visit(days.at(next++ % days.size()));
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        samples.append(seconds * 1000);
+        recordIteration(state, samples, start);
     }
     reportSamples(state, samples);
-}
-
-// The day's own row and its elements' rows, read with SQLite alone.
-qint64 readDayRows(benchdiary::SqliteFloor& floor, qint64 date)
-{
-    return floor.readRows("SELECT * FROM ZDAY WHERE ZDATE = ?", {date})
-        + floor.readRows("SELECT * FROM ZELEMENT WHERE ZDAY = (SELECT Z_PK FROM ZDAY WHERE ZDATE = ?)", {date});
 }
 
 ManagedObjectViewDescriptor::Pointer pageDescriptor(const QDateTime& date)
@@ -143,25 +137,37 @@ ManagedObjectViewDescriptor::Pointer pageDescriptor(const QDateTime& date)
     return descriptor;
 }
 
-// One switch as the main window makes it: a new page for the selected day in the content
-// container, laid out; the previous page goes at the next turn of the event loop, which counts.
+// The main window's content container, switching days as the window does.
+class PageContainer {
+public:
+    PageContainer() { m_view.resize(900, 700); }
+    ~PageContainer()
+    {
+        m_view.setDescriptor(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    PageContainer(const PageContainer&) = delete;
+    PageContainer& operator=(const PageContainer&) = delete;
+
+    ContainerView& view() { return m_view; }
+
+    // A new page for the day, laid out; the previous page goes at the next turn of the event
+    // loop, which counts.
+    void showDay(const QDateTime& day)
+    {
+        m_view.setDescriptor(pageDescriptor(day));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+private:
+    ContainerView m_view;
+};
+
+// One switch as the main window makes it, to the selected day.
 void BM_DaySwitch(benchmark::State& state)
 {
-    ContainerView container;
-    container.resize(900, 700);
-    QList<double> samples;
-    qsizetype next = 0;
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        container.setDescriptor(pageDescriptor(shared().days.at(next++ % shared().days.size())));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        samples.append(seconds * 1000);
-    }
-    reportSamples(state, samples);
-    container.setDescriptor(nullptr);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    PageContainer pages;
+    timeVisits(state, shared().days, [&pages](const QDateTime& day) { pages.showDay(day); });
 }
 
 // The same days' objects fetched through the store in a context of their own: the day, its
@@ -169,12 +175,8 @@ void BM_DaySwitch(benchmark::State& state)
 void BM_DayFetch_Store(benchmark::State& state)
 {
     store::Context* main = shared().database->context();
-    QList<double> samples;
-    qsizetype next = 0;
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
+    timeVisits(state, shared().days, [main](const QDateTime& date) {
         store::Context context(main->sharedCoordinator());
-        const QDateTime date = shared().days.at(next++ % shared().days.size());
         qint64 objects = 0;
         const QList<store::ManagedObject*> days
             = ContextAdditions::fetchObjects(context, Day::staticEntityClass(), store::Predicate::withFormat(QStringLiteral("date=%@"), date));
@@ -188,56 +190,23 @@ void BM_DayFetch_Store(benchmark::State& state)
             }
         }
         benchmark::DoNotOptimize(objects);
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        samples.append(seconds * 1000);
-    }
-    reportSamples(state, samples);
+    });
 }
 
 // The same rows read with SQLite alone.
 void BM_DayFetch_Floor(benchmark::State& state)
 {
     benchdiary::SqliteFloor& floor = *shared().floor;
-    QList<double> samples;
-    qsizetype next = 0;
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        const qint64 date = shared().days.at(next++ % shared().days.size()).toMSecsSinceEpoch();
-        qint64 rows = floor.readRows("SELECT * FROM ZDAY WHERE ZDATE = ?", {date});
-        rows += floor.readRows("SELECT * FROM ZELEMENT WHERE ZDAY = (SELECT Z_PK FROM ZDAY WHERE ZDATE = ?)", {date});
-        for (const char* table : itemTables) {
-            const QByteArray sql = QByteArray("SELECT * FROM ") + table
-                + " WHERE ZELEMENT IN (SELECT Z_PK FROM ZELEMENT WHERE ZDAY = (SELECT Z_PK FROM ZDAY WHERE ZDATE = ?))";
-            rows += floor.readRows(sql.constData(), {date});
-        }
-        benchmark::DoNotOptimize(rows);
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        samples.append(seconds * 1000);
-    }
-    reportSamples(state, samples);
+    timeVisits(state, shared().days, [&floor](const QDateTime& day) {
+        benchmark::DoNotOptimize(floor.readDayRowsWithItems(day.toMSecsSinceEpoch()));
+    });
 }
 
 // Switching between the busy day and a day without items, as the main window switches.
 void BM_BusyDaySwitch(benchmark::State& state)
 {
-    ContainerView container;
-    container.resize(900, 700);
-    QList<double> samples;
-    const QList<QDateTime> days{shared().busyDay, shared().days.at(1)};
-    qsizetype next = 0;
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        container.setDescriptor(pageDescriptor(days.at(next++ % days.size())));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        samples.append(seconds * 1000);
-    }
-    reportSamples(state, samples);
-    container.setDescriptor(nullptr);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    PageContainer pages;
+    timeVisits(state, {shared().busyDay, shared().days.at(1)}, [&pages](const QDateTime& day) { pages.showDay(day); });
 }
 
 // The busy day's mails and pages with their hosts, read with SQLite alone.
@@ -246,7 +215,7 @@ void BM_BusyDayFetch_Floor(benchmark::State& state)
     benchdiary::SqliteFloor& floor = *shared().floor;
     timeVisits(state, {shared().busyDay, shared().days.at(1)}, [&floor](const QDateTime& day) {
         const qint64 date = day.toMSecsSinceEpoch();
-        qint64 rows = readDayRows(floor, date);
+        qint64 rows = floor.readDayRows(date);
         rows += floor.readRows("SELECT * FROM ZMAILELEMENTITEM WHERE ZELEMENT IN (SELECT Z_PK FROM ZELEMENT WHERE ZDAY = (SELECT Z_PK FROM ZDAY WHERE ZDATE = ?))",
                                {date});
         rows += floor.readRows("SELECT i.*, d.ZNAME FROM ZWEBSITESELEMENTITEM i LEFT JOIN ZWEBSITESDOMAIN d ON i.ZDOMAIN = d.Z_PK WHERE i.ZELEMENT IN "
@@ -261,8 +230,8 @@ void BM_BusyDayFetch_Floor(benchmark::State& state)
 // counter "thumbnails_ms" reports (from the switch until every shown thumbnail is there).
 void BM_PhotoDaySwitch(benchmark::State& state)
 {
-    ContainerView container;
-    container.resize(900, 700);
+    PageContainer pages;
+    ContainerView& container = pages.view();
     container.show();
     QList<double> samples;
     double thumbnails = 0;
@@ -274,11 +243,8 @@ void BM_PhotoDaySwitch(benchmark::State& state)
     for (auto _ : state) {
         const bool photos = next % days.size() == 0;
         const Clock::time_point start = Clock::now();
-        container.setDescriptor(pageDescriptor(days.at(next++ % days.size())));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        samples.append(seconds * 1000);
+        pages.showDay(days.at(next++ % days.size()));
+        recordIteration(state, samples, start);
         state.PauseTiming();
         if (photos) {
             // The photos scrolled into view and drawn once, so that the browser asks for the
@@ -304,8 +270,6 @@ void BM_PhotoDaySwitch(benchmark::State& state)
         state.counters["thumbnails_ms"] = thumbnails / photoSwitches;
         state.counters["thumbnails_read"] = double(read.load()) / photoSwitches;
     }
-    container.setDescriptor(nullptr);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The floor of that switch: the photo day's rows with their file rows, read with SQLite
@@ -324,7 +288,7 @@ void BM_PhotoDayFetch_Floor(benchmark::State& state)
     }
     timeVisits(state, {shared().photoDay, shared().days.at(1)}, [&floor, &thumbnails](const QDateTime& day) {
         const qint64 date = day.toMSecsSinceEpoch();
-        qint64 rows = readDayRows(floor, date);
+        qint64 rows = floor.readDayRows(date);
         rows += floor.readRows("SELECT i.*, f.*, t.* FROM ZPHOTOELEMENTITEM i LEFT JOIN ZFILE f ON i.ZFILE = f.Z_PK LEFT JOIN ZFILE t ON i.ZTHUMBNAILFILE = t.Z_PK "
                                "WHERE i.ZELEMENT IN (SELECT Z_PK FROM ZELEMENT WHERE ZDAY = (SELECT Z_PK FROM ZDAY WHERE ZDATE = ?))",
                                {date});
@@ -449,8 +413,7 @@ void BM_LaunchToFirstPage_Floor(benchmark::State& state)
     for (auto _ : state) {
         benchdiary::SqliteFloor opened(file);
         const qint64 today = DateAdditions::currentDiaryDateWithZeroTime().toMSecsSinceEpoch();
-        benchmark::DoNotOptimize(opened.readRows("SELECT * FROM ZDAY WHERE ZDATE = ?", {today}));
-        benchmark::DoNotOptimize(opened.readRows("SELECT * FROM ZELEMENT WHERE ZDAY = (SELECT Z_PK FROM ZDAY WHERE ZDATE = ?)", {today}));
+        benchmark::DoNotOptimize(opened.readDayRows(today));
     }
 }
 

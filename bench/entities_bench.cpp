@@ -2,6 +2,7 @@
 // filled day by day, each day one saved transaction, then days opened as a page opens them.
 #include "BenchDiaryCopy.h"
 #include "BenchEnvironment.h"
+#include "SharedBenchDiary.h"
 #include "SqliteFloor.h"
 
 #include "Core/model/CalendarElement.h"
@@ -34,12 +35,8 @@
 
 namespace {
 
-constexpr int daysOfTenYears = 3652;
-
-QDateTime firstDay()
-{
-    return QDateTime(QDate(2010, 1, 1), QTime(0, 0), Qt::UTC);
-}
+const QDateTime firstDay = benchdiary::SharedBenchDiary::firstDay();
+const int daysOfTenYears = benchdiary::SharedBenchDiary::dayCount();
 
 // Item counts of day d: about 3,650 mails, 11,000 web pages, 1,800 chats, 3,650 events and
 // 5,500 news articles in ten years, unevenly spread.
@@ -74,7 +71,7 @@ public:
 
     qint64 fillDay(int d)
     {
-        const QDateTime date = firstDay().addDays(d);
+        const QDateTime date = firstDay.addDays(d);
         Day* day = m_diary->dayWithDate(date.addSecs(9 * 3600));
         qint64 items = 0;
         QTextDocument entry;
@@ -221,7 +218,7 @@ void BM_ShowDay(benchmark::State& state)
     benchdiary::BenchDiaryCopy& diary = sharedDiary();
     int d = 0;
     for (auto _ : state) {
-        Day* day = diary.diary()->dayWithDate(firstDay().addDays(d));
+        Day* day = diary.diary()->dayWithDate(firstDay.addDays(d));
         day->incrementUseCount();
         bool empty = true;
         for (Element* element : day->elements())
@@ -236,26 +233,10 @@ BENCHMARK(BM_ShowDay)->Unit(benchmark::kMicrosecond);
 // The rows the page reads: the day, its elements and the items of each.
 void BM_ShowDay_Floor(benchmark::State& state)
 {
-    static const char* const itemsOfTheDay[] = {"ZMAILELEMENTITEM", "ZWEBSITESELEMENTITEM", "ZNEWSELEMENTITEM", "ZCHATELEMENTITEM",
-        "ZCALENDARELEMENTEVENT", "ZMUSICELEMENTITEM", "ZAPPLICATIONSUSAGEELEMENTITEM", "ZCOMPUTERUSAGEELEMENTITEM", "ZTOPICELEMENTITEM",
-        "ZPLACEELEMENTITEM", "ZPERSONSELEMENTITEM", "ZPHOTOELEMENTITEM", "ZCAMERAIMAGEELEMENTITEM", "ZSCREENCAPTUREELEMENTITEM"};
-    static const QList<QByteArray> queries = [] {
-        QList<QByteArray> list;
-        for (const char* table : itemsOfTheDay)
-            list.append(QByteArray("SELECT * FROM ") + table + " WHERE ZELEMENT IN (SELECT Z_PK FROM ZELEMENT WHERE ZDAY = ?)");
-        return list;
-    }();
     benchdiary::SqliteFloor floor(sharedDiary().storeFile());
     int d = 0;
     for (auto _ : state) {
-        const qint64 date = firstDay().addDays(d).toMSecsSinceEpoch();
-        const qint64 dayKey = floor.readRows("SELECT * FROM ZDAY WHERE ZDATE = ?", {date});
-        benchmark::DoNotOptimize(dayKey);
-        qint64 rows = floor.readRows("SELECT * FROM ZELEMENT WHERE ZDAY = (SELECT Z_PK FROM ZDAY WHERE ZDATE = ?)", {date});
-        for (const QByteArray& query : queries)
-            rows += floor.readRows(
-                QByteArray(query).replace("ZDAY = ?", "ZDAY = (SELECT Z_PK FROM ZDAY WHERE ZDATE = ?)").constData(), {date});
-        benchmark::DoNotOptimize(rows);
+        benchmark::DoNotOptimize(floor.readDayRowsWithItems(firstDay.addDays(d).toMSecsSinceEpoch()));
         d = (d + 97) % daysOfTenYears;
     }
 }

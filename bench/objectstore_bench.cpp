@@ -2,6 +2,7 @@
 // beside its floor: the same rows read or written with SQLite alone.
 #include "BenchDiaryCopy.h"
 #include "BenchEnvironment.h"
+#include "SharedBenchDiary.h"
 #include "SqliteFloor.h"
 
 #include "Core/model/Day.h"
@@ -18,12 +19,8 @@
 
 namespace {
 
-constexpr int daysOfTenYears = 3652;
-
-QDateTime firstDay()
-{
-    return QDateTime(QDate(2010, 1, 1), QTime(0, 0), Qt::UTC);
-}
+const QDateTime firstDay = benchdiary::SharedBenchDiary::firstDay();
+const int daysOfTenYears = benchdiary::SharedBenchDiary::dayCount();
 
 qint64 milliseconds(const QDateTime& date)
 {
@@ -54,7 +51,7 @@ benchdiary::SqliteFloor& floor()
 
 store::Predicate dayPredicate(int day)
 {
-    return store::Predicate::withFormat(QStringLiteral("date == %@"), firstDay().addDays(day));
+    return store::Predicate::withFormat(QStringLiteral("date == %@"), firstDay.addDays(day));
 }
 
 int randomDay()
@@ -114,7 +111,7 @@ void BM_FetchOneDaysElements(benchmark::State& state)
         const int dayIndex = randomDay();
         Day* day = ContextAdditions::fetchObjectOf<Day>(context(), dayPredicate(dayIndex));
         const qint64 expected = floor().readRows("SELECT * FROM ZELEMENT WHERE ZDAY = (SELECT Z_PK FROM ZDAY WHERE ZDATE = ?)",
-            {milliseconds(firstDay().addDays(dayIndex))});
+            {milliseconds(firstDay.addDays(dayIndex))});
         state.ResumeTiming();
         store::FetchRequest request;
         request.entity = elementEntity;
@@ -130,10 +127,9 @@ void BM_FetchOneDaysElements_Floor(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        const qint64 day = milliseconds(firstDay().addDays(randomDay()));
+        const qint64 day = milliseconds(firstDay.addDays(randomDay()));
         state.ResumeTiming();
-        benchmark::DoNotOptimize(floor().readRows("SELECT * FROM ZDAY WHERE ZDATE = ?", {day}));
-        benchmark::DoNotOptimize(floor().readRows("SELECT * FROM ZELEMENT WHERE ZDAY = (SELECT Z_PK FROM ZDAY WHERE ZDATE = ?)", {day}));
+        benchmark::DoNotOptimize(floor().readDayRows(day));
     }
 }
 
@@ -144,7 +140,7 @@ void BM_FetchDaysOfAYear(benchmark::State& state)
         context().reset();
         state.ResumeTiming();
         const auto days = ContextAdditions::fetchObjectsOf<Day>(
-            context(), store::Predicate::withFormat(QStringLiteral("date >= %@ AND date < %@"), firstDay().addDays(1000), firstDay().addDays(1365)));
+            context(), store::Predicate::withFormat(QStringLiteral("date >= %@ AND date < %@"), firstDay.addDays(1000), firstDay.addDays(1365)));
         if (days.size() != 365)
             state.SkipWithError("wrong days");
     }
@@ -154,7 +150,7 @@ void BM_FetchDaysOfAYear_Floor(benchmark::State& state)
 {
     for (auto _ : state) {
         if (floor().readRows("SELECT * FROM ZDAY WHERE ZDATE >= ? AND ZDATE < ?",
-                {milliseconds(firstDay().addDays(1000)), milliseconds(firstDay().addDays(1365))})
+                {milliseconds(firstDay.addDays(1000)), milliseconds(firstDay.addDays(1365))})
             != 365)
             state.SkipWithError("wrong days");
     }
@@ -165,14 +161,14 @@ const char* const mailsOfAYear = "SELECT m.* FROM ZMAILELEMENTITEM m JOIN ZELEME
 
 void BM_FetchMailsOfAYearThroughTheirDays(benchmark::State& state)
 {
-    const qint64 expected = floor().readRows(mailsOfAYear, {milliseconds(firstDay().addDays(2000)), milliseconds(firstDay().addDays(2365))});
+    const qint64 expected = floor().readRows(mailsOfAYear, {milliseconds(firstDay.addDays(2000)), milliseconds(firstDay.addDays(2365))});
     for (auto _ : state) {
         state.PauseTiming();
         context().reset();
         state.ResumeTiming();
         const auto mails = ContextAdditions::fetchObjectsOf<MailElementItem>(
-            context(), store::Predicate::withFormat(QStringLiteral("element.day.date >= %@ AND element.day.date < %@"), firstDay().addDays(2000),
-                           firstDay().addDays(2365)));
+            context(), store::Predicate::withFormat(QStringLiteral("element.day.date >= %@ AND element.day.date < %@"), firstDay.addDays(2000),
+                           firstDay.addDays(2365)));
         if (mails.size() != expected)
             state.SkipWithError("wrong mails");
     }
@@ -183,7 +179,7 @@ void BM_FetchMailsOfAYearThroughTheirDays_Floor(benchmark::State& state)
 {
     qint64 mails = 0;
     for (auto _ : state)
-        mails = floor().readRows(mailsOfAYear, {milliseconds(firstDay().addDays(2000)), milliseconds(firstDay().addDays(2365))});
+        mails = floor().readRows(mailsOfAYear, {milliseconds(firstDay.addDays(2000)), milliseconds(firstDay.addDays(2365))});
     state.counters["mails"] = double(mails);
 }
 

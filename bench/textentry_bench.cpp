@@ -3,6 +3,7 @@
 // in one entry. It is shown, typed into and stored, each beside the rich text work underneath.
 #include "BenchDiaryCopy.h"
 #include "BenchEnvironment.h"
+#include "SharedBenchDiary.h"
 
 #include "Core/elementsettings/TextConfigurationNode.h"
 #include "Core/model/Day.h"
@@ -30,15 +31,12 @@
 
 namespace {
 
+const QDateTime firstDay = benchdiary::SharedBenchDiary::firstDay();
+
 constexpr int paragraphsOfTheEntry = 3000;
 constexpr QSize pageSize(700, 900);
 
 BenchEnvironment* environment = nullptr;
-
-QDateTime firstDay()
-{
-    return QDateTime(QDate(2010, 1, 1), QTime(0, 0), Qt::UTC);
-}
 
 // The diary copy with one long entry on the day after its last.
 struct LongEntry {
@@ -56,7 +54,7 @@ LongEntry& longEntry()
         QTextDocument text;
         QTextCursor end(&text);
         for (int d = 0; text.blockCount() < paragraphsOfTheEntry; ++d) {
-            Day* day = made.diary->diary()->dayWithDate(firstDay().addDays(d), false);
+            Day* day = made.diary->diary()->dayWithDate(firstDay.addDays(d), false);
             TextElement* element = day ? day->textElement() : nullptr;
             if (!element || element->isEmpty())
                 continue;
@@ -64,7 +62,7 @@ LongEntry& longEntry()
                 end.insertBlock();
             end.insertFragment(QTextDocumentFragment(&element->text().document()));
         }
-        Day* day = made.diary->diary()->dayWithDate(firstDay().addYears(20));
+        Day* day = made.diary->diary()->dayWithDate(firstDay.addYears(20));
         made.element = day->textElement();
         made.element->setText(text);
         made.data = made.element->textData();
@@ -85,6 +83,21 @@ std::unique_ptr<TextElementViewController> showEntry(TextElement* element)
     controller->initWithDescriptor(ManagedObjectViewDescriptor::make({}, QStringLiteral("TextElementViewController"), element));
     appkit::setFrameSize(controller->view(), QSize(pageSize.width(), controller->view()->height()));
     return controller;
+}
+
+// The entry read into a text document by itself and laid out at the page's width.
+void readAtPageWidth(const LongEntry& entry, QTextDocument& document)
+{
+    appkit::RtfReader::read(entry.data, document);
+    document.setTextWidth(pageSize.width());
+}
+
+// A cursor in the middle of the text, where the keystrokes go.
+QTextCursor middleOf(QTextDocument* document)
+{
+    QTextCursor middle(document);
+    middle.setPosition(document->characterCount() / 2);
+    return middle;
 }
 
 // The page opens the day: the editor is made, reads the entry, lays it out at the page's width
@@ -112,8 +125,7 @@ void BM_ShowLongEntry_Layout(benchmark::State& state)
     const LongEntry& entry = longEntry();
     for (auto _ : state) {
         QTextDocument document;
-        appkit::RtfReader::read(entry.data, document);
-        document.setTextWidth(pageSize.width());
+        readAtPageWidth(entry, document);
         benchmark::DoNotOptimize(document.documentLayout()->documentSize().height());
     }
 }
@@ -157,9 +169,7 @@ void BM_KeystrokeInLongEntry(benchmark::State& state)
     LongEntry& entry = longEntry();
     std::unique_ptr<TextElementViewController> controller = showEntry(entry.element);
     TextElementTextView* text = controller->textView();
-    QTextCursor middle(text->document());
-    middle.setPosition(text->document()->characterCount() / 2);
-    text->setTextCursor(middle);
+    text->setTextCursor(middleOf(text->document()));
     int typed = 0;
     for (auto _ : state) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
@@ -179,10 +189,8 @@ void BM_KeystrokeInLongEntry_Floor(benchmark::State& state)
 {
     const LongEntry& entry = longEntry();
     QTextDocument document;
-    appkit::RtfReader::read(entry.data, document);
-    document.setTextWidth(pageSize.width());
-    QTextCursor middle(&document);
-    middle.setPosition(document.characterCount() / 2);
+    readAtPageWidth(entry, document);
+    QTextCursor middle = middleOf(&document);
     for (auto _ : state) {
         middle.insertText(QStringLiteral("a"));
         benchmark::DoNotOptimize(document.characterCount());
@@ -196,10 +204,8 @@ void BM_KeystrokeInLongEntry_Layout(benchmark::State& state)
 {
     const LongEntry& entry = longEntry();
     QTextDocument document;
-    appkit::RtfReader::read(entry.data, document);
-    document.setTextWidth(pageSize.width());
-    QTextCursor middle(&document);
-    middle.setPosition(document.characterCount() / 2);
+    readAtPageWidth(entry, document);
+    QTextCursor middle = middleOf(&document);
     for (auto _ : state) {
         middle.insertText(QStringLiteral("a"));
         benchmark::DoNotOptimize(document.documentLayout()->documentSize().height());

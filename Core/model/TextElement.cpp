@@ -63,6 +63,11 @@ bool TextElement::setText(const appkit::AttributedText& text, foundation::Error*
         ErrorAdditions::deliver(textError(QStringLiteral("The stored text cannot be read, so it is kept as it is and not replaced.")), error, *this);
         return false;
     }
+    return replaceReadableText(text, error);
+}
+
+bool TextElement::replaceReadableText(const appkit::AttributedText& text, foundation::Error* error)
+{
     QString why;
     const std::optional<QByteArray> data = text.readableRtf(&why);
     if (!data) {
@@ -103,7 +108,7 @@ void TextElement::deleteContents()
         return;
     }
     foundation::NotificationCenter::defaultCenter().post(willDeleteTextNotification, this);
-    setText(appkit::AttributedText());
+    replaceReadableText(appkit::AttributedText());
 }
 
 QVariant TextElement::highlightsForPredicate(const store::Predicate& predicate)

@@ -49,4 +49,8 @@ public:
 protected:
     void awakeFromInsert() override;
     QVariant derivedValue(const QString& key) const override;
+
+private:
+    // What setText does once the stored text is known to be readable, so it is not read twice.
+    bool replaceReadableText(const appkit::AttributedText& text, foundation::Error* error = nullptr);
 };

@@ -49,6 +49,17 @@ DiaryGenerator::Options SharedBenchDiary::options()
     return {};
 }
 
+QDateTime SharedBenchDiary::firstDay()
+{
+    return QDateTime(options().firstDay, QTime(0, 0), Qt::UTC);
+}
+
+int SharedBenchDiary::dayCount()
+{
+    const DiaryGenerator::Options generated = options();
+    return int(generated.firstDay.daysTo(generated.firstDay.addYears(generated.years)));
+}
+
 QString SharedBenchDiary::cacheFolder()
 {
     return cacheRoot() + QLatin1Char('/') + DatabaseModelInfo::diary()->currentVersionName();

@@ -2,6 +2,7 @@
 
 #include "DiaryGenerator.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -19,6 +20,9 @@ public:
     static constexpr int generatorRevision = 1;
 
     static DiaryGenerator::Options options();
+    // The ten-year diary's first day, at midnight UTC as days are stored, and how many days it holds.
+    static QDateTime firstDay();
+    static int dayCount();
     // The cache folder of the current data model version.
     static QString cacheFolder();
     // The store directory of the ten-year diary, generated first when it is missing or stale;

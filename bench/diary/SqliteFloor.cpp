@@ -58,6 +58,27 @@ qint64 SqliteFloor::readRows(const char* sql, std::initializer_list<qint64> valu
     return rows;
 }
 
+qint64 SqliteFloor::readDayRows(qint64 date)
+{
+    return readRows("SELECT * FROM ZDAY WHERE ZDATE = ?", {date})
+        + readRows("SELECT * FROM ZELEMENT WHERE ZDAY = (SELECT Z_PK FROM ZDAY WHERE ZDATE = ?)", {date});
+}
+
+qint64 SqliteFloor::readDayRowsWithItems(qint64 date)
+{
+    static const char* const itemTables[] = {"ZAPPLICATIONSUSAGEELEMENTITEM", "ZCALENDARELEMENTEVENT", "ZCAMERAIMAGEELEMENTITEM",
+                                             "ZCHATELEMENTITEM", "ZCOMPUTERUSAGEELEMENTITEM", "ZMAILELEMENTITEM", "ZMUSICELEMENTITEM",
+                                             "ZNEWSELEMENTITEM", "ZPERSONSELEMENTITEM", "ZPHOTOELEMENTITEM", "ZPLACEELEMENTITEM",
+                                             "ZSCREENCAPTUREELEMENTITEM", "ZTOPICELEMENTITEM", "ZWEBSITESELEMENTITEM"};
+    qint64 rows = readDayRows(date);
+    for (const char* table : itemTables) {
+        const QByteArray sql = QByteArray("SELECT * FROM ") + table
+            + " WHERE ZELEMENT IN (SELECT Z_PK FROM ZELEMENT WHERE ZDAY = (SELECT Z_PK FROM ZDAY WHERE ZDATE = ?))";
+        rows += readRows(sql.constData(), {date});
+    }
+    return rows;
+}
+
 void SqliteFloor::runRepeatedly(const char* sql, int times)
 {
     sqlite3_stmt* statement = nullptr;

@@ -22,6 +22,10 @@ public:
     // Runs the query with the integers bound in order and reads every column of every row, as
     // a fetch reads whole rows; answers the number of rows. Aborts on an error.
     qint64 readRows(const char* sql, std::initializer_list<qint64> values = {});
+    // The rows a page reads for the day (the date in milliseconds since 1970): its own row and
+    // its elements' rows; with items, also the rows of every kind's items of the day.
+    qint64 readDayRows(qint64 date);
+    qint64 readDayRowsWithItems(qint64 date);
     // Runs one statement the number of times, binding the round (0, 1, ...) to its parameter.
     void runRepeatedly(const char* sql, int times);
     // Runs statements without results.

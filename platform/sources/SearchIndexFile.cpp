@@ -163,6 +163,18 @@ void SearchIndexFile::noteFailure(const foundation::Error& failure, foundation::
     deliver(failure, error);
 }
 
+store::sqlite::Statement SearchIndexFile::boundStatement(const QString& sql, const QVariantList& values, foundation::Error* error)
+{
+    foundation::Error failure;
+    Statement statement = m_connection->prepare(sql, &failure);
+    if (!statement.isValid()) {
+        noteFailure(failure, error);
+        return statement;
+    }
+    statement.bindAll(values);
+    return statement;
+}
+
 QString SearchIndexFile::owner() const
 {
     QMutexLocker locker(&m_lock);
@@ -335,13 +347,9 @@ std::optional<QList<qint64>> SearchIndexFile::query(const QString& text, foundat
     if (expression.isEmpty())
         return QList<qint64>();
     QMutexLocker locker(&m_lock);
-    foundation::Error failure;
-    Statement statement = m_connection->prepare(QStringLiteral("SELECT rowid FROM docs WHERE docs MATCH ? ORDER BY rowid"), &failure);
-    if (!statement.isValid()) {
-        noteFailure(failure, error);
+    Statement statement = boundStatement(QStringLiteral("SELECT rowid FROM docs WHERE docs MATCH ? ORDER BY rowid"), {expression}, error);
+    if (!statement.isValid())
         return std::nullopt;
-    }
-    statement.bind(1, expression);
     QList<qint64> documents;
     int result = SQLITE_ROW;
     while ((result = statement.step()) == SQLITE_ROW)
@@ -358,13 +366,9 @@ std::optional<QStringList> SearchIndexFile::matchingTerms(qint64 documentID, con
     QString body;
     {
         QMutexLocker locker(&m_lock);
-        foundation::Error failure;
-        Statement statement = m_connection->prepare(QStringLiteral("SELECT body FROM docs WHERE rowid=?"), &failure);
-        if (!statement.isValid()) {
-            noteFailure(failure, error);
+        Statement statement = boundStatement(QStringLiteral("SELECT body FROM docs WHERE rowid=?"), {documentID}, error);
+        if (!statement.isValid())
             return std::nullopt;
-        }
-        statement.bind(1, documentID);
         const int result = statement.step();
         if (result != SQLITE_ROW) {
             if (result != SQLITE_DONE)

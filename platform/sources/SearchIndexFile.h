@@ -6,12 +6,14 @@
 #include <QMutex>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <memory>
 #include <optional>
 
 namespace store::sqlite {
 class Connection;
+class Statement;
 }
 
 namespace sources {
@@ -88,6 +90,8 @@ private:
     bool insertDocument(qint64 documentID, const QString& address, const QString& text, foundation::Error* error);
     // Notes a failure that tells of a damaged file, and hands the error on.
     void noteFailure(const foundation::Error& failure, foundation::Error* error);
+    // The cached statement with the values bound; invalid, the failure noted, when it cannot be prepared.
+    store::sqlite::Statement boundStatement(const QString& sql, const QVariantList& values, foundation::Error* error);
 
     QString m_path;
     std::unique_ptr<store::sqlite::Connection> m_connection;

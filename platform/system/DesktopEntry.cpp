@@ -75,6 +75,27 @@ QString unescapeValue(const QString& value)
     return text;
 }
 
+QHash<QByteArray, QString> mainGroupValues(const QByteArray& text)
+{
+    QHash<QByteArray, QString> values;
+    bool inMainGroup = false;
+    const QList<QByteArray> lines = text.split('\n');
+    for (const QByteArray& rawLine : lines) {
+        const QByteArray line = rawLine.trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        if (line.startsWith('[')) {
+            inMainGroup = line == mainGroupHeader;
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (!inMainGroup || equals <= 0)
+            continue;
+        values.insert(line.left(equals).trimmed(), unescapeValue(QString::fromUtf8(line.mid(equals + 1).trimmed())));
+    }
+    return values;
+}
+
 QString quoteExecArgument(const QString& argument)
 {
     QString body = argument;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -7,9 +9,16 @@
 
 namespace sys {
 
-// The parts of the freedesktop desktop-entry format that login items need: string escapes and
-// the quoting of the Exec key.
+// The parts of the freedesktop desktop-entry format that login items and application lookup
+// need: the main group's keys, string escapes and the quoting of the Exec key.
 namespace DesktopEntry {
+
+// The header line of the group that describes the entry itself.
+inline constexpr char mainGroupHeader[] = "[Desktop Entry]";
+
+// The keys of the main group with their values unescaped; a key given twice keeps its last value.
+// Comments, the keys of other groups and lines without a key are passed over.
+QHash<QByteArray, QString> mainGroupValues(const QByteArray& text);
 
 // The escapes of a string value: "\s", "\n", "\t", "\r" and "\\".
 QString escapeValue(const QString& text);

@@ -12,7 +12,6 @@
 namespace sys {
 namespace {
 
-const QByteArray mainGroup = "[Desktop Entry]";
 const QString entrySuffix = QStringLiteral(".desktop");
 
 bool failWith(QString* errorText, const QString& why)
@@ -44,7 +43,7 @@ QByteArray LoginItems::entryText(const QString& programPath, const QStringList& 
     const QString name = QFileInfo(programPath).fileName();
     QStringList command{programPath};
     command += arguments;
-    QByteArray text = mainGroup + '\n';
+    QByteArray text = QByteArray(DesktopEntry::mainGroupHeader) + '\n';
     text += "Type=Application\n";
     text += "Name=" + DesktopEntry::escapeValue(name).toUtf8() + '\n';
     text += "Exec=" + DesktopEntry::escapeValue(DesktopEntry::execCommand(command)).toUtf8() + '\n';
@@ -55,41 +54,15 @@ QByteArray LoginItems::entryText(const QString& programPath, const QStringList& 
 
 std::optional<LoginItem> LoginItems::parseEntry(const QByteArray& text, const QString& entryPath)
 {
-    bool inMainGroup = false;
-    QString exec;
-    QString type;
-    bool hidden = false;
-    bool disabled = false;
-    const QList<QByteArray> lines = text.split('\n');
-    for (const QByteArray& rawLine : lines) {
-        const QByteArray line = rawLine.trimmed();
-        if (line.isEmpty() || line.startsWith('#'))
-            continue;
-        if (line.startsWith('[')) {
-            inMainGroup = line == mainGroup;
-            continue;
-        }
-        if (!inMainGroup)
-            continue;
-        const qsizetype equals = line.indexOf('=');
-        if (equals <= 0)
-            continue;
-        const QByteArray key = line.left(equals).trimmed();
-        const QString value = DesktopEntry::unescapeValue(QString::fromUtf8(line.mid(equals + 1).trimmed()));
-        if (key == "Exec")
-            exec = value;
-        else if (key == "Type")
-            type = value;
-        else if (key == "Hidden")
-            hidden = isTrue(value);
-        else if (key == "X-GNOME-Autostart-enabled")
-            disabled = !isTrue(value);
-    }
+    const QHash<QByteArray, QString> values = DesktopEntry::mainGroupValues(text);
+    const QString type = values.value("Type");
+    const bool hidden = isTrue(values.value("Hidden"));
+    const bool disabled = values.contains("X-GNOME-Autostart-enabled") && !isTrue(values.value("X-GNOME-Autostart-enabled"));
     if (hidden || disabled || (!type.isEmpty() && type != QLatin1String("Application")))
         return std::nullopt;
     LoginItem item;
     item.entryPath = entryPath;
-    if (const std::optional<QStringList> command = DesktopEntry::splitExecCommand(exec); command && !command->isEmpty()) {
+    if (const std::optional<QStringList> command = DesktopEntry::splitExecCommand(values.value("Exec")); command && !command->isEmpty()) {
         item.programPath = command->first();
         item.arguments = command->mid(1);
     }

@@ -88,42 +88,17 @@ std::optional<ApplicationEntry> Workspace::readDesktopEntry(const QString& path)
     QFile file(path);
     if (file.size() > largestEntry || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    bool inMainGroup = false;
-    ApplicationEntry entry;
-    entry.path = path;
-    QString type;
-    QString exec;
-    bool hidden = false;
-    for (const QByteArray& rawLine : lines) {
-        const QByteArray line = rawLine.trimmed();
-        if (line.isEmpty() || line.startsWith('#'))
-            continue;
-        if (line.startsWith('[')) {
-            inMainGroup = line == "[Desktop Entry]";
-            continue;
-        }
-        const qsizetype equals = line.indexOf('=');
-        if (!inMainGroup || equals <= 0)
-            continue;
-        const QByteArray key = line.left(equals).trimmed();
-        const QString value = DesktopEntry::unescapeValue(QString::fromUtf8(line.mid(equals + 1).trimmed()));
-        if (key == "Name")
-            entry.name = value;
-        else if (key == "Exec")
-            exec = value;
-        else if (key == "Icon")
-            entry.icon = value;
-        else if (key == "StartupWMClass")
-            entry.startupWindowClass = value;
-        else if (key == "Type")
-            type = value;
-        else if (key == "Hidden")
-            hidden = isTrue(value);
-    }
+    const QHash<QByteArray, QString> values = DesktopEntry::mainGroupValues(file.readAll());
+    const QString type = values.value("Type");
+    const bool hidden = isTrue(values.value("Hidden"));
     if (hidden || (!type.isEmpty() && type != QLatin1String("Application")))
         return std::nullopt;
-    if (const std::optional<QStringList> command = DesktopEntry::splitExecCommand(exec))
+    ApplicationEntry entry;
+    entry.path = path;
+    entry.name = values.value("Name");
+    entry.icon = values.value("Icon");
+    entry.startupWindowClass = values.value("StartupWMClass");
+    if (const std::optional<QStringList> command = DesktopEntry::splitExecCommand(values.value("Exec")))
         entry.command = *command;
     return entry;
 }

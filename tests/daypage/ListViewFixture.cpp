@@ -1,5 +1,7 @@
 #include "ListViewFixture.h"
 
+#include "Core/model/Day.h"
+#include "Core/model/Diary.h"
 #include "Core/model/Element.h"
 #include "MacOS/daypage/elements/ElementViewController.h"
 #include "MacOS/shell/views/ManagedObjectViewDescriptor.h"
@@ -10,6 +12,24 @@
 #include <QProgressBar>
 
 namespace daypagetest {
+
+ListDayFixture::ListDayFixture(const QDateTime& firstDay)
+    : m_workspace(std::make_shared<testsupport::RecordingWorkspace>())
+{
+    static int fixturesBefore = 0;
+    m_date = firstDay.addDays(fixturesBefore++);
+    sys::Workspace::replaceShared(m_workspace);
+}
+
+ListDayFixture::~ListDayFixture()
+{
+    sys::Workspace::replaceShared(nullptr);
+}
+
+Day* ListDayFixture::shownDay() const
+{
+    return diary()->dayWithDate(m_date);
+}
 
 ShownElementView::ShownElementView(const QString& controllerClassName, Element* element, bool printing)
     : m_window(std::make_unique<QWidget>())

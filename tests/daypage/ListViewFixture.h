@@ -1,6 +1,9 @@
 #pragma once
 
+#include "DayPageFixture.h"
+
 #include "MacOS/shell/views/ContainerView.h"
+#include "support/RecordingWorkspace.h"
 
 #include <QObject>
 #include <QPushButton>
@@ -8,6 +11,7 @@
 
 #include <memory>
 
+class Day;
 class Element;
 
 namespace daypagetest {
@@ -28,6 +32,25 @@ public:
 private:
     std::unique_ptr<QWidget> m_window;
     ContainerView* m_container = nullptr;
+};
+
+// A diary of its own with a day of its own, for the tests of the views that list a day's items,
+// and a workspace in place of the desktop's that opens nothing but notes what it was asked.
+// The first fixture of a suite gets the day given, each one after it the next day.
+class ListDayFixture : public DayPageFixture {
+public:
+    explicit ListDayFixture(const QDateTime& firstDay);
+    ~ListDayFixture();
+
+    const QDateTime& date() const { return m_date; }
+    void setDate(const QDateTime& date) { m_date = date; }
+    // The day of that date, made when the diary has none yet.
+    Day* shownDay() const;
+    testsupport::RecordingWorkspace& workspace() const { return *m_workspace; }
+
+private:
+    QDateTime m_date;
+    std::shared_ptr<testsupport::RecordingWorkspace> m_workspace;
 };
 
 // The button of that title on the sheet that the window shows; none when none shows.

@@ -1,6 +1,5 @@
 #include "DayPageFixture.h"
 #include "ListViewFixture.h"
-#include "RecordingWorkspace.h"
 #include "support/LogWatch.h"
 #include "support/TestEnvironment.h"
 
@@ -39,17 +38,15 @@ class ApplicationsUsageViewTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<DayPageFixture> m_fixture;
-    std::shared_ptr<RecordingWorkspace> m_workspace;
+    std::unique_ptr<ListDayFixture> m_fixture;
     QTemporaryDir m_applications;
-    QDateTime m_date;
 
     ElementConfigurationNode* configuration() const
     {
         return ElementInfo::elementInfoForElementClass(&ApplicationsUsageElement::staticEntityClass())->configuration();
     }
 
-    ApplicationsUsageElement* usageElement() { return m_fixture->diary()->dayWithDate(m_date)->applicationsUsageElement(); }
+    ApplicationsUsageElement* usageElement() { return m_fixture->shownDay()->applicationsUsageElement(); }
 
     ApplicationsUsageElementItem* addUsage(const QString& bundleID, qint64 active)
     {
@@ -73,18 +70,13 @@ private Q_SLOTS:
 
     void init()
     {
-        m_fixture = std::make_unique<DayPageFixture>();
-        static int days = 0;
-        m_date = day(2022, 9, 1).addDays(days++);
-        m_workspace = std::make_shared<RecordingWorkspace>();
-        m_workspace->folders = {m_applications.path()};
-        sys::Workspace::replaceShared(m_workspace);
+        m_fixture = std::make_unique<ListDayFixture>(day(2022, 9, 1));
+        m_fixture->workspace().folders = {m_applications.path()};
         configuration()->setValue(QVariant(), ApplicationsUsageElementViewController::excludedApplicationsKey);
     }
 
     void cleanup()
     {
-        sys::Workspace::replaceShared(nullptr);
         m_fixture.reset();
     }
 
@@ -153,7 +145,7 @@ private Q_SLOTS:
 
     void anEmptyFutureDayShowsItsOwnViewButNotInPrint()
     {
-        m_date = DateAdditions::currentDiaryDateWithZeroTime().addDays(1);
+        m_fixture->setDate(DateAdditions::currentDiaryDateWithZeroTime().addDays(1));
         {
             ShownElementView shown(usageView, usageElement());
             auto* view = shown.controller<ApplicationsUsageElementViewController>();
@@ -173,12 +165,12 @@ private Q_SLOTS:
         ShownElementView shown(usageView, usageElement());
         auto* view = shown.controller<ApplicationsUsageElementViewController>();
         view->doubleClick(editor);
-        QCOMPARE(m_workspace->started, (QList<QStringList>{{QStringLiteral("/usr/bin/example-editor"), QStringLiteral("--new-window")}}));
+        QCOMPARE(m_fixture->workspace().started, (QList<QStringList>{{QStringLiteral("/usr/bin/example-editor"), QStringLiteral("--new-window")}}));
 
         testsupport::LogWatch log(QStringLiteral("there is no application with bundle id 'org.example.Gone'"));
         view->doubleClick(removed);
         QVERIFY(log.seen());
-        QCOMPARE(m_workspace->started.size(), 1);
+        QCOMPARE(m_fixture->workspace().started.size(), 1);
     }
 
     void iconsAreLookedUpOncePerApplicationAlsoWhenMissing()

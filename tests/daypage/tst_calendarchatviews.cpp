@@ -1,6 +1,5 @@
 #include "DayPageFixture.h"
 #include "ListViewFixture.h"
-#include "RecordingWorkspace.h"
 #include "support/LogWatch.h"
 #include "support/TestEnvironment.h"
 
@@ -41,20 +40,16 @@ class CalendarChatViewsTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<DayPageFixture> m_fixture;
-    std::shared_ptr<RecordingWorkspace> m_workspace;
-    QDateTime m_date;
-
-    Day* shownDay() { return m_fixture->diary()->dayWithDate(m_date); }
+    std::unique_ptr<ListDayFixture> m_fixture;
 
     CalendarElementEvent* addEvent(const QString& title, int hour)
     {
         auto* event = CalendarElementEvent::insert(&m_fixture->context());
         event->setTitle(title);
         event->setId(title);
-        event->setBeginDate(m_date.addSecs(hour * 3600));
-        event->setEndDate(m_date.addSecs((hour + 1) * 3600));
-        event->setElement(shownDay()->calendarElement());
+        event->setBeginDate(m_fixture->date().addSecs(hour * 3600));
+        event->setEndDate(m_fixture->date().addSecs((hour + 1) * 3600));
+        event->setElement(m_fixture->shownDay()->calendarElement());
         return event;
     }
 
@@ -64,9 +59,9 @@ private:
         chat->setID(partnerID);
         chat->setPartner(QStringLiteral("Ada"));
         chat->setPartnerID(partnerID);
-        chat->setStartedDate(QDateTime(m_date.date(), started, Qt::UTC));
-        chat->setUpdatedDate(QDateTime(m_date.date(), started, Qt::UTC).addSecs(600));
-        chat->setElement(shownDay()->chatElement());
+        chat->setStartedDate(QDateTime(m_fixture->date().date(), started, Qt::UTC));
+        chat->setUpdatedDate(QDateTime(m_fixture->date().date(), started, Qt::UTC).addSecs(600));
+        chat->setElement(m_fixture->shownDay()->chatElement());
         return chat;
     }
 
@@ -79,17 +74,12 @@ private Q_SLOTS:
 
     void init()
     {
-        m_fixture = std::make_unique<DayPageFixture>();
-        static int days = 0;
-        m_date = day(2021, 2, 1).addDays(days++);
-        m_workspace = std::make_shared<RecordingWorkspace>();
-        sys::Workspace::replaceShared(m_workspace);
+        m_fixture = std::make_unique<ListDayFixture>(day(2021, 2, 1));
     }
 
     void cleanup()
     {
         ChatClientBridge::replaceShared(nullptr);
-        sys::Workspace::replaceShared(nullptr);
         m_fixture.reset();
     }
 
@@ -98,7 +88,7 @@ private Q_SLOTS:
         addEvent(QStringLiteral("Dentist"), 9);
         CalendarElementEvent* kept = addEvent(QStringLiteral("Lunch"), 12);
         QVERIFY(m_fixture->context().save());
-        ShownElementView shown(QStringLiteral("CalendarElementViewController"), shownDay()->calendarElement());
+        ShownElementView shown(QStringLiteral("CalendarElementViewController"), m_fixture->shownDay()->calendarElement());
         auto* view = shown.controller<CalendarElementViewController>();
         QCOMPARE(view->visibleView(), view->dataView());
         QCOMPARE(view->summaryLine(), QStringLiteral("2"));
@@ -109,7 +99,7 @@ private Q_SLOTS:
         QVERIFY(confirm);
         confirm->click();
         QTRY_COMPARE(view->arrayController()->arrangedItems(), QList<store::ManagedObject*>{kept});
-        QCOMPARE(shownDay()->calendarElement()->events().size(), 2);
+        QCOMPARE(m_fixture->shownDay()->calendarElement()->events().size(), 2);
         QVERIFY(!m_fixture->context().hasChanges());
     }
 
@@ -117,11 +107,11 @@ private Q_SLOTS:
     {
         const QDateTime today = DateAdditions::currentDiaryDateWithZeroTime();
         for (const int offset : {-1, 0, 1}) {
-            m_date = today.addDays(offset);
-            ShownElementView calendar(QStringLiteral("CalendarElementViewController"), shownDay()->calendarElement());
+            m_fixture->setDate(today.addDays(offset));
+            ShownElementView calendar(QStringLiteral("CalendarElementViewController"), m_fixture->shownDay()->calendarElement());
             auto* calendarView = calendar.controller<CalendarElementViewController>();
             QCOMPARE(calendarView->visibleView(), offset > 0 ? calendarView->emptyViewFuture() : calendarView->emptyView());
-            ShownElementView chat(QStringLiteral("ChatElementViewController"), shownDay()->chatElement());
+            ShownElementView chat(QStringLiteral("ChatElementViewController"), m_fixture->shownDay()->chatElement());
             auto* chatView = chat.controller<ChatElementViewController>();
             QCOMPARE(chatView->visibleView(), offset > 0 ? chatView->emptyViewPast() : chatView->emptyViewTodayOrFuture());
         }
@@ -131,8 +121,8 @@ private Q_SLOTS:
     {
         CalendarElementEvent* event = addEvent(QStringLiteral("Dentist"), 9);
         QVERIFY(ICalHelper::openiCalAndShowEvent(event));
-        QCOMPARE(m_workspace->started.size(), 1);
-        QCOMPARE(m_workspace->started.first().last(), m_date.date().toString(Qt::ISODate));
+        QCOMPARE(m_fixture->workspace().started.size(), 1);
+        QCOMPARE(m_fixture->workspace().started.first().last(), m_fixture->date().date().toString(Qt::ISODate));
         // The day is one argument, whatever it holds.
         QCOMPARE(ICalHelper::commandForDay(QStringLiteral("/usr/bin/cal\n--date\n%@\n"), QStringLiteral("a; rm -rf ~")),
                  (QStringList{QStringLiteral("/usr/bin/cal"), QStringLiteral("--date"), QStringLiteral("a; rm -rf ~")}));
@@ -144,7 +134,7 @@ private Q_SLOTS:
         ChatElementItem* unknown = addChat(QStringLiteral("bob@chat.example.org"), QTime(15, 0));
         QStringList chosen;
         ChatClientBridge::replaceShared(std::make_unique<OneBuddyBridge>(&chosen));
-        ShownElementView shown(QStringLiteral("ChatElementViewController"), shownDay()->chatElement());
+        ShownElementView shown(QStringLiteral("ChatElementViewController"), m_fixture->shownDay()->chatElement());
         auto* view = shown.controller<ChatElementViewController>();
         view->doubleClick(known);
         QCOMPARE(chosen, QStringList{QStringLiteral("ada@chat.example.org")});
@@ -157,7 +147,7 @@ private Q_SLOTS:
     void aChatsStartShowsAsItsTimeOfDay()
     {
         addChat(QStringLiteral("ada@chat.example.org"), QTime(14, 5));
-        ShownElementView shown(QStringLiteral("ChatElementViewController"), shownDay()->chatElement());
+        ShownElementView shown(QStringLiteral("ChatElementViewController"), m_fixture->shownDay()->chatElement());
         auto* view = shown.controller<ChatElementViewController>();
         QCOMPARE(view->tableModel()->index(0, 1).data().toString(), QLocale().toString(QTime(14, 5), QLocale::ShortFormat));
         QCOMPARE(ChatItemStartedTimeValueTransformer().transformedValue(QVariant()).toString(), QString());
@@ -167,7 +157,7 @@ private Q_SLOTS:
     {
         addChat(QStringLiteral("a@x"), QTime(9, 0));
         addChat(QStringLiteral("b@x"), QTime(10, 0));
-        ShownElementView shown(QStringLiteral("ChatElementViewController"), shownDay()->chatElement());
+        ShownElementView shown(QStringLiteral("ChatElementViewController"), m_fixture->shownDay()->chatElement());
         auto* view = shown.controller<ChatElementViewController>();
         ElementItemTableView* table = view->chatTableView();
         view->arrayController()->setSelectionIndexes({0, 1});

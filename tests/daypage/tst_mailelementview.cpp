@@ -37,11 +37,9 @@ class MailElementViewTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<DayPageFixture> m_fixture;
+    std::unique_ptr<ListDayFixture> m_fixture;
 
-    // Each test lists the mails of a day of its own.
-    QDateTime m_date;
-    MailElement* mailElement() { return m_fixture->diary()->dayWithDate(m_date)->mailElement(); }
+    MailElement* mailElement() { return m_fixture->shownDay()->mailElement(); }
 
     MailElementItem* addMail(MailElement* element, const QString& subject, int minute)
     {
@@ -49,7 +47,7 @@ private:
         MailElementItem* item = MailElementItem::insertWithInternalID(context, QStringLiteral("<%1@example.org>").arg(subject));
         item->setSubject(subject);
         item->setFrom(QStringLiteral("Ada <ada@example.org>"));
-        item->setDate(m_date.addSecs(8 * 3600 + minute * 60));
+        item->setDate(m_fixture->date().addSecs(8 * 3600 + minute * 60));
         item->setElement(element);
         MailFile* file = MailFile::insert(context);
         file->setDiary(m_fixture->diary());
@@ -73,9 +71,7 @@ private Q_SLOTS:
 
     void init()
     {
-        m_fixture = std::make_unique<DayPageFixture>();
-        static int days = 0;
-        m_date = day(2022, 3, 4).addDays(days++);
+        m_fixture = std::make_unique<ListDayFixture>(day(2022, 3, 4));
     }
 
     void cleanup()

@@ -1,6 +1,5 @@
 #include "DayPageFixture.h"
 #include "ListViewFixture.h"
-#include "RecordingWorkspace.h"
 #include "support/TestEnvironment.h"
 
 #include "Core/elementsettings/MusicConfiguration.h"
@@ -27,11 +26,7 @@ class NewsMusicViewsTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<DayPageFixture> m_fixture;
-    std::shared_ptr<RecordingWorkspace> m_workspace;
-    QDateTime m_date;
-
-    Day* shownDay() { return m_fixture->diary()->dayWithDate(m_date); }
+    std::unique_ptr<ListDayFixture> m_fixture;
 
     NewsElementItem* addArticle(const QString& title, const QString& url)
     {
@@ -39,8 +34,8 @@ private:
         item->setInternalId(title);
         item->setTitle(title);
         item->setUrl(url);
-        item->setDate(m_date.addSecs(9 * 3600));
-        item->setElement(shownDay()->newsElement());
+        item->setDate(m_fixture->date().addSecs(9 * 3600));
+        item->setElement(m_fixture->shownDay()->newsElement());
         return item;
     }
 
@@ -51,7 +46,7 @@ private:
         item->setSong(song);
         item->setInterpret(QStringLiteral("Band"));
         item->setDuration(seconds);
-        item->setElement(shownDay()->musicElement());
+        item->setElement(m_fixture->shownDay()->musicElement());
         return item;
     }
 
@@ -69,17 +64,12 @@ private Q_SLOTS:
 
     void init()
     {
-        m_fixture = std::make_unique<DayPageFixture>();
-        static int days = 0;
-        m_date = day(2022, 7, 1).addDays(days++);
-        m_workspace = std::make_shared<RecordingWorkspace>();
-        sys::Workspace::replaceShared(m_workspace);
+        m_fixture = std::make_unique<ListDayFixture>(day(2022, 7, 1));
         musicConfiguration()->setMinimumSeconds(10);
     }
 
     void cleanup()
     {
-        sys::Workspace::replaceShared(nullptr);
         m_fixture.reset();
     }
 
@@ -89,7 +79,7 @@ private Q_SLOTS:
         addSong(QStringLiteral("Ten"), 10);
         addSong(QStringLiteral("Sixty"), 60);
         QVERIFY(m_fixture->context().save());
-        ShownElementView shown(QStringLiteral("MusicPageViewController"), shownDay()->musicElement());
+        ShownElementView shown(QStringLiteral("MusicPageViewController"), m_fixture->shownDay()->musicElement());
         auto* view = shown.controller<MusicPageViewController>();
         QCOMPARE(view->arrayController()->arrangedObjects().size(), 2);
         QCOMPARE(view->summaryLine(), QStringLiteral("2"));
@@ -101,14 +91,14 @@ private Q_SLOTS:
         musicConfiguration()->setMinimumSeconds(61);
         QCOMPARE(view->arrayController()->arrangedObjects().size(), 0);
         QCOMPARE(view->visibleView(), view->emptyView());
-        QVERIFY(!shownDay()->musicElement()->isEmpty());
+        QVERIFY(!m_fixture->shownDay()->musicElement()->isEmpty());
     }
 
     void deletingSongsSavesAndRemovesThem()
     {
         addSong(QStringLiteral("Gone"), 100);
         addSong(QStringLiteral("Kept"), 100);
-        ShownElementView shown(QStringLiteral("MusicPageViewController"), shownDay()->musicElement());
+        ShownElementView shown(QStringLiteral("MusicPageViewController"), m_fixture->shownDay()->musicElement());
         auto* view = shown.controller<MusicPageViewController>();
         view->arrayController()->setSelectionIndex(0);
         view->deleteSelectedItems();
@@ -117,8 +107,8 @@ private Q_SLOTS:
         confirm->click();
         QTRY_COMPARE(view->arrayController()->arrangedObjects().size(), 1);
         QVERIFY(!m_fixture->context().hasChanges());
-        QCOMPARE(shownDay()->musicElement()->items().size(), 1);
-        QCOMPARE(shownDay()->musicElement()->items().first()->song(), QStringLiteral("Kept"));
+        QCOMPARE(m_fixture->shownDay()->musicElement()->items().size(), 1);
+        QCOMPARE(m_fixture->shownDay()->musicElement()->items().first()->song(), QStringLiteral("Kept"));
     }
 
     void durationsReadInWords_data()
@@ -145,7 +135,7 @@ private Q_SLOTS:
         addArticle(QStringLiteral("First"), QStringLiteral("https://news.example.org/1"));
         addArticle(QStringLiteral("Second"), QStringLiteral("https://news.example.org/2"));
         QVERIFY(m_fixture->context().save());
-        ShownElementView shown(QStringLiteral("NewsElementViewController"), shownDay()->newsElement());
+        ShownElementView shown(QStringLiteral("NewsElementViewController"), m_fixture->shownDay()->newsElement());
         auto* view = shown.controller<NewsElementViewController>();
         QCOMPARE(view->visibleView(), view->dataView());
         view->arrayController()->setSelectionIndexes({0, 1});
@@ -155,7 +145,7 @@ private Q_SLOTS:
         QVERIFY(confirm);
         confirm->click();
         QTRY_COMPARE(view->arrayController()->arrangedObjects().size(), 0);
-        QCOMPARE(shownDay()->newsElement()->items().size(), 2);
+        QCOMPARE(m_fixture->shownDay()->newsElement()->items().size(), 2);
 
         auto* undo = qobject_cast<UndoController*>(m_fixture->diary()->undoController());
         QTRY_VERIFY(undo->undoManager()->canUndo());
@@ -181,7 +171,7 @@ private Q_SLOTS:
         QFETCH(bool, opened);
         NewsElementItem* item = addArticle(QStringLiteral("Article"), address);
         QCOMPARE(NewsElementItemMacOSURLOpener::openURL(item), opened);
-        QCOMPARE(m_workspace->opened.size(), opened ? 1 : 0);
+        QCOMPARE(m_fixture->workspace().opened.size(), opened ? 1 : 0);
     }
 };
 

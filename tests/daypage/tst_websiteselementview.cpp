@@ -1,6 +1,5 @@
 #include "DayPageFixture.h"
 #include "ListViewFixture.h"
-#include "RecordingWorkspace.h"
 #include "support/TestEnvironment.h"
 
 #include "Core/elementsettings/WebsiteConfigurationNode.h"
@@ -33,11 +32,9 @@ class WebsitesElementViewTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<DayPageFixture> m_fixture;
-    std::shared_ptr<RecordingWorkspace> m_workspace;
-    QDateTime m_date;
+    std::unique_ptr<ListDayFixture> m_fixture;
 
-    WebsitesElement* websitesElement() { return m_fixture->diary()->dayWithDate(m_date)->websitesElement(); }
+    WebsitesElement* websitesElement() { return m_fixture->shownDay()->websitesElement(); }
 
     WebsitesDomain* domainNamed(const QString& name)
     {
@@ -55,7 +52,7 @@ private:
             WebsitesElementItem* page = WebsitesElementItem::insert(&m_fixture->context());
             page->setUrl(QStringLiteral("%1://%2/page%3").arg(scheme, domain->name()).arg(i));
             page->setTitle(QStringLiteral("Page %1 of %2").arg(i).arg(domain->name()));
-            page->setLastUsedDate(m_date.addSecs(hour * 3600 + i * 60));
+            page->setLastUsedDate(m_fixture->date().addSecs(hour * 3600 + i * 60));
             page->setDomain(domain);
             page->setElement(websitesElement());
             pages.append(page);
@@ -80,17 +77,12 @@ private Q_SLOTS:
 
     void init()
     {
-        m_fixture = std::make_unique<DayPageFixture>();
-        static int days = 0;
-        m_date = day(2022, 5, 1).addDays(days++);
-        m_workspace = std::make_shared<RecordingWorkspace>();
-        sys::Workspace::replaceShared(m_workspace);
+        m_fixture = std::make_unique<ListDayFixture>(day(2022, 5, 1));
         configuration()->setOnlyShowHostNames(true);
     }
 
     void cleanup()
     {
-        sys::Workspace::replaceShared(nullptr);
         m_fixture.reset();
     }
 
@@ -209,14 +201,14 @@ private Q_SLOTS:
         auto* view = shown.controller<WebsitesElementViewController>();
         view->hostsArrayController()->setSelectionIndexes({0, 1});
         view->hostsTableView()->openSelectedWebsites();
-        QCOMPARE(m_workspace->opened.size(), 2);
-        QVERIFY(m_workspace->opened.contains(QUrl(QStringLiteral("http://secure.example.org"))));
+        QCOMPARE(m_fixture->workspace().opened.size(), 2);
+        QVERIFY(m_fixture->workspace().opened.contains(QUrl(QStringLiteral("http://secure.example.org"))));
 
-        m_workspace->opened.clear();
+        m_fixture->workspace().opened.clear();
         configuration()->setOnlyShowHostNames(false);
         view->arrayController()->setSelectionIndexes({0, 1});
         view->detailedTableView()->openSelectedWebsites();
-        QCOMPARE(m_workspace->opened, QList<QUrl>{QUrl(QStringLiteral("https://secure.example.org/page0"))});
+        QCOMPARE(m_fixture->workspace().opened, QList<QUrl>{QUrl(QStringLiteral("https://secure.example.org/page0"))});
     }
 };
 

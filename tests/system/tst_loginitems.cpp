@@ -91,6 +91,32 @@ private Q_SLOTS:
         QCOMPARE(*read, command);
     }
 
+    void readsOnlyTheMainGroupsKeys_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("keys");
+        QTest::newRow("plain") << QByteArray("[Desktop Entry]\nName=Editor\n") << QStringLiteral("Editor") << 1;
+        QTest::newRow("blanks around key and value") << QByteArray("[Desktop Entry]\n  Name =  Editor  \n") << QStringLiteral("Editor") << 1;
+        QTest::newRow("string escapes") << QByteArray("[Desktop Entry]\nName=\\sA\\tB\\\\\n") << QStringLiteral(" A\tB\\") << 1;
+        QTest::newRow("the last of a repeated key") << QByteArray("[Desktop Entry]\nName=One\nName=Two\n") << QStringLiteral("Two") << 1;
+        QTest::newRow("comments and lines without a key") << QByteArray("# Name=Comment\n[Desktop Entry]\n#Name=x\n=y\nz\nName=Editor\n") << QStringLiteral("Editor") << 1;
+        QTest::newRow("keys before any group") << QByteArray("Name=Loose\n[Desktop Entry]\nType=Application\n") << QString() << 1;
+        QTest::newRow("keys of an action group") << QByteArray("[Desktop Entry]\nName=Editor\n[Desktop Action new]\nName=New\nExec=x\n") << QStringLiteral("Editor") << 1;
+        QTest::newRow("no main group") << QByteArray("[Other]\nName=Editor\n") << QString() << 0;
+        QTest::newRow("utf-8") << QByteArray("[Desktop Entry]\nName=Caf\xc3\xa9\n") << QStringLiteral("Caf\u00e9") << 1;
+    }
+
+    void readsOnlyTheMainGroupsKeys()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, name);
+        QFETCH(int, keys);
+        const QHash<QByteArray, QString> values = DesktopEntry::mainGroupValues(text);
+        QCOMPARE(values.value("Name"), name);
+        QCOMPARE(values.size(), keys);
+    }
+
     void brokenQuotingNamesNoProgram()
     {
         QVERIFY(!DesktopEntry::splitExecCommand(QStringLiteral("\"/a b")).has_value());

@@ -1,3 +1,4 @@
+#include "support/RecordingWorkspace.h"
 #include "support/TestEnvironment.h"
 
 #include "platform/system/Workspace.h"
@@ -8,27 +9,6 @@
 #include <QTest>
 
 namespace {
-
-// Opens and starts nothing; notes what it was asked for.
-class NotingWorkspace : public sys::Workspace {
-public:
-    QList<QUrl> opened;
-    QList<QStringList> started;
-    QStringList folders;
-
-protected:
-    bool openWithDesktop(const QUrl& url) override
-    {
-        opened.append(url);
-        return true;
-    }
-    bool startProgram(const QString& program, const QStringList& arguments) override
-    {
-        started.append(QStringList{program} + arguments);
-        return true;
-    }
-    QStringList applicationFolders() const override { return folders; }
-};
 
 void writeFile(const QString& path, const QByteArray& contents)
 {
@@ -62,7 +42,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, address);
         QFETCH(bool, opened);
-        NotingWorkspace workspace;
+        testsupport::RecordingWorkspace workspace;
         QCOMPARE(workspace.openURL(QUrl(address)), opened);
         QCOMPARE(workspace.opened.size(), opened ? 1 : 0);
     }
@@ -80,7 +60,7 @@ private Q_SLOTS:
         const QString link = QDir(folder).filePath(QStringLiteral("2.emlx"));
         QVERIFY(QFile::link(outside, link));
 
-        NotingWorkspace workspace;
+        testsupport::RecordingWorkspace workspace;
         QVERIFY(workspace.openFile(inside, folder));
         QVERIFY(!workspace.openFile(outside, folder));
         QVERIFY(!workspace.openFile(link, folder));
@@ -98,7 +78,7 @@ private Q_SLOTS:
                   "[Desktop Entry]\nType=Application\nName=Browser\nExec=\"/opt/web browser/run\" --private\nStartupWMClass=Navigator\n");
         writeFile(QDir(applications.path()).filePath(QStringLiteral("hidden.desktop")),
                   "[Desktop Entry]\nType=Application\nName=Hidden\nExec=/usr/bin/hidden\nHidden=true\n");
-        NotingWorkspace workspace;
+        testsupport::RecordingWorkspace workspace;
         workspace.folders = {applications.path()};
         QVERIFY(workspace.absolutePathForApplicationIdentifier(QStringLiteral("org.example.Editor")).endsWith(QStringLiteral("org.example.Editor.desktop")));
         const QString browser = workspace.absolutePathForApplicationIdentifier(QStringLiteral("navigator"));

@@ -8,10 +8,8 @@
 #include "Core/model/ApplicationsUsageElement.h"
 #include "Core/model/ApplicationsUsageElementItem.h"
 #include "Core/registry/ElementInfo.h"
-#include "Core/store/ContextAdditions.h"
 #include "MacOS/preferences/filters/ElementFilterPredicateTransformers.h"
 #include "MacOS/shell/sheets/AlertSheet.h"
-#include "platform/objectstore/Context.h"
 #include "platform/system/Workspace.h"
 
 #include <QMenu>
@@ -34,10 +32,7 @@ ApplicationsUsageTableView::ApplicationsUsageTableView(ApplicationsUsageElementV
 
 void ApplicationsUsageTableView::deleteRows()
 {
-    m_controller->confirmDeletion(this, m_controller->arrayController()->selectedObjects(), [self = QPointer<ApplicationsUsageTableView>(this)] {
-        if (self)
-            self->deleteWithoutWarning();
-    });
+    m_controller->confirmDeletion(this, m_controller->arrayController()->selectedObjects(), &ApplicationsUsageTableView::deleteWithoutWarning);
 }
 
 void ApplicationsUsageTableView::showDeletionFailure()
@@ -45,26 +40,10 @@ void ApplicationsUsageTableView::showDeletionFailure()
     AlertSheet::beginSheetWithMessage(LocalizationAdditions::localizedStringForKey(this, QStringLiteral("unable_to_delete")), window());
 }
 
-// Only from a saved store, so that a failure rolls back the deletion alone.
 void ApplicationsUsageTableView::deleteWithoutWarning()
 {
-    Element* element = m_controller->element();
-    store::Context* context = element ? element->managedObjectContext() : nullptr;
-    if (!context)
-        return;
-    if (!ContextAdditions::save(*context)) {
+    if (!m_controller->deleteSelectedItemsBetweenSaves())
         showDeletionFailure();
-        return;
-    }
-    try {
-        for (store::ManagedObject* item : m_controller->arrayController()->selectedItems())
-            context->deleteObject(item);
-        if (!ContextAdditions::saveAndRollbackOnError(*context))
-            showDeletionFailure();
-    } catch (const foundation::Exception&) {
-        showDeletionFailure();
-        context->rollback();
-    }
 }
 
 ApplicationsUsageElementViewController::ApplicationsUsageElementViewController(QObject* parent)

@@ -72,10 +72,7 @@ QWidget* CalendarElementViewController::chooseVisibleView() const
 
 void CalendarElementViewController::deleteSelectedEvents()
 {
-    confirmDeletion(this, arrayController()->selectedObjects(), [self = QPointer<CalendarElementViewController>(this)] {
-        if (self)
-            self->deleteSelectedEventsWithoutWarning();
-    });
+    confirmDeletion(this, arrayController()->selectedObjects(), &CalendarElementViewController::deleteSelectedEventsWithoutWarning);
 }
 
 // The events stay, marked, so that the calendar does not bring them back; there is no undo.

@@ -101,10 +101,7 @@ QWidget* ChatElementViewController::chooseVisibleView() const
 
 void ChatElementViewController::deleteSelectedItems()
 {
-    confirmDeletion(this, arrayController()->selectedObjects(), [self = QPointer<ChatElementViewController>(this)] {
-        if (self)
-            self->deleteSelectedItemsWithoutWarning();
-    });
+    confirmDeletion(this, arrayController()->selectedObjects(), &ChatElementViewController::deleteSelectedItemsWithoutWarning);
 }
 
 void ChatElementViewController::deleteSelectedItemsWithoutWarning()

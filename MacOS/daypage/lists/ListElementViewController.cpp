@@ -3,6 +3,7 @@
 #include "Core/logging/LocalizationAdditions.h"
 #include "Core/model/Day.h"
 #include "Core/model/Element.h"
+#include "Core/store/ContextAdditions.h"
 #include "MacOS/shell/sheets/DeleteWarningSheet.h"
 #include "MacOS/shell/views/ContainerView.h"
 #include "platform/appkit/FrameWatcher.h"
@@ -235,6 +236,28 @@ void ListElementViewController::confirmDeletion(const QObject* actingObject, con
         if (acting)
             deleteWithoutWarning();
     });
+}
+
+bool ListElementViewController::deleteSelectedItemsBetweenSaves()
+{
+    store::Context* context = element() ? element()->managedObjectContext() : nullptr;
+    if (!context)
+        return true;
+    if (!ContextAdditions::save(*context)) {
+        log(QStringLiteral("unable to save before deleting items"));
+        return false;
+    }
+    try {
+        for (store::ManagedObject* item : m_arrayController->selectedItems())
+            context->deleteObject(item);
+        if (ContextAdditions::saveAndRollbackOnError(*context))
+            return true;
+        log(QStringLiteral("unable to save after deleting items"));
+    } catch (const foundation::Exception& exception) {
+        log(QStringLiteral("unable to delete items: %@"), exception);
+        context->rollback();
+    }
+    return false;
 }
 
 void ListElementViewController::dispose()

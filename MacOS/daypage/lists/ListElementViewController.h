@@ -16,6 +16,7 @@
 #include <QSet>
 
 #include <functional>
+#include <type_traits>
 #include <memory>
 
 class Day;
@@ -57,6 +58,17 @@ public:
     // Asks before the action deletes the selection: nothing happens for an empty one; the
     // question is the acting object's "confirm_delete".
     void confirmDeletion(const QObject* actingObject, const QVariantList& selection, std::function<void()> deleteWithoutWarning);
+    // The same with the acting object's own method, called only while the object lives.
+    template <class Acting>
+    void confirmDeletion(Acting* actingObject, const QVariantList& selection, void (std::type_identity_t<Acting>::*deleteWithoutWarning)())
+    {
+        confirmDeletion(static_cast<const QObject*>(actingObject), selection,
+                        [actingObject, deleteWithoutWarning] { (actingObject->*deleteWithoutWarning)(); });
+    }
+    // Deletes the selected items for good, from a saved store and saved again at once, so that a
+    // failure rolls back the deletion alone. False, logged, when it failed; a view without an
+    // element has nothing to delete.
+    bool deleteSelectedItemsBetweenSaves();
     // The window sheets go on.
     QWidget* sheetWindow() const;
 

@@ -4,8 +4,6 @@
 #include "MailElementValueTransformers.h"
 
 #include "Core/logging/LocalizationAdditions.h"
-#include "Core/model/Day.h"
-#include "Core/model/Diary.h"
 #include "Core/model/MailElement.h"
 #include "Core/model/MailElementItem.h"
 #include "Core/model/MailFile.h"
@@ -126,17 +124,13 @@ void MailElementViewController::updateMenuItems()
 
 void MailElementViewController::deleteSelectedEmails()
 {
-    confirmDeletion(this, arrayController()->selectedObjects(), [self = QPointer<MailElementViewController>(this)] {
-        if (self)
-            self->deleteSelectedEmailsWithoutWarning();
-    });
+    confirmDeletion(this, arrayController()->selectedObjects(), &MailElementViewController::deleteSelectedEmailsWithoutWarning);
 }
 
 void MailElementViewController::deleteSelectedEmailsWithoutWarning()
 {
     const QList<MailElementItem*> items = selectedItemsOf<MailElementItem>();
-    Day* day = elementDay();
-    auto* undo = day && day->diary() ? qobject_cast<UndoController*>(day->diary()->undoController()) : nullptr;
+    UndoController* undo = UndoController::ofDay(elementDay());
     if (items.isEmpty() || !undo) {
         if (!undo)
             error(QStringLiteral("unable to delete emails: no undo controller"));

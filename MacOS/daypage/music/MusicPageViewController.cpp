@@ -5,9 +5,7 @@
 #include "Core/model/MusicElement.h"
 #include "Core/model/MusicElementItem.h"
 #include "Core/registry/ElementInfo.h"
-#include "Core/store/ContextAdditions.h"
 #include "MacOS/preferences/filters/ElementFilterPredicateTransformers.h"
-#include "platform/objectstore/Context.h"
 
 #include <QMenu>
 
@@ -102,30 +100,12 @@ QWidget* MusicPageViewController::chooseVisibleView() const
 
 void MusicPageViewController::deleteSelectedItems()
 {
-    confirmDeletion(this, arrayController()->selectedObjects(), [self = QPointer<MusicPageViewController>(this)] {
-        if (self)
-            self->deleteSelectedItemsWithoutWarning();
-    });
+    confirmDeletion(this, arrayController()->selectedObjects(), &MusicPageViewController::deleteSelectedItemsWithoutWarning);
 }
 
-// Only from a saved store, so that a failure rolls back the deletion alone.
 void MusicPageViewController::deleteSelectedItemsWithoutWarning()
 {
-    store::Context* context = element() ? element()->managedObjectContext() : nullptr;
-    if (!context)
-        return;
-    if (!ContextAdditions::save(*context)) {
-        log(QStringLiteral("unable to save before deleting music items"));
-        return;
-    }
-    try {
-        for (MusicElementItem* item : selectedItemsOf<MusicElementItem>())
-            context->deleteObject(item);
-        if (!ContextAdditions::saveAndRollbackOnError(*context))
-            log(QStringLiteral("unable to save after deleting music items"));
-    } catch (const foundation::Exception&) {
-        context->rollback();
-    }
+    deleteSelectedItemsBetweenSaves();
 }
 
 void MusicPageViewController::dispose()

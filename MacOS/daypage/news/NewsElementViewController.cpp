@@ -1,8 +1,6 @@
 #include "NewsElementViewController.h"
 
 #include "Core/logging/LocalizationAdditions.h"
-#include "Core/model/Day.h"
-#include "Core/model/Diary.h"
 #include "Core/model/NewsElement.h"
 #include "Core/model/NewsElementItem.h"
 #include "Core/store/ContextAdditions.h"
@@ -93,17 +91,13 @@ void NewsElementViewController::openURL(const QList<NewsElementItem*>& items)
 
 void NewsElementViewController::deleteSelectedItems()
 {
-    confirmDeletion(this, arrayController()->selectedObjects(), [self = QPointer<NewsElementViewController>(this)] {
-        if (self)
-            self->deleteSelectedItemsWithoutWarning();
-    });
+    confirmDeletion(this, arrayController()->selectedObjects(), &NewsElementViewController::deleteSelectedItemsWithoutWarning);
 }
 
 void NewsElementViewController::deleteSelectedItemsWithoutWarning()
 {
     const QList<NewsElementItem*> items = selectedItemsOf<NewsElementItem>();
-    Day* day = elementDay();
-    auto* undo = day && day->diary() ? qobject_cast<UndoController*>(day->diary()->undoController()) : nullptr;
+    UndoController* undo = UndoController::ofDay(elementDay());
     if (items.isEmpty() || !undo)
         return;
     undo->deleteNewsItems(items);

@@ -316,7 +316,7 @@ void TokenElementViewController::controlTextDidEndEditing()
         const QStringList added = partsMissingIn(after, before);
         const QStringList removed = partsMissingIn(before, after);
         Day* day = m_tokenElement->day();
-        auto* undoController = day && day->diary() ? qobject_cast<UndoController*>(day->diary()->undoController()) : nullptr;
+        UndoController* undoController = UndoController::ofDay(day);
         if ((!added.isEmpty() || !removed.isEmpty()) && undoController)
             registerUndo(*undoController, added, removed, day->date());
     }

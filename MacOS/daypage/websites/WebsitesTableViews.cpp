@@ -4,8 +4,6 @@
 #include "WebsitesValueTransformers.h"
 
 #include "Core/logging/LocalizationAdditions.h"
-#include "Core/model/Day.h"
-#include "Core/model/Diary.h"
 #include "Core/model/WebsitesDomain.h"
 #include "Core/model/WebsitesElementItem.h"
 #include "MacOS/shell/dispose/DisposeCenter.h"
@@ -62,17 +60,13 @@ void WebsitesTableView::deleteSelectedWebsites()
 {
     if (!m_rows)
         return;
-    m_controller->confirmDeletion(this, m_rows->selectedObjects(), [self = QPointer<WebsitesTableView>(this)] {
-        if (self)
-            self->deleteSelectedWebsitesWithoutWarning();
-    });
+    m_controller->confirmDeletion(this, m_rows->selectedObjects(), &WebsitesTableView::deleteSelectedWebsitesWithoutWarning);
 }
 
 void WebsitesTableView::deleteSelectedWebsitesWithoutWarning()
 {
     const QList<WebsitesElementItem*> pages = selectedPages();
-    Day* day = m_controller->elementDay();
-    auto* undo = day && day->diary() ? qobject_cast<UndoController*>(day->diary()->undoController()) : nullptr;
+    UndoController* undo = UndoController::ofDay(m_controller->elementDay());
     if (pages.isEmpty() || !undo)
         return;
     m_deleteProgressSheet.reset(pages.size() > quietDeletions ? ProgressSheetController::startedProgressSheet(window()) : nullptr);

@@ -1,4 +1,5 @@
 #include "DayPaths.h"
+#include "FetchParts.h"
 
 #include "Core/model/Day.h"
 #include "Core/store/ContextAdditions.h"
@@ -10,9 +11,6 @@ namespace DayPaths {
 
 namespace {
 
-// Well below SQLite's limit of bound values.
-constexpr qsizetype objectsPerFetch = 10000;
-
 // Reads every object that is still a fault, a few thousand of one class at a time.
 void load(store::Context& context, const QList<store::ManagedObject*>& objects)
 {
@@ -22,9 +20,9 @@ void load(store::Context& context, const QList<store::ManagedObject*>& objects)
             faults[&object->entityClass()].append(object);
     }
     for (auto group = faults.cbegin(); group != faults.cend(); ++group) {
-        for (qsizetype first = 0; first < group.value().size(); first += objectsPerFetch) {
+        for (qsizetype first = 0; first < group.value().size(); first += valuesPerFetch) {
             ContextAdditions::fetchObjectsIdsOnly(context, *group.key(),
-                                                  store::Predicate::withFormat(QStringLiteral("SELF IN %@"), group.value().mid(first, objectsPerFetch)),
+                                                  store::Predicate::withFormat(QStringLiteral("SELF IN %@"), group.value().mid(first, valuesPerFetch)),
                                                   true);
         }
     }

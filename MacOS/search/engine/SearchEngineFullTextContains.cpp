@@ -3,6 +3,7 @@
 #include "SearchEngine.h"
 
 #include "DayPaths.h"
+#include "FetchParts.h"
 
 #include "MacOS/search/index/FullTextIndex.h"
 
@@ -15,14 +16,6 @@
 #include "Core/model/TextElement.h"
 #include "Core/model/WebsitesElement.h"
 #include "Core/store/ContextAdditions.h"
-
-namespace {
-
-// The list of document numbers goes to the store in parts, each well below SQLite's limit
-// of bound values.
-constexpr qsizetype documentsPerFetch = 10000;
-
-} // namespace
 
 struct SearchEngine::FullTextContainsKind {
     IndexedKindID index;
@@ -58,9 +51,9 @@ QSet<Day*> SearchEngine::fetchFullTextContains(const FullTextContainsKind& kind,
     const QList<qint32> documents = index(kind.index)->queryDocumentIds(text);
     const IndexedKind& indexedKind = IndexedKinds::kind(kind.index);
     QSet<Day*> days;
-    for (qsizetype first = 0; first < documents.size(); first += documentsPerFetch) {
+    for (qsizetype first = 0; first < documents.size(); first += valuesPerFetch) {
         QVariantList numbers;
-        for (const qint32 document : documents.mid(first, documentsPerFetch))
+        for (const qint32 document : documents.mid(first, valuesPerFetch))
             numbers.append(qint64(document));
         QList<store::ManagedObject*> holders;
         try {

@@ -17,6 +17,11 @@ UndoController::UndoController(QObject* parent)
 
 UndoController::~UndoController() = default;
 
+UndoController* UndoController::ofDay(const Day* day)
+{
+    return day && day->diary() ? qobject_cast<UndoController*>(day->diary()->undoController()) : nullptr;
+}
+
 // A step that fails must not escape into the manager, which would stay in the middle of an
 // undo for good.
 void UndoController::registerUndo(Step step)

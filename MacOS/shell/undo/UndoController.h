@@ -41,6 +41,9 @@ public:
     explicit UndoController(QObject* parent = nullptr);
     ~UndoController() override;
 
+    // The undo controller of the day's diary; none without a day or for a diary without one.
+    static UndoController* ofDay(const Day* day);
+
     Diary* diary() const { return m_diary; }
     void setDiary(Diary* diary) { m_diary = diary; }
 

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QUrl>
 
-namespace daypagetest {
+namespace testsupport {
 
 // A workspace that opens and starts nothing but notes what it was asked to open or start.
 class RecordingWorkspace : public sys::Workspace {
@@ -29,4 +29,4 @@ protected:
     QStringList applicationFolders() const override { return folders; }
 };
 
-} // namespace daypagetest
+} // namespace testsupport
