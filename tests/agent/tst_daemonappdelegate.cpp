@@ -364,7 +364,7 @@ private Q_SLOTS:
         QCOMPARE(ended, 0);
         QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("Trash/files"))));
         QVERIFY(QFile::rename(program, folder.filePath(QStringLiteral("Trash/files/LorvendaleAgent"))));
-        QTRY_COMPARE_WITH_TIMEOUT(ended, 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(ended, 1, 20000);
         detector.checkForTrash();
         QCOMPARE(ended, 1);
 

@@ -1,3 +1,4 @@
+#include "support/LogWatch.h"
 #include "support/TestEnvironment.h"
 
 #include "CalendarFixtures.h"
@@ -310,9 +311,10 @@ private Q_SLOTS:
         QueryController& occurrences = *collector()->occurrenceQueryController();
         occurrences.setRetryInterval(1h);
         std::unique_ptr<store::sqlite::Connection> other = m_fixture->holdWriteLock();
+        const testsupport::LogWatch keptPosition(QStringLiteral("not every found item was stored"));
         occurrences.queryFoundItems(*occurrences.query(), {item(QStringLiteral("talk"))}, DateAdditions::currentDiaryDate().addDays(5));
-        QTRY_COMPARE(occurrences.queuedItemCount(), 0);
-        QTest::qWait(50);
+        QTRY_VERIFY(keptPosition.seen());
+        QCOMPARE(occurrences.queuedItemCount(), 0);
         QCOMPARE(node()->value(DaemonCalendarDataCollector::occurrenceReachedDateKey), position);
         QVERIFY(!m_fixture->context().hasChanges());
         QVERIFY(other->exec(QStringLiteral("ROLLBACK"), nullptr));
@@ -345,9 +347,10 @@ private Q_SLOTS:
         // A result that arrives after the query stopped is dropped.
         query.startFromDate(diary(3, 1));
         QVERIFY(query.isFetching());
+        const testsupport::LogWatch dropped(QStringLiteral("received result too late"));
         query.stop();
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("received result too late")));
-        QTest::qWait(300);
+        QTRY_VERIFY(dropped.seen());
         QCOMPARE(reports.items.size(), 1);
     }
 };

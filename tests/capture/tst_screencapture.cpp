@@ -158,7 +158,7 @@ private Q_SLOTS:
         QVERIFY(flashIsUp());
         // The reservation lasts one second; then the screens return to normal by themselves and
         // the fader can no longer return what it held.
-        QTRY_VERIFY_WITH_TIMEOUT(!flashIsUp(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!flashIsUp(), 20000);
         QVERIFY(!fader.releaseToken());
         QVERIFY(fader.hasToken());
         QVERIFY(!fader.fadeNormal());

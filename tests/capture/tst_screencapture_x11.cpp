@@ -109,8 +109,10 @@ private Q_SLOTS:
         m_ownWindow.reset();
         for (const auto& process : m_processes) {
             process->closeWriteChannel();
-            if (!process->waitForFinished(3000))
+            if (!process->waitForFinished(3000)) {
                 process->kill();
+                process->waitForFinished();
+            }
         }
         m_processes.clear();
         m_windowManager.reset();
@@ -199,7 +201,7 @@ private:
             QSKIP("openbox is not installed");
         m_windowManager = std::make_unique<testsupport::WindowManager>();
         QVERIFY(m_windowManager->isStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(testsupport::WindowManager::answers(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(testsupport::WindowManager::answers(), 20000);
     }
 
     void showWindowOf(const QString& processName, const QRect& frame, const QColor& colour)

@@ -1,3 +1,4 @@
+#include "support/LogWatch.h"
 #include "support/TestEnvironment.h"
 
 #include "CaptureFakes.h"
@@ -129,7 +130,7 @@ private Q_SLOTS:
     {
         ScreenCapturePreviewView view;
         view.start();
-        QTRY_COMPARE_WITH_TIMEOUT(m_grabber->grabs.load(), 2, ScreenCapturePreviewView::captureIntervalMilliseconds + 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_grabber->grabs.load(), 2, 4 * ScreenCapturePreviewView::captureIntervalMilliseconds);
         const auto requests = m_grabber->requests();
         QCOMPARE(requests.at(0).thread, requests.at(1).thread);
         view.stop();
@@ -144,9 +145,14 @@ private Q_SLOTS:
         ScreenCapturePreviewView view;
         view.resize(100, 100);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^ScreenCaptureHelper: ")));
+        // The failure is logged on the capture thread, which then hands the empty picture and
+        // the spinner's stop to the view.
+        const testsupport::LogWatch failed(QStringLiteral("ScreenCaptureHelper: "));
         view.start();
-        QTRY_COMPARE(m_grabber->grabs.load(), 1);
-        QTest::qWait(150);
+        QVERIFY(view.isSpinning());
+        QTRY_VERIFY(failed.seen());
+        QTRY_VERIFY(!view.isSpinning());
+        QCOMPARE(m_grabber->grabs.load(), 1);
         QVERIFY(view.image().isNull());
         const QImage first = view.grab().toImage();
         QTest::qWait(250);

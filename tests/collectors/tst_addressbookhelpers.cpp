@@ -7,6 +7,7 @@
 #include "MacOS/collectors/addressbook/PersonNamesToIgnore.h"
 #include "MacOS/collectors/addressbook/PersonsAddressBookHelper.h"
 #include "MacOS/collectors/addressbook/PersonsBlacklistItem.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/sources/AddressBook.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,19 @@ QByteArray card(const QByteArray& uid, const QByteArray& name, const QList<QByte
         text += "ADR:" + address + "\n";
     return text + "END:VCARD\n";
 }
+
+// Counts the book's announcements that it read its folder again: once the test sees one, whoever
+// follows the book has heard it too.
+class BookReloads : public QObject {
+public:
+    explicit BookReloads(const sources::AddressBook* book)
+    {
+        foundation::NotificationCenter::defaultCenter().addObserver(
+            this, sources::AddressBook::databaseChangedExternallyNotification, book, [this](const foundation::Notification&) { ++count; });
+    }
+
+    int count = 0;
+};
 
 } // namespace
 
@@ -76,8 +90,9 @@ private Q_SLOTS:
         // Without observers the book is not followed.
         observer.reset();
         QCOMPARE(helper.observerCount(), 0);
+        const BookReloads reloads(m_book.get());
         writeOwnCard({"only@example.net"});
-        QTest::qWait(600);
+        QTRY_VERIFY_WITH_TIMEOUT(reloads.count > 0, 10000);
         QCOMPARE(helper.ownEmailAddresses().size(), 3);
         helper.updateOwnAddresses();
         QCOMPARE(helper.ownEmailAddresses(), QStringList{QStringLiteral("only@example.net")});
@@ -132,8 +147,9 @@ private Q_SLOTS:
         QCOMPARE(helper.allPersonNames().last(), QStringLiteral("Zoe Zed"));
 
         helper.dispose();
+        const BookReloads reloads(m_book.get());
         QVERIFY(testsupport::writeFile(m_folder.filePath(QStringLiteral("late.vcf")), card("7", "Late;Larry")));
-        QTest::qWait(600);
+        QTRY_VERIFY_WITH_TIMEOUT(reloads.count > 0, 10000);
         QCOMPARE(changed.size(), 1);
     }
 

@@ -218,13 +218,17 @@ private Q_SLOTS:
         const QString key = uniqueKey("Disposed");
         ConfigurationNode writer(key);
         ConfigurationNode disposed(key);
+        ConfigurationNode listener(key);
+        QSignalSpy heard(&listener, &ConfigurationNode::valueChanged);
         writer.setValue(QStringLiteral("before"), QStringLiteral("Name"));
+        QTRY_COMPARE(heard.count(), 1);
         disposed.dispose();
         QVERIFY(disposed.isDisposed());
         QSignalSpy changes(&disposed, &ConfigurationNode::valueChanged);
         writer.setValue(QStringLiteral("after"), QStringLiteral("Name"));
         QVERIFY(sys::DistributedNotificationCenter::defaultCenter().flush());
-        QTest::qWait(200);
+        // A node still listening hears the write: the disposed one would have by then.
+        QTRY_COMPARE(heard.count(), 2);
         QCOMPARE(changes.count(), 0);
         QVERIFY(!disposed.value(QStringLiteral("Name")).isValid());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("disposed node")));

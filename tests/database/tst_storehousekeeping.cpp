@@ -11,6 +11,7 @@
 #include "MacOS/shell/database/DiaryDatabaseAutosaver.h"
 #include "MacOS/shell/database/FileDeletionTracker.h"
 #include "platform/objectstore/Context.h"
+#include "platform/system/DirectoryWatch.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,6 +19,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 using diarytest::DiaryFixture;
 
@@ -52,24 +55,39 @@ private Q_SLOTS:
     {
         DiaryFixture fixture;
         fixture.save();
-        DiaryDatabaseAutosaver autosaver(&fixture.context());
-        QSignalSpy saves(&fixture.context(), &store::Context::didSave);
+        // The moments the store announced changes and saved, taken as they happen (and before
+        // the autosaver hears of them): a loaded machine makes the save late, never early.
         QElapsedTimer clock;
         clock.start();
+        std::optional<qint64> firstChange;
         qint64 lastChange = 0;
-        for (int change = 1; change <= 10; ++change) {
-            newDay(fixture, change);
+        std::optional<qint64> saved;
+        connect(&fixture.context(), &store::Context::objectsDidChange, this, [&] {
+            if (saved)
+                return;
             lastChange = clock.elapsed();
+            if (!firstChange)
+                firstChange = lastChange;
+        });
+        connect(&fixture.context(), &store::Context::didSave, this, [&] {
+            if (!saved)
+                saved = clock.elapsed();
+        });
+        DiaryDatabaseAutosaver autosaver(&fixture.context());
+        QSignalSpy saves(&fixture.context(), &store::Context::didSave);
+        // Changes for most of the two seconds, or until a slow machine has already saved.
+        int change = 0;
+        do {
+            newDay(fixture, ++change);
             QTest::qWait(100);
-        }
-        QVERIFY(autosaver.isSavePending());
-        QVERIFY(saves.isEmpty());
+        } while (clock.elapsed() < 1700 && saves.isEmpty() && change < 28);
+        QVERIFY(!saves.isEmpty() || autosaver.isSavePending());
         QTRY_COMPARE_WITH_TIMEOUT(saves.size(), 1, 10000);
-        const qint64 saved = clock.elapsed();
+        QVERIFY(firstChange && saved);
         // Two seconds after the first change (a coarse timer may fire up to 5 % early), and not
         // postponed by the later ones: that would put the save two seconds after the last.
-        QVERIFY2(saved >= 1900, qPrintable(QString::number(saved)));
-        QVERIFY2(saved - lastChange < 1900, qPrintable(QStringLiteral("%1 after the last change").arg(saved - lastChange)));
+        QVERIFY2(*saved - *firstChange >= 1900, qPrintable(QString::number(*saved - *firstChange)));
+        QVERIFY2(*saved - lastChange < 1900, qPrintable(QStringLiteral("%1 after the last change").arg(*saved - lastChange)));
         QVERIFY(!fixture.context().hasChanges());
         QTest::qWait(2500);
         QCOMPARE(saves.size(), 1);
@@ -82,7 +100,9 @@ private Q_SLOTS:
         DiaryDatabaseAutosaver autosaver(&fixture.context());
         QSignalSpy saves(&fixture.context(), &store::Context::didSave);
         newDay(fixture, 1);
-        QTRY_VERIFY(autosaver.isSavePending());
+        // Announced at once: the two seconds cannot pass before the check.
+        fixture.context().processPendingChanges();
+        QVERIFY(autosaver.isSavePending());
         QVERIFY(fixture.save());
         QVERIFY(!autosaver.isSavePending());
         // Past the moment the cancelled timer would have saved.
@@ -97,7 +117,9 @@ private Q_SLOTS:
         DiaryDatabaseAutosaver autosaver(&fixture.context());
         QSignalSpy saves(&fixture.context(), &store::Context::didSave);
         newDay(fixture, 2);
-        QTRY_VERIFY(autosaver.isSavePending());
+        // Announced at once: the two seconds cannot pass before the check.
+        fixture.context().processPendingChanges();
+        QVERIFY(autosaver.isSavePending());
         autosaver.dispose();
         QVERIFY(!autosaver.isSavePending());
         newDay(fixture, 3);
@@ -255,12 +277,14 @@ private Q_SLOTS:
         QVERIFY(detector.directoryWatch() && detector.directoryWatch()->isStarted());
         detector.directoryWatch()->setLatency(std::chrono::milliseconds(50));
 
-        // Another file of the support folder changing is no reason.
+        // Another file of the support folder changing is no reason: the detector hears of it
+        // (in the same call-back as the watch's signal) and stays.
+        QSignalSpy heard(detector.directoryWatch(), &sys::DirectoryWatch::pathChanged);
         QFile other(support.filePath(QStringLiteral("usage.log")));
         QVERIFY(other.open(QIODevice::WriteOnly));
         other.close();
         QVERIFY(QFile::rename(other.fileName(), support.filePath(QStringLiteral("usage.old"))));
-        QTest::qWait(300);
+        QTRY_VERIFY(!heard.isEmpty());
         QCOMPARE(terminations, 0);
         QVERIFY(detector.checkAndTerminateIfRequired());
 

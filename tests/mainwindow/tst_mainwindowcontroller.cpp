@@ -314,10 +314,14 @@ private Q_SLOTS:
         QCOMPARE(record().selectedDays, QList<QDateTime>{DateAdditions::currentDiaryDateWithZeroTime()});
         QCOMPARE(record().textSelections, 1);
 
-        // A disposed controller no longer hears it.
+        // A disposed controller no longer hears it, though others still do.
         controller.dispose();
+        const QObject bystander;
+        int heard = 0;
+        sys::DistributedNotificationCenter::defaultCenter().addObserver(&bystander, MainWindowController::showCurrentPageNotificationName,
+            [&heard](const sys::DistributedNotification&) { ++heard; });
         QVERIFY(sys::DistributedNotificationCenter::defaultCenter().post(MainWindowController::showCurrentPageNotificationName));
-        QTest::qWait(300);
+        QTRY_VERIFY(heard > 0);
         QCOMPARE(record().textSelections, 1);
     }
 

@@ -81,7 +81,7 @@ private Q_SLOTS:
 
     void anAgentThatAnswersTooLateIsReplaced()
     {
-        m_agents->setMode(QStringLiteral("late=1500"));
+        m_agents->setMode(QStringLiteral("late=30000"));
         const qint64 agent = startRegisteredAgent();
         QVERIFY(agent);
         auto controller = makeController(AgentUsage::always);

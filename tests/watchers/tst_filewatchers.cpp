@@ -1,4 +1,5 @@
 #include "support/FileTimes.h"
+#include "support/LogWatch.h"
 #include "support/TestEnvironment.h"
 
 #include "MacOS/collectors/watchers/ApplicationRunningDetector.h"
@@ -177,8 +178,11 @@ private Q_SLOTS:
         QCOMPARE(delegate.reports.first(), QVariantList{start});
         QTRY_COMPARE(watched->fetchCount(), 2);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("outdated fetch results from date")));
-        watched->released.release();
-        QTest::qWait(200);
+        {
+            const testsupport::LogWatch dropped(QStringLiteral("outdated fetch results from date"));
+            watched->released.release();
+            QTRY_VERIFY(dropped.seen());
+        }
         QCOMPARE(delegate.reports.size(), 1);
 
         // The position moved on meanwhile: the late result is dropped.

@@ -226,12 +226,16 @@ private Q_SLOTS:
         node()->setValue(QDateTime::currentDateTimeUtc().addSecs(-3600), QueryCollector::reachedDateKey);
         startCollecting();
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("missing title$")));
+        // The two files may be read in separate passes: the one left out shows only in the log.
+        const testsupport::LogWatch untitledLeftOut(QStringLiteral("missing title"));
         QVERIFY(testsupport::writeFile(folder + QStringLiteral("/a.webhistory"),
             foundation::PropertyList::writeXml(QVariantMap{{QStringLiteral("URL"), QStringLiteral("https://example.org/safari")}, {QStringLiteral("Name"), QStringLiteral("Safari page")}})));
         QVERIFY(testsupport::writeFile(folder + QStringLiteral("/b.webhistory"),
             foundation::PropertyList::writeXml(QVariantMap{{QStringLiteral("URL"), QStringLiteral("https://example.org/untitled")}})));
         QTRY_COMPARE_WITH_TIMEOUT(allPages().size(), 1, 20000);
         QCOMPARE(allPages().first()->title(), QStringLiteral("Safari page"));
+        QTRY_VERIFY_WITH_TIMEOUT(untitledLeftOut.seen(), 20000);
+        QCOMPARE(allPages().size(), 1);
     }
 
     // The visits in Firefox's write-ahead log count too; pages without a title do not; titles in

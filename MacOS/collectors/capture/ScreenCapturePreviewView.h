@@ -32,6 +32,8 @@ public:
     bool start();
     void stop();
     bool isStarted() const { return m_started; }
+    // From the start until the first capture has come back, failed or not.
+    bool isSpinning() const { return m_spinningTimer.isActive(); }
 
     void showOnWindow() override;
     void hideFromWindow() override;
