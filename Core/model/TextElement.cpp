@@ -4,6 +4,7 @@
 #include "SearchHighlighting.h"
 
 #include "Core/logging/ErrorAdditions.h"
+#include "platform/appkit/RtfWriter.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/objectstore/Context.h"
 
@@ -63,13 +64,13 @@ bool TextElement::setText(const appkit::AttributedText& text, foundation::Error*
         ErrorAdditions::deliver(textError(QStringLiteral("The stored text cannot be read, so it is kept as it is and not replaced.")), error, *this);
         return false;
     }
-    return replaceReadableText(text, error);
+    return replaceReadableText(text.document(), error);
 }
 
-bool TextElement::replaceReadableText(const appkit::AttributedText& text, foundation::Error* error)
+bool TextElement::replaceReadableText(const QTextDocument& document, foundation::Error* error)
 {
     QString why;
-    const std::optional<QByteArray> data = text.readableRtf(&why);
+    const std::optional<QByteArray> data = appkit::RtfWriter::writeReadable(document, &why);
     if (!data) {
         ErrorAdditions::deliver(textError(QStringLiteral("The text cannot be stored: %1 The stored text is kept.").arg(why)), error, *this);
         return false;
@@ -108,7 +109,7 @@ void TextElement::deleteContents()
         return;
     }
     foundation::NotificationCenter::defaultCenter().post(willDeleteTextNotification, this);
-    replaceReadableText(appkit::AttributedText());
+    replaceReadableText(appkit::AttributedText().document());
 }
 
 QVariant TextElement::highlightsForPredicate(const store::Predicate& predicate)

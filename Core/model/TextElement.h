@@ -37,6 +37,13 @@ public:
     }
     // Whether `textData` holds a text: none at all, or rich text that can be read.
     bool isTextReadable() const;
+    // For an editor that loaded the stored text, so it is known to be readable: stores the
+    // editor's document without a copy. False, with the reason, and the stored text kept, when
+    // the text would be too large to be read back.
+    bool storeEditedText(const QTextDocument& document, foundation::Error* error = nullptr)
+    {
+        return replaceReadableText(document, error);
+    }
 
     // True for no data and a text without characters; data that are no readable text are not
     // empty.
@@ -52,5 +59,5 @@ protected:
 
 private:
     // What setText does once the stored text is known to be readable, so it is not read twice.
-    bool replaceReadableText(const appkit::AttributedText& text, foundation::Error* error = nullptr);
+    bool replaceReadableText(const QTextDocument& document, foundation::Error* error = nullptr);
 };

@@ -14,9 +14,13 @@
 #include "MacOS/search/SearchHighlight.h"
 #include "MacOS/shell/views/ManagedObjectViewDescriptor.h"
 #include "platform/appkit/FrameWatcher.h"
+#include "platform/appkit/RtfReader.h"
+#include "platform/appkit/Sheet.h"
+#include "platform/appkit/Window.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -427,6 +431,34 @@ private Q_SLOTS:
         editor.controller->dispose();
         editor.controller.reset();
         QCOMPARE(element->textData(), QByteArray("{\\rtf1 broken"));
+    }
+
+    void aTextTooLargeToBeReadBackIsRefusedAndTheStoredOneKept()
+    {
+        TextElement* element = textOf(today);
+        QVERIFY(element->setText(appkit::AttributedText(QStringLiteral("kept"))));
+        const QByteArray stored = element->textData();
+        QWidget window;
+        Editor editor(element);
+        editor.controller->view()->setParent(&window);
+        // Each of these letters takes seven bytes of rich text: lines of them, so that the editor
+        // lays them out quickly, a little more than the reader takes.
+        const QString line = QString(999, QChar(0x0436)) + QLatin1Char('\n');
+        editor.text()->insertPlainText(line.repeated(appkit::RtfReader::MaximumInputSize / (7 * 999) + 2));
+        const testsupport::LogWatch refused(QStringLiteral("The text takes more than 64 MB as rich text"));
+        editor.timer->fire();
+        QVERIFY(refused.seen());
+        QCOMPARE(element->textData(), stored);
+        appkit::Window* told = appkit::attachedSheet(&window);
+        QVERIFY(told);
+        QVERIFY(told->findChild<QLabel*>() && told->grab().width() > 0);
+
+        // Told once: later saves of a text that is still too large only log.
+        appkit::endSheet(told, 0);
+        editor.type(QStringLiteral("!"));
+        editor.timer->fire();
+        QVERIFY(!appkit::attachedSheet(&window));
+        QCOMPARE(element->textData(), stored);
     }
 };
 

@@ -10,7 +10,7 @@
 #include "Core/registry/ElementInfo.h"
 #include "platform/appkit/FrameWatcher.h"
 #include "platform/appkit/RtfReader.h"
-#include "platform/appkit/RtfWriter.h"
+#include "platform/appkit/ErrorPresentation.h"
 #include "platform/foundation/NotificationCenter.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -151,9 +151,24 @@ void TextElementViewController::storeText()
 {
     // The store's own notice of the change must not load the text again: that would move the caret.
     m_storingText = true;
+    foundation::Error refusal;
     // Written straight from the editor's document: a copy of a long text first costs as much again.
-    m_textElement->setTextData(appkit::RtfWriter::write(*m_textView->document()));
+    const bool stored = m_textElement->storeEditedText(*m_textView->document(), &refusal);
     m_storingText = false;
+    if (stored)
+        m_toldTextRefused = false;
+    else
+        tellTextRefused(refusal);
+}
+
+void TextElementViewController::tellTextRefused(const foundation::Error& refusal)
+{
+    error(QStringLiteral("%@"), refusal.localizedDescription());
+    // Once until a save succeeds again: every save of a text that is still too large fails alike.
+    if (m_toldTextRefused)
+        return;
+    m_toldTextRefused = true;
+    appkit::presentErrorSheet(refusal, view() ? view()->window() : nullptr);
 }
 
 TextElementTextView* TextElementViewController::textView() const

@@ -3,6 +3,7 @@
 #include "MacOS/daypage/elements/ElementViewController.h"
 
 #include "Core/dates/DiaryClock.h"
+#include "platform/foundation/Error.h"
 #include "platform/foundation/Range.h"
 #include "platform/objectstore/Observation.h"
 
@@ -70,6 +71,7 @@ private:
     void textViewDidChangeSelection();
     void loadText(bool atLoad);
     void storeText();
+    void tellTextRefused(const foundation::Error& refusal);
     void applyDefaultFont();
     void updateDateOfLastKnownText();
     void willDeletedTextNotification();
@@ -86,5 +88,6 @@ private:
     QPointer<QLabel> m_emptyTextLabel;
     store::Observation m_textObservation;
     bool m_storingText = false;
+    bool m_toldTextRefused = false;
     DiaryClock m_clock;
 };
