@@ -1,16 +1,17 @@
 #include "ElementErrorViewController.h"
 
 #include "Core/logging/LocalizationAdditions.h"
+#include "Core/logging/LoggingAdditions.h"
 #include "MacOS/shell/controls/AutoHeightTextField.h"
 #include "MacOS/shell/dispose/DisposeCenter.h"
 #include "MacOS/shell/layout/LayoutManager.h"
 #include "platform/appkit/Autoresizing.h"
 #include "platform/appkit/FrameWatcher.h"
+#include "platform/foundation/AtomicFile.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QWidget>
 
 namespace {
@@ -80,11 +81,11 @@ QString ElementErrorViewController::details(const QString& description, const QS
 
 bool ElementErrorViewController::writeDetails(const QString& text, const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text.toUtf8());
-    return file.commit();
+    QString why;
+    if (foundation::AtomicFile::replace(path, text.toUtf8(), &why))
+        return true;
+    ClassLogger(QStringLiteral("ElementErrorViewController")).log(QStringLiteral("unable to save the details to '%@': %@"), path, why);
+    return false;
 }
 
 void ElementErrorViewController::save()

@@ -12,12 +12,12 @@
 #include "MacOS/shell/sheets/ProgressSheetController.h"
 #include "MacOS/shell/undo/UndoController.h"
 #include "MacOS/shell/views/ContainerView.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/system/Workspace.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMenu>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUuid>
 
@@ -169,9 +169,12 @@ void MailElementViewController::openSelectedItemsInAppleMail()
             continue;
         }
         const QString path = QDir(folder).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".eml"));
-        QSaveFile copy(path);
-        const bool written = copy.open(QIODevice::WriteOnly) && copy.write(*message) == message->size() && copy.commit();
-        if (!written || !sys::Workspace::shared()->openFile(path, folder))
+        QString why;
+        if (!foundation::AtomicFile::replace(path, *message, &why)) {
+            log(QStringLiteral("unable to write the message to open it: %@"), why);
+            continue;
+        }
+        if (!sys::Workspace::shared()->openFile(path, folder))
             log(QStringLiteral("unable to open file with workspace"));
     }
 }
