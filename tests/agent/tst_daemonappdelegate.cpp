@@ -1,4 +1,5 @@
 #include "../corestore/DiaryStores.h"
+#include "support/FilePermissions.h"
 #include "support/TestEnvironment.h"
 
 #include "Core/store/CoreDatabase.h"
@@ -21,6 +22,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDir>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -330,6 +332,30 @@ private Q_SLOTS:
         QVERIFY(!delegate->connected());
         QCOMPARE(m_told.size(), 1);
         QVERIFY(m_told.first().contains(storeFile));
+    }
+
+    // What the agent would collect into a store it cannot write is lost: it collects nothing,
+    // lets go, and tells the user once which file it is.
+    void aStoreThatCannotBeWrittenIsToldAndNotCollectedInto()
+    {
+        writeDiary();
+        const QString storeFile = CoreDatabase::storeURLForDirectoryPath(DiaryDatabaseController::databasePath());
+        const QFileDevice::Permissions permissions = QFile::permissions(storeFile);
+        QVERIFY(QFile::setPermissions(storeFile, permissions & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup | QFileDevice::WriteOther)));
+        const auto restore = qScopeGuard([&] { QFile::setPermissions(storeFile, permissions); });
+        const testsupport::FilePermissionsHeeded heeded;
+        const QByteArray before = diarytest::fileHash(storeFile);
+        foundation::UserDefaults::standard().setLaunchArguments({QStringLiteral("-db"), QStringLiteral("connect")});
+        std::unique_ptr<DaemonAppDelegate> delegate = makeDelegate();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("the store '.*' cannot be written$")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("The diary cannot be saved\\. The diary file .* or its folder cannot be written")));
+        delegate->applicationDidFinishLaunching();
+        QVERIFY(!delegate->connected());
+        QVERIFY(!delegate->isWaitingForDatabase());
+        QCOMPARE(m_told.size(), 1);
+        QVERIFY(m_told.first().contains(storeFile));
+        QVERIFY(m_told.first().contains(QStringLiteral("cannot be written")));
+        QCOMPARE(diarytest::fileHash(storeFile), before);
     }
 
     void aProgramInTheTrashEndsTheAgent_data()

@@ -351,6 +351,25 @@ private Q_SLOTS:
         database.close(nullptr, true);
     }
 
+    // A file removed while the diary is open: the save that meets it says the file is missing.
+    void aSaveAfterTheFileWentSaysItIsMissing()
+    {
+        const QString directory = newDirectory();
+        writeStore(directory, QStringLiteral("23"), [](store::Context& context) { add(context, QStringLiteral("Diary"), {{QStringLiteral("nextFileID"), 8}}); });
+        CoreDatabase database(DatabaseModelInfo::diary(), directory);
+        QVERIFY(database.open());
+        QSignalSpy troubles(&database, &CoreDatabase::troubleFound);
+        QVERIFY(QFile::remove(database.storeFile()));
+        add(*database.context(), QStringLiteral("Diary"), {{QStringLiteral("nextFileID"), 9}});
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("a save failed: The diary file \u201c%1\u201d is missing\\.$")
+                                                                  .arg(QRegularExpression::escape(database.storeFile()))));
+        QVERIFY(!database.context()->save());
+        QVERIFY(troubles.wait());
+        QCOMPARE(troubles.first().first().value<CoreDatabase::Trouble>(), CoreDatabase::Trouble::ReadOnly);
+        QVERIFY(!QFileInfo::exists(database.storeFile()));
+        database.close(nullptr, true);
+    }
+
     void aStoreThatCannotBeWrittenIsOpenedAndSaysSo_data()
     {
         QTest::addColumn<bool>("folder");
