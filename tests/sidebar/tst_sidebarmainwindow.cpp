@@ -5,6 +5,7 @@
 #include "Core/model/Diary.h"
 #include "Core/model/PredicateSearch.h"
 #include "MacOS/search/sidebar/SelectionViewController.h"
+#include "MacOS/search/sidebar/SelectionViewResizeImageView.h"
 #include "MacOS/search/sidebar/SelectionViewTable.h"
 #include "MacOS/shell/mainwindow/MainWindow.h"
 #include "MacOS/shell/mainwindow/MainWindowController.h"
@@ -12,7 +13,9 @@
 #include "MacOS/shell/views/ManagedObjectViewDescriptor.h"
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "support/MouseEvents.h"
 
+#include <QSplitter>
 #include <QTest>
 
 using namespace sidebartest;
@@ -66,6 +69,22 @@ private:
         return qobject_cast<Page*>(window.containerView()->currentViewController());
     }
 
+    // A main window on the fixture's diary, shown on the screen with its sidebar; none when it
+    // never showed or has no sidebar.
+    std::unique_ptr<MainWindowController> showWindow()
+    {
+        auto window = std::make_unique<MainWindowController>(&m_fixture->database());
+        window->showWindow();
+        if (!QTest::qWaitForWindowExposed(window->window()) || !sidebarOf(*window))
+            return nullptr;
+        return window;
+    }
+
+    static SelectionViewController* sidebarOf(MainWindowController& window)
+    {
+        return dynamic_cast<SelectionViewController*>(window.selectionViewController());
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -87,11 +106,10 @@ private Q_SLOTS:
         m_fixture->save();
         ConfigurationNode(SelectionViewController::configurationKey).setValue(day(2020, 1, 1), SelectionViewController::selectionKey);
 
-        MainWindowController window(&m_fixture->database());
-        window.showWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(window.window()));
-        auto* sidebar = dynamic_cast<SelectionViewController*>(window.selectionViewController());
-        QVERIFY(sidebar);
+        const std::unique_ptr<MainWindowController> shown = showWindow();
+        QVERIFY(shown);
+        MainWindowController& window = *shown;
+        SelectionViewController* sidebar = sidebarOf(window);
         QVERIFY(sidebar->view()->isVisible());
         // The sidebar fills the left pane, also after the window grows.
         QTRY_COMPARE(sidebar->view()->size(), window.leftView()->size());
@@ -124,6 +142,41 @@ private Q_SLOTS:
         window.dispose();
         QCOMPARE(ConfigurationNode(SelectionViewController::configurationKey).value(SelectionViewController::selectionKey).toDateTime(),
                  day(2020, 3, 3));
+    }
+
+    // The grip at the end of the sidebar's bottom bar drags the sidebar's width within its limits.
+    void theGripDragsTheSidebarsWidth()
+    {
+        ConfigurationNode(MainWindowController::configurationKey).setValue(QVariant(), MainWindowController::leftViewWidthKey);
+        const std::unique_ptr<MainWindowController> shown = showWindow();
+        QVERIFY(shown);
+        MainWindowController& window = *shown;
+        SelectionViewController* sidebar = sidebarOf(window);
+        auto* grip = sidebar->view()->findChild<SelectionViewResizeImageView*>();
+        QVERIFY(grip);
+        QWidget* left = window.leftView();
+        QTRY_COMPARE(left->width(), int(MainWindowController::defaultLeftViewWidth));
+        // At the sidebar's right edge, below the table.
+        QCOMPARE(grip->mapTo(left, QPoint(grip->width(), grip->height())), QPoint(left->width(), left->height()));
+        QCOMPARE(grip->cursor().shape(), Qt::SizeHorCursor);
+
+        // Grabbed 3 points left of its right edge, which then follows the mouse.
+        const QPointF grab(grip->width() - 3, grip->height() / 2);
+        testsupport::sendMouse(grip, QEvent::MouseButtonPress, grab);
+        QCOMPARE(grip->splitView(), window.splitView());
+        testsupport::sendMouse(grip, QEvent::MouseMove, grab + QPointF(30, 0));
+        QTRY_COMPARE(left->width(), int(MainWindowController::defaultLeftViewWidth) + 30);
+        testsupport::sendMouse(grip, QEvent::MouseMove, grab + QPointF(400, 0));
+        QTRY_COMPARE(left->width(), int(MainWindowController::maximumLeftViewWidth));
+        testsupport::sendMouse(grip, QEvent::MouseButtonRelease, grab + QPointF(400, 0));
+        QVERIFY(!grip->splitView());
+
+        // Moving without a grab moves nothing.
+        testsupport::sendMouse(grip, QEvent::MouseMove, QPointF(-90, 5), Qt::NoButton);
+        QCOMPARE(left->width(), int(MainWindowController::maximumLeftViewWidth));
+        window.dispose();
+        QCOMPARE(ConfigurationNode(MainWindowController::configurationKey).value(MainWindowController::leftViewWidthKey).toFloat(),
+                 float(MainWindowController::maximumLeftViewWidth));
     }
 };
 
