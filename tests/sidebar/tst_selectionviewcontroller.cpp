@@ -514,11 +514,15 @@ private Q_SLOTS:
         auto sidebar = makeSidebar();
         QWidget* calendars = sidebar->calendarFlow()->view();
         QTRY_COMPARE(calendars->height(), height);
+        // As many calendars as the pane holds, and one above it.
+        const qsizetype calendarCount = height / 160 + 1;
+        QCOMPARE(sidebar->calendarFlow()->monthCalendarControllers().size(), calendarCount);
         // A taller sidebar gives all the room to the table.
         const int table = sidebar->tableView()->height();
         sidebar->view()->resize(220, 900);
         QTRY_COMPARE(sidebar->tableView()->height(), table + 200);
         QCOMPARE(calendars->height(), height);
+        QCOMPARE(sidebar->calendarFlow()->monthCalendarControllers().size(), calendarCount);
         sidebar->splitView()->setPositionOfDivider(100);
         QCOMPARE(calendars->height(), 160);
         sidebar->splitView()->setPositionOfDivider(300);

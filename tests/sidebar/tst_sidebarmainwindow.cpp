@@ -2,13 +2,17 @@
 #include "support/TestEnvironment.h"
 
 #include "Core/configuration/ConfigurationNode.h"
+#include "Core/dates/DateAdditions.h"
 #include "Core/model/Diary.h"
 #include "Core/model/PredicateSearch.h"
+#include "MacOS/search/calendar/MonthCalendarView.h"
+#include "MacOS/search/calendar/SelectionCalendarFlowViewController.h"
 #include "MacOS/search/sidebar/SelectionViewController.h"
 #include "MacOS/search/sidebar/SelectionViewResizeImageView.h"
 #include "MacOS/search/sidebar/SelectionViewTable.h"
 #include "MacOS/shell/mainwindow/MainWindow.h"
 #include "MacOS/shell/mainwindow/MainWindowController.h"
+#include "MacOS/shell/sheets/SheetViewController.h"
 #include "MacOS/shell/views/ContainerView.h"
 #include "MacOS/shell/views/ManagedObjectViewDescriptor.h"
 #include "platform/foundation/ClassRegistry.h"
@@ -56,6 +60,18 @@ public:
     Q_INVOKABLE RecordingSearchPage() = default;
 };
 
+// Stands in for the go-to-date sheet and tells whether it was begun.
+class RecordingDateSheet : public SheetViewController, public DiaryInitializable {
+    Q_OBJECT
+public:
+    Q_INVOKABLE RecordingDateSheet() { last = this; }
+    bool initWithDiary(Diary* diary) override { return diary != nullptr; }
+    static inline QPointer<RecordingDateSheet> last;
+
+protected:
+    QWidget* loadView() override { return new QWidget; }
+};
+
 // The main window shows what its sidebar selects.
 class SidebarMainWindowTest : public QObject {
     Q_OBJECT
@@ -92,6 +108,7 @@ private Q_SLOTS:
         registry.registerClass<SelectionViewController>();
         registry.registerClass(QStringLiteral("DayViewController"), &RecordingDayPage::staticMetaObject);
         registry.registerClass(QStringLiteral("SearchViewController"), &RecordingSearchPage::staticMetaObject);
+        registry.registerClass(QStringLiteral("EnterDateSheetController"), &RecordingDateSheet::staticMetaObject);
         m_fixture = std::make_unique<SidebarFixture>();
         m_fixture->empty();
         ConfigurationNode(QStringLiteral("General")).setValue(false, SelectionViewController::showCurrentDayAtStartupKey);
@@ -142,6 +159,38 @@ private Q_SLOTS:
         window.dispose();
         QCOMPARE(ConfigurationNode(SelectionViewController::configurationKey).value(SelectionViewController::selectionKey).toDateTime(),
                  day(2020, 3, 3));
+    }
+
+    // A double click on a calendar's title opens the go-to-date sheet of the window and selects
+    // no day; one on the day grid selects the day.
+    void aDoubleClickOnACalendarsTitleAsksForADate()
+    {
+        ConfigurationNode(SelectionViewController::configurationKey).setValue(day(2020, 1, 1), SelectionViewController::selectionKey);
+        const std::unique_ptr<MainWindowController> shown = showWindow();
+        QVERIFY(shown);
+        MainWindowController& window = *shown;
+        SelectionViewController* sidebar = sidebarOf(window);
+        MonthCalendarView* calendar = sidebar->calendarFlow()->monthCalendarControllers().first()->calendarView();
+        auto doubleClick = [calendar](const QPointF& point) {
+            testsupport::sendMouse(calendar, QEvent::MouseButtonPress, point);
+            testsupport::sendMouse(calendar, QEvent::MouseButtonRelease, point);
+            testsupport::sendMouse(calendar, QEvent::MouseButtonDblClick, point);
+            testsupport::sendMouse(calendar, QEvent::MouseButtonRelease, point);
+        };
+
+        RecordingDateSheet::last = nullptr;
+        doubleClick(calendar->titleStartPoint() + QPointF(4, 4));
+        QVERIFY(RecordingDateSheet::last);
+        QCOMPARE(sidebar->selectedDay(), day(2020, 1, 1));
+        RecordingDateSheet::last->closeSheet();
+
+        RecordingDateSheet::last = nullptr;
+        const QDateTime second = DateAdditions::dateByAddingYears(day(2020, 1, 1), 0, 0, 1);
+        const qint64 cell = calendar->firstDayOfFirstWeek().daysTo(second);
+        doubleClick(calendar->cellRect(int(cell / 7), int(cell % 7)).center());
+        QVERIFY(!RecordingDateSheet::last);
+        QCOMPARE(sidebar->selectedDay(), second);
+        window.dispose();
     }
 
     // The grip at the end of the sidebar's bottom bar drags the sidebar's width within its limits.
