@@ -1,4 +1,5 @@
 #include "SidebarFixture.h"
+#include "support/MouseEvents.h"
 #include "support/TestEnvironment.h"
 
 #include "Core/configuration/ConfigurationNode.h"
@@ -9,6 +10,7 @@
 #include "Core/model/PredicateSearch.h"
 #include "MacOS/search/sidebar/SelectionViewController.h"
 #include "MacOS/search/sidebar/SelectionViewItemRows.h"
+#include "MacOS/search/sidebar/SelectionViewResizeImageView.h"
 #include "MacOS/search/sidebar/SelectionViewSplitView.h"
 #include "MacOS/search/sidebar/SelectionViewTable.h"
 #include "MacOS/search/calendar/SelectionCalendarFlowViewController.h"
@@ -512,16 +514,38 @@ private Q_SLOTS:
         auto sidebar = makeSidebar();
         QWidget* calendars = sidebar->calendarFlow()->view();
         QTRY_COMPARE(calendars->height(), height);
+        // As many calendars as the pane holds, and one above it.
+        const qsizetype calendarCount = height / 160 + 1;
+        QCOMPARE(sidebar->calendarFlow()->monthCalendarControllers().size(), calendarCount);
         // A taller sidebar gives all the room to the table.
         const int table = sidebar->tableView()->height();
         sidebar->view()->resize(220, 900);
         QTRY_COMPARE(sidebar->tableView()->height(), table + 200);
         QCOMPARE(calendars->height(), height);
+        QCOMPARE(sidebar->calendarFlow()->monthCalendarControllers().size(), calendarCount);
         sidebar->splitView()->setPositionOfDivider(100);
         QCOMPARE(calendars->height(), 160);
         sidebar->splitView()->setPositionOfDivider(300);
         sidebar->dispose();
         QCOMPARE(m_node.value(SelectionViewController::calendarHeightKey).toFloat(), 300.0f);
+    }
+
+    // The grip drags only a split view around the sidebar, never the sidebar's own.
+    void theGripOfASidebarOutsideASplitViewMovesNothing()
+    {
+        auto sidebar = makeSidebar();
+        auto* grip = sidebar->view()->findChild<SelectionViewResizeImageView*>();
+        QVERIFY(grip);
+        QWidget* calendars = sidebar->calendarFlow()->view();
+        QTRY_COMPARE(calendars->height(), 160);
+        const QList<int> sizes = sidebar->splitView()->sizes();
+        testsupport::sendMouse(grip, QEvent::MouseButtonPress, QPointF(5, 5));
+        QVERIFY(!grip->splitView());
+        testsupport::sendMouse(grip, QEvent::MouseMove, QPointF(5, 200));
+        testsupport::sendMouse(grip, QEvent::MouseMove, QPointF(200, 5));
+        testsupport::sendMouse(grip, QEvent::MouseButtonRelease, QPointF(200, 5));
+        QCOMPARE(sidebar->splitView()->sizes(), sizes);
+        sidebar->dispose();
     }
 };
 

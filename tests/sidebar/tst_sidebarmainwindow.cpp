@@ -2,17 +2,24 @@
 #include "support/TestEnvironment.h"
 
 #include "Core/configuration/ConfigurationNode.h"
+#include "Core/dates/DateAdditions.h"
 #include "Core/model/Diary.h"
 #include "Core/model/PredicateSearch.h"
+#include "MacOS/search/calendar/MonthCalendarView.h"
+#include "MacOS/search/calendar/SelectionCalendarFlowViewController.h"
 #include "MacOS/search/sidebar/SelectionViewController.h"
+#include "MacOS/search/sidebar/SelectionViewResizeImageView.h"
 #include "MacOS/search/sidebar/SelectionViewTable.h"
 #include "MacOS/shell/mainwindow/MainWindow.h"
 #include "MacOS/shell/mainwindow/MainWindowController.h"
+#include "MacOS/shell/sheets/SheetViewController.h"
 #include "MacOS/shell/views/ContainerView.h"
 #include "MacOS/shell/views/ManagedObjectViewDescriptor.h"
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "support/MouseEvents.h"
 
+#include <QSplitter>
 #include <QTest>
 
 using namespace sidebartest;
@@ -53,6 +60,18 @@ public:
     Q_INVOKABLE RecordingSearchPage() = default;
 };
 
+// Stands in for the go-to-date sheet and tells whether it was begun.
+class RecordingDateSheet : public SheetViewController, public DiaryInitializable {
+    Q_OBJECT
+public:
+    Q_INVOKABLE RecordingDateSheet() { last = this; }
+    bool initWithDiary(Diary* diary) override { return diary != nullptr; }
+    static inline QPointer<RecordingDateSheet> last;
+
+protected:
+    QWidget* loadView() override { return new QWidget; }
+};
+
 // The main window shows what its sidebar selects.
 class SidebarMainWindowTest : public QObject {
     Q_OBJECT
@@ -66,6 +85,22 @@ private:
         return qobject_cast<Page*>(window.containerView()->currentViewController());
     }
 
+    // A main window on the fixture's diary, shown on the screen with its sidebar; none when it
+    // never showed or has no sidebar.
+    std::unique_ptr<MainWindowController> showWindow()
+    {
+        auto window = std::make_unique<MainWindowController>(&m_fixture->database());
+        window->showWindow();
+        if (!QTest::qWaitForWindowExposed(window->window()) || !sidebarOf(*window))
+            return nullptr;
+        return window;
+    }
+
+    static SelectionViewController* sidebarOf(MainWindowController& window)
+    {
+        return dynamic_cast<SelectionViewController*>(window.selectionViewController());
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -73,6 +108,7 @@ private Q_SLOTS:
         registry.registerClass<SelectionViewController>();
         registry.registerClass(QStringLiteral("DayViewController"), &RecordingDayPage::staticMetaObject);
         registry.registerClass(QStringLiteral("SearchViewController"), &RecordingSearchPage::staticMetaObject);
+        registry.registerClass(QStringLiteral("EnterDateSheetController"), &RecordingDateSheet::staticMetaObject);
         m_fixture = std::make_unique<SidebarFixture>();
         m_fixture->empty();
         ConfigurationNode(QStringLiteral("General")).setValue(false, SelectionViewController::showCurrentDayAtStartupKey);
@@ -87,11 +123,10 @@ private Q_SLOTS:
         m_fixture->save();
         ConfigurationNode(SelectionViewController::configurationKey).setValue(day(2020, 1, 1), SelectionViewController::selectionKey);
 
-        MainWindowController window(&m_fixture->database());
-        window.showWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(window.window()));
-        auto* sidebar = dynamic_cast<SelectionViewController*>(window.selectionViewController());
-        QVERIFY(sidebar);
+        const std::unique_ptr<MainWindowController> shown = showWindow();
+        QVERIFY(shown);
+        MainWindowController& window = *shown;
+        SelectionViewController* sidebar = sidebarOf(window);
         QVERIFY(sidebar->view()->isVisible());
         // The sidebar fills the left pane, also after the window grows.
         QTRY_COMPARE(sidebar->view()->size(), window.leftView()->size());
@@ -124,6 +159,73 @@ private Q_SLOTS:
         window.dispose();
         QCOMPARE(ConfigurationNode(SelectionViewController::configurationKey).value(SelectionViewController::selectionKey).toDateTime(),
                  day(2020, 3, 3));
+    }
+
+    // A double click on a calendar's title opens the go-to-date sheet of the window and selects
+    // no day; one on the day grid selects the day.
+    void aDoubleClickOnACalendarsTitleAsksForADate()
+    {
+        ConfigurationNode(SelectionViewController::configurationKey).setValue(day(2020, 1, 1), SelectionViewController::selectionKey);
+        const std::unique_ptr<MainWindowController> shown = showWindow();
+        QVERIFY(shown);
+        MainWindowController& window = *shown;
+        SelectionViewController* sidebar = sidebarOf(window);
+        MonthCalendarView* calendar = sidebar->calendarFlow()->monthCalendarControllers().first()->calendarView();
+        auto doubleClick = [calendar](const QPointF& point) {
+            testsupport::sendMouse(calendar, QEvent::MouseButtonPress, point);
+            testsupport::sendMouse(calendar, QEvent::MouseButtonRelease, point);
+            testsupport::sendMouse(calendar, QEvent::MouseButtonDblClick, point);
+            testsupport::sendMouse(calendar, QEvent::MouseButtonRelease, point);
+        };
+
+        RecordingDateSheet::last = nullptr;
+        doubleClick(calendar->titleStartPoint() + QPointF(4, 4));
+        QVERIFY(RecordingDateSheet::last);
+        QCOMPARE(sidebar->selectedDay(), day(2020, 1, 1));
+        RecordingDateSheet::last->closeSheet();
+
+        RecordingDateSheet::last = nullptr;
+        const QDateTime second = DateAdditions::dateByAddingYears(day(2020, 1, 1), 0, 0, 1);
+        const qint64 cell = calendar->firstDayOfFirstWeek().daysTo(second);
+        doubleClick(calendar->cellRect(int(cell / 7), int(cell % 7)).center());
+        QVERIFY(!RecordingDateSheet::last);
+        QCOMPARE(sidebar->selectedDay(), second);
+        window.dispose();
+    }
+
+    // The grip at the end of the sidebar's bottom bar drags the sidebar's width within its limits.
+    void theGripDragsTheSidebarsWidth()
+    {
+        ConfigurationNode(MainWindowController::configurationKey).setValue(QVariant(), MainWindowController::leftViewWidthKey);
+        const std::unique_ptr<MainWindowController> shown = showWindow();
+        QVERIFY(shown);
+        MainWindowController& window = *shown;
+        SelectionViewController* sidebar = sidebarOf(window);
+        auto* grip = sidebar->view()->findChild<SelectionViewResizeImageView*>();
+        QVERIFY(grip);
+        QWidget* left = window.leftView();
+        QTRY_COMPARE(left->width(), int(MainWindowController::defaultLeftViewWidth));
+        // At the sidebar's right edge, below the table.
+        QCOMPARE(grip->mapTo(left, QPoint(grip->width(), grip->height())), QPoint(left->width(), left->height()));
+        QCOMPARE(grip->cursor().shape(), Qt::SizeHorCursor);
+
+        // Grabbed 3 points left of its right edge, which then follows the mouse.
+        const QPointF grab(grip->width() - 3, grip->height() / 2);
+        testsupport::sendMouse(grip, QEvent::MouseButtonPress, grab);
+        QCOMPARE(grip->splitView(), window.splitView());
+        testsupport::sendMouse(grip, QEvent::MouseMove, grab + QPointF(30, 0));
+        QTRY_COMPARE(left->width(), int(MainWindowController::defaultLeftViewWidth) + 30);
+        testsupport::sendMouse(grip, QEvent::MouseMove, grab + QPointF(400, 0));
+        QTRY_COMPARE(left->width(), int(MainWindowController::maximumLeftViewWidth));
+        testsupport::sendMouse(grip, QEvent::MouseButtonRelease, grab + QPointF(400, 0));
+        QVERIFY(!grip->splitView());
+
+        // Moving without a grab moves nothing.
+        testsupport::sendMouse(grip, QEvent::MouseMove, QPointF(-90, 5), Qt::NoButton);
+        QCOMPARE(left->width(), int(MainWindowController::maximumLeftViewWidth));
+        window.dispose();
+        QCOMPARE(ConfigurationNode(MainWindowController::configurationKey).value(MainWindowController::leftViewWidthKey).toFloat(),
+                 float(MainWindowController::maximumLeftViewWidth));
     }
 };
 

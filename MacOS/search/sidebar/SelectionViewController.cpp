@@ -1,6 +1,7 @@
 #include "SelectionViewController.h"
 
 #include "SelectionViewItemRows.h"
+#include "SelectionViewResizeImageView.h"
 #include "SelectionViewSplitView.h"
 #include "SelectionViewTable.h"
 #include "SidebarObjectList.h"
@@ -10,11 +11,13 @@
 #include "Core/model/Diary.h"
 #include "Core/model/Search.h"
 #include "MacOS/search/calendar/SelectionCalendarFlowViewController.h"
+#include "MacOS/shell/bars/ButtonBarView.h"
 #include "MacOS/shell/database/DiaryDatabaseController.h"
 #include "MacOS/shell/dispose/DisposeCenter.h"
 #include "MacOS/shell/views/ContainerView.h"
 #include "platform/foundation/NotificationCenter.h"
 
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -66,6 +69,7 @@ QWidget* SelectionViewController::loadView()
     m_splitView->setStretchFactor(0, 0);
     m_splitView->setStretchFactor(1, 1);
     layout->addWidget(m_splitView);
+    layout->addWidget(makeBottomBar(root));
     connect(m_splitView, &SelectionViewSplitView::didFinishResizing, this, &SelectionViewController::splitViewDidFinishResizing);
     // The menus' items come with the actions on diagrams, searches and bookmarks.
     m_diagramMenu = new QMenu(root);
@@ -73,6 +77,22 @@ QWidget* SelectionViewController::loadView()
     m_bookmarkMenu = new QMenu(root);
     m_addMenu = new QMenu(root);
     return root;
+}
+
+QWidget* SelectionViewController::makeBottomBar(QWidget* root)
+{
+    // The bar's buttons come with the actions on searches and bookmarks; the grip at its right
+    // end, outside the sidebar's own split view, drags the sidebar's width.
+    auto* bar = new QWidget(root);
+    bar->setObjectName(QStringLiteral("bottomBar"));
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_buttonBarView = new ButtonBarView(bar);
+    layout->addWidget(m_buttonBarView, 1);
+    layout->addWidget(new SelectionViewResizeImageView(bar));
+    bar->setFixedHeight(m_buttonBarView->defaultHeight());
+    return bar;
 }
 
 void SelectionViewController::viewDidLoad()
@@ -142,6 +162,11 @@ SelectionViewTable* SelectionViewController::tableView() const
 SelectionViewSplitView* SelectionViewController::splitView() const
 {
     return m_splitView;
+}
+
+ButtonBarView* SelectionViewController::buttonBarView() const
+{
+    return m_buttonBarView;
 }
 
 SelectionViewRow* SelectionViewController::rowAtIndex(int index) const

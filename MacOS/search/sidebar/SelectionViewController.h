@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class ButtonBarView;
 class ConfigurationNode;
 class ContainerView;
 class Diagram;
@@ -85,6 +86,7 @@ public:
     SelectionViewRow* rowAtIndex(int index) const;
     SelectionViewTable* tableView() const;
     SelectionViewSplitView* splitView() const;
+    ButtonBarView* buttonBarView() const;
     SelectionCalendarFlowViewController* calendarFlow() const { return m_calendarFlow.get(); }
     SidebarObjectList* objectList(Group group) const { return m_lists[std::size_t(group)]; }
     // The table rows of a group's items.
@@ -121,6 +123,7 @@ protected:
 
 private:
     void awakeFromNib();
+    QWidget* makeBottomBar(QWidget* root);
     void buildLists();
     void calendarFlowSelectedDayChanged();
     void announceSelectedViewDescriptorChange(const std::function<void()>& change);
@@ -153,6 +156,7 @@ private:
     QPointer<SelectionViewTable> m_tableView;
     QPointer<ContainerView> m_calendarFlowViewContainer;
     QPointer<SelectionViewSplitView> m_splitView;
+    QPointer<ButtonBarView> m_buttonBarView;
     QPointer<QMenu> m_diagramMenu;
     QPointer<QMenu> m_searchMenu;
     QPointer<QMenu> m_bookmarkMenu;
