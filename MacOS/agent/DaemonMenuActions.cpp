@@ -22,9 +22,11 @@ DaemonMenuActions::System systemOf(std::function<void()> terminateAgent)
     system.postNotification = mainProgram.postNotification;
     system.terminateAgent = std::move(terminateAgent);
     system.alert = [](const QString& message, const QString& informativeText) {
-        QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), message);
-        box.setInformativeText(informativeText);
-        box.exec();
+        // Shown without an event loop of its own: the agent goes on collecting meanwhile.
+        auto* box = new QMessageBox(QMessageBox::Warning, QCoreApplication::applicationName(), message);
+        box->setInformativeText(informativeText);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->show();
     };
     return system;
 }

@@ -29,10 +29,10 @@ int ApplicationRun::exec()
     int status = 0;
     if (!m_terminating)
         status = QCoreApplication::exec();
-    if (m_terminating)
-        status = m_status;
+    const bool asked = m_terminating;
     finish();
-    return status;
+    // A failure that the ending itself asks for counts too.
+    return asked || m_status != 0 ? m_status : status;
 }
 
 void ApplicationRun::finish()

@@ -94,26 +94,21 @@ public:
     }
 };
 
-// Answers the alerts as the test says and notes them. With whileShown, an alert runs an event
-// loop of its own, as a modal alert does, and does the given thing inside it: the alert then
-// stays until the program leaves every loop to end (or a minute passes).
+// Answers the alerts at once as the test says and notes them. With whileShown, an alert is never
+// answered: it stays open while the given thing happens on the next turn of the event loop.
 class ScriptedAlerts : public ModalAlerts {
 public:
     QList<Alert> shown;
     bool answer = true;
     std::function<void()> whileShown;
-    bool endedByTheProgram = false;
 
-    bool runModal(const Alert& alert) override
+    void show(const Alert& alert, QObject*, Answer answered) override
     {
         shown.append(alert);
-        if (!whileShown)
-            return answer;
-        QEventLoop loop;
-        QTimer::singleShot(0, &loop, whileShown);
-        QTimer::singleShot(60000, &loop, [&loop] { loop.exit(1); });
-        endedByTheProgram = loop.exec() == 0;
-        return false;
+        if (whileShown)
+            QTimer::singleShot(0, whileShown);
+        else if (answered)
+            answered(answer);
     }
 };
 
@@ -283,18 +278,23 @@ private Q_SLOTS:
         file.close();
         m_general.setValue(false, DiaryAppDelegate::allowSendingDebugInfoKey);
         makeDelegate();
-        m_delegate->askForUsageDataConsent();
+        int launchesGoneOn = 0;
+        const auto goOn = [&launchesGoneOn] { ++launchesGoneOn; };
+        m_delegate->askForUsageDataConsent(goOn);
         QVERIFY(m_alerts->shown.isEmpty());
         QVERIFY(QFile::exists(log));
+        QCOMPARE(launchesGoneOn, 1);
 
         m_general.setValue(QVariant(), DiaryAppDelegate::allowSendingDebugInfoKey);
         m_alerts->answer = false;
-        m_delegate->askForUsageDataConsent();
+        m_delegate->askForUsageDataConsent(goOn);
         QCOMPARE(m_alerts->shown.size(), 1);
         QCOMPARE(m_alerts->shown.first().defaultButton, QStringLiteral("Send"));
         QCOMPARE(m_general.value(DiaryAppDelegate::allowSendingDebugInfoKey), QVariant(false));
-        m_delegate->askForUsageDataConsent();
+        QCOMPARE(launchesGoneOn, 2);
+        m_delegate->askForUsageDataConsent(goOn);
         QCOMPARE(m_alerts->shown.size(), 1);
+        QCOMPARE(launchesGoneOn, 3);
         QFile::remove(log);
     }
 
@@ -416,8 +416,8 @@ private Q_SLOTS:
         QTest::newRow("the store's settings cannot be read") << false;
     }
 
-    // The alert's own event loop serves the signal: the program ends once the launch that
-    // showed the alert has returned, never inside it.
+    // The signal comes while the alert is open: the program ends once the launch that showed
+    // the alert has returned, never inside it, and the alert goes unanswered.
     void aTerminationSignalDuringALaunchFailureAlertEndsTheProgramAfterIt()
     {
         QFETCH(bool, storeInUse);
@@ -439,7 +439,6 @@ private Q_SLOTS:
         QCOMPARE(run.exec(), 0);
         QCOMPARE(m_alerts->shown.size(), 1);
         QCOMPARE(m_alerts->shown.first().message, QStringLiteral("Unable to launch Lorvendale"));
-        QVERIFY(m_alerts->endedByTheProgram);
         QVERIFY(m_delegate->hasTerminated());
         QVERIFY(!m_delegate->daemonController());
         QVERIFY(!database()->loaded());

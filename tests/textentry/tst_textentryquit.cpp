@@ -28,7 +28,11 @@ namespace {
 // Answers every alert with yes.
 class YesAlerts : public ModalAlerts {
 public:
-    bool runModal(const Alert&) override { return true; }
+    void show(const Alert&, QObject*, Answer answered) override
+    {
+        if (answered)
+            answered(true);
+    }
 };
 
 } // namespace

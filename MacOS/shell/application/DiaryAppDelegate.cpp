@@ -98,10 +98,13 @@ void DiaryAppDelegate::applicationDidFinishLaunching()
     holdProgramName();
 
     migrateOldAgentSettings();
-    askForUsageDataConsent();
+    askForUsageDataConsent([this] { endAgentsAndCopies(); });
+}
+
+void DiaryAppDelegate::endAgentsAndCopies()
+{
     if (isTerminating())
         return;
-
     // The launch level stays open until the diary is loaded (continueLoadingAfterPasswordCheck).
     ProgressIndicator::sharedIndicator().push(2, LocalizationAdditions::localizedStringForKey(this, QStringLiteral("ProgressIndicatorLabel_LoadingRuntime")));
     killOtherRunningApps([this] { takeStoreFromAgent(); });
@@ -140,26 +143,34 @@ void DiaryAppDelegate::migrateOldAgentSettings()
     DisposeCenter::sharedCenter().disposeRef(&general);
 }
 
-void DiaryAppDelegate::askForUsageDataConsent()
+void DiaryAppDelegate::askForUsageDataConsent(std::function<void()> then)
 {
     UsageTracking& tracker = UsageTracking::sharedTracker();
-    if (!tracker.hasUnsentData())
+    if (!tracker.hasUnsentData()) {
+        then();
         return;
-    auto general = std::make_unique<ConfigurationNode>(AgentUsage::nodeKey);
-    QVariant allowed = general->value(allowSendingDebugInfoKey);
-    if (!allowed.isValid()) {
-        auto text = [this](const char* key) { return LocalizationAdditions::localizedStringForKey(this, QString::fromLatin1(key)); };
-        const bool yes = m_dependencies.alerts->runModal(
-            {text("debugging_info_title"), text("debugging_info_text"), text("debugging_info_yes"), text("debugging_info_no")});
-        // An alert left because the program ends was not answered.
-        if (!isTerminating()) {
-            allowed = yes;
-            general->setValue(allowed, allowSendingDebugInfoKey);
-        }
     }
+    auto general = std::make_unique<ConfigurationNode>(AgentUsage::nodeKey);
+    const QVariant allowed = general->value(allowSendingDebugInfoKey);
     DisposeCenter::sharedCenter().disposeRef(&general);
-    if (!isTerminating() && foundation::variantToBool(allowed))
-        tracker.sendData();
+    if (allowed.isValid()) {
+        if (foundation::variantToBool(allowed))
+            tracker.sendData();
+        then();
+        return;
+    }
+    auto text = [this](const char* key) { return LocalizationAdditions::localizedStringForKey(this, QString::fromLatin1(key)); };
+    m_dependencies.alerts->show({text("debugging_info_title"), text("debugging_info_text"), text("debugging_info_yes"), text("debugging_info_no")}, this,
+                                [this, then = std::move(then)](bool yes) {
+                                    if (isTerminating())
+                                        return;
+                                    auto answered = std::make_unique<ConfigurationNode>(AgentUsage::nodeKey);
+                                    answered->setValue(yes, allowSendingDebugInfoKey);
+                                    DisposeCenter::sharedCenter().disposeRef(&answered);
+                                    if (yes)
+                                        UsageTracking::sharedTracker().sendData();
+                                    then();
+                                });
 }
 
 void DiaryAppDelegate::killOtherRunningApps(std::function<void()> then)
@@ -245,11 +256,10 @@ bool DiaryAppDelegate::convertOldStorage()
     if (!conversion.isNeeded() || conversion.run())
         return true;
     auto text = [this](const char* key) { return LocalizationAdditions::localizedStringForKey(this, QString::fromLatin1(key)); };
-    ProgressIndicator::sharedIndicator().setAllowVisible(false);
-    m_dependencies.alerts->runModal({text("OldStorageConversionFailed"),
-                                     foundation::format(text("OldStorageConversionFailedInformation"), conversion.oldStoragePath(), conversion.failureReason()),
-                                     QStringLiteral("OK"), {}});
-    terminateApplication(1);
+    alertThenTerminate({text("OldStorageConversionFailed"),
+                        foundation::format(text("OldStorageConversionFailedInformation"), conversion.oldStoragePath(), conversion.failureReason()),
+                        QStringLiteral("OK"), {}},
+                       1);
     return false;
 }
 
@@ -265,9 +275,15 @@ void DiaryAppDelegate::alertAndTerminate(const QString& message, const foundatio
     const QString supportText = support.isEmpty() ? LocalizationAdditions::localizedStringForKey(this, QStringLiteral("TheSupportPage")) : support.toString();
     const QString informative = QStringLiteral("Open ") + supportText + QStringLiteral(" and tell us about this error:\n\n")
         + ErrorAdditions::recursiveDescription(failure, true, true);
+    alertThenTerminate({message, informative, QStringLiteral("OK"), {}}, status);
+}
+
+void DiaryAppDelegate::alertThenTerminate(const ModalAlerts::Alert& alert, int status)
+{
     ProgressIndicator::sharedIndicator().setAllowVisible(false);
-    m_dependencies.alerts->runModal({message, informative, QStringLiteral("OK"), {}});
-    terminateApplication(status);
+    // Also when the program is ended another way while the alert is still open.
+    m_alertedFailureStatus = status;
+    m_dependencies.alerts->show(alert, this, [this, status](bool) { terminateApplication(status); });
 }
 
 void DiaryAppDelegate::continueLoadingAfterPasswordCheck()
@@ -334,6 +350,8 @@ void DiaryAppDelegate::applicationShouldTerminate()
     if (m_terminated)
         return;
     m_terminated = true;
+    if (m_alertedFailureStatus != 0)
+        terminateApplication(m_alertedFailureStatus);
     const bool agentTakesStore = m_daemonController && m_daemonController->agentUsage() == AgentUsage::always;
 
     if (DiaryApplication* application = DiaryApplication::shared())

@@ -83,7 +83,8 @@ public:
 
     // The settings steps of launching, each on a node made for it.
     static void migrateOldAgentSettings();
-    void askForUsageDataConsent();
+    void askForUsageDataConsent(std::function<void()> then);
+    void endAgentsAndCopies();
 
     // The data-bound objects (DiaryAppDelegateDataBoundObjects.cpp).
     bool createDataBoundObjects(foundation::Error* error = nullptr);
@@ -152,6 +153,8 @@ private:
     bool convertOldStorage();
     void failLaunch(const foundation::Error& error);
     void alertAndTerminate(const QString& message, const foundation::Error& failure, int status);
+    // Ends the program once the user answered.
+    void alertThenTerminate(const ModalAlerts::Alert& alert, int status);
     void createDefaultContent();
     void disposePasswordWindow();
     bool showMainWindowOrTerminate();
@@ -171,4 +174,6 @@ private:
     RunningCollectors m_collectors;
     QPointer<KSNewsletterSubscription> m_newsletter;
     bool m_terminated = false;
+    // The status of a failure told in an alert that ends the program once answered.
+    int m_alertedFailureStatus = 0;
 };

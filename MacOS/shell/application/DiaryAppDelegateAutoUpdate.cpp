@@ -29,10 +29,10 @@ void DiaryAppDelegate::updateInstallFailed()
     ProgressIndicator::sharedIndicator().setAllowVisible(true);
     if (!createDataBoundObjects()) {
         const QString mail = MakerAddresses::supportMailAddress();
-        m_dependencies.alerts->runModal({QStringLiteral("Unable open database after update installation failed."),
-                                         QStringLiteral("Please contact ") + mail + QStringLiteral(" to get support!"), QStringLiteral("OK"), {}});
         // The program ends with a failure status.
-        terminateApplication(1);
+        alertThenTerminate({QStringLiteral("Unable open database after update installation failed."),
+                            QStringLiteral("Please contact ") + mail + QStringLiteral(" to get support!"), QStringLiteral("OK"), {}},
+                           1);
         return;
     }
     ProgressIndicator::sharedIndicator().setAllowVisible(false);

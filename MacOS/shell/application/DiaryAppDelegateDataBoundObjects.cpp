@@ -100,7 +100,7 @@ void DiaryAppDelegate::tellStoreTrouble(CoreDatabase::Trouble trouble)
     if (trouble == CoreDatabase::Trouble::Damaged)
         m_collectors.stop();
     const auto [message, informative] = m_databaseController->troubleTexts(trouble);
-    m_dependencies.alerts->runModal({message, informative, QStringLiteral("OK"), {}});
+    m_dependencies.alerts->show({message, informative, QStringLiteral("OK"), {}}, this, {});
 }
 
 void DiaryAppDelegate::openPreferencesNotification()

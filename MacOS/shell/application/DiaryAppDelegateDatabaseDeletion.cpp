@@ -38,9 +38,12 @@ void DiaryAppDelegate::unregisteForDatabaseDeletionNotifications()
 void DiaryAppDelegate::deleteDatabaseNotification()
 {
     auto text = [this](const char* key) { return LocalizationAdditions::localizedStringForKey(this, QString::fromLatin1(key)); };
-    if (m_dependencies.alerts->runModal({text("Alert_DeleteAllDataQuestion_Message"), text("Alert_DeleteAllDataQuestion_Information"),
-                                         text("Alert_DeleteAllDataQuestion_YesDelete"), text("Alert_DeleteAllDataQuestion_DontDelete")}))
-        deleteDatabaseWithoutAsking();
+    m_dependencies.alerts->show({text("Alert_DeleteAllDataQuestion_Message"), text("Alert_DeleteAllDataQuestion_Information"),
+                                 text("Alert_DeleteAllDataQuestion_YesDelete"), text("Alert_DeleteAllDataQuestion_DontDelete")},
+                                this, [this](bool yes) {
+                                    if (yes && !isTerminating())
+                                        deleteDatabaseWithoutAsking();
+                                });
 }
 
 void DiaryAppDelegate::deleteDatabaseWithoutAsking()
@@ -74,8 +77,13 @@ void DiaryAppDelegate::deleteDatabaseWithoutAsking()
         alertAndTerminate(text("UnableToReloadDatabase"), reloadError, 1);
         return;
     }
-    if (!deleted)
-        m_dependencies.alerts->runModal(
-            {text("MessageBox_UnableToDeleteDatabaseMessageText"), text("MessageBox_UnableToDeleteDatabaseInformativeText"), QStringLiteral("OK"), {}});
-    showMainWindowOrTerminate();
+    if (deleted) {
+        showMainWindowOrTerminate();
+        return;
+    }
+    m_dependencies.alerts->show({text("MessageBox_UnableToDeleteDatabaseMessageText"), text("MessageBox_UnableToDeleteDatabaseInformativeText"), QStringLiteral("OK"), {}},
+                                this, [this](bool) {
+                                    if (!isTerminating())
+                                        showMainWindowOrTerminate();
+                                });
 }
