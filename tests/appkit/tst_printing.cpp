@@ -146,6 +146,22 @@ private Q_SLOTS:
         QTRY_VERIFY(gone.isNull());
     }
 
+    void aDialogGoneWithItsWindowPrintsNothingAndSaysSo()
+    {
+        auto window = std::make_unique<QWidget>();
+        window->show();
+        PagedView view(2);
+        QList<bool> outcomes;
+        PrintOperation::runWithDialog(view, window.get(), [&outcomes](bool printed) { outcomes.append(printed); });
+        QPrintDialog* dialog = window->findChild<QPrintDialog*>();
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isVisible());
+        // The window closes for good while the dialog is still open.
+        window.reset();
+        QCOMPARE(outcomes, QList<bool>{false});
+        QVERIFY(view.asked.isEmpty());
+    }
+
     void aPrinterThatCannotBeDrawnOnFails()
     {
         QPrinter printer(QPrinter::HighResolution);
