@@ -1,3 +1,4 @@
+#include "support/PdfPages.h"
 #include "support/TestEnvironment.h"
 
 #include "platform/appkit/PrintOperation.h"
@@ -63,9 +64,7 @@ class PrintingTest : public QObject {
     std::unique_ptr<QPrinter> pdfPrinter(const QString& name)
     {
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(m_folder.filePath(name));
-        printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(36, 72, 18, 54), QPageLayout::Point));
+        testsupport::printToPdf(*printer, m_folder.filePath(name), QPageSize::A4, QMarginsF(36, 72, 18, 54));
         return printer;
     }
 

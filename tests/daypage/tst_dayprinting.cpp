@@ -92,11 +92,7 @@ bool isBlank(const QImage& picture)
 
 void setUpPaper(QPrinter& printer, QPageSize::PageSizeId paper, const QString& file)
 {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    printer.setPageSize(QPageSize(paper));
-    printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Point);
+    testsupport::printToPdf(printer, file, paper, QMarginsF(20, 20, 20, 20));
 }
 
 } // namespace

@@ -83,9 +83,7 @@ class DiagramPrintViewTest : public QObject {
     std::unique_ptr<QPrinter> pdfPrinter(const QString& name)
     {
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(m_folder.filePath(name));
-        printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(36, 36, 36, 36), QPageLayout::Point));
+        testsupport::printToPdf(*printer, m_folder.filePath(name), QPageSize::A4, QMarginsF(36, 36, 36, 36));
         return printer;
     }
 

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QProcess>
 
 #include <optional>
@@ -25,6 +27,13 @@ std::optional<QByteArray> runTool(const QString& program, const QStringList& arg
 }
 
 } // namespace
+
+void printToPdf(QPrinter& printer, const QString& file, QPageSize::PageSizeId paper, const QMarginsF& margins)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setPageLayout(QPageLayout(QPageSize(paper), QPageLayout::Portrait, margins, QPageLayout::Point));
+}
 
 int pdfPageCount(const QString& pdf)
 {
