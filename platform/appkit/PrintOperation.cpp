@@ -7,7 +7,9 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace appkit {
 
@@ -77,10 +79,16 @@ void PrintOperation::runWithDialog(PrintableView& view, QWidget* parent, std::fu
     auto* dialog = new QPrintDialog(printer.get(), parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
-    QObject::connect(dialog, &QDialog::finished, dialog, [&view, printer, finished = std::move(finished)](int result) {
+    // Told once: when the dialog ends, or when it goes with its window before it ended.
+    auto report = std::make_shared<std::function<void(bool)>>(std::move(finished));
+    QObject::connect(dialog, &QDialog::finished, dialog, [&view, printer, report](int result) {
         const bool printed = result == QDialog::Accepted && printOnPrinter(view, *printer, PrintInfo::fromPrinter(*printer));
-        if (finished)
-            finished(printed);
+        if (const std::function<void(bool)> tell = std::exchange(*report, {}))
+            tell(printed);
+    });
+    QObject::connect(dialog, &QObject::destroyed, [report] {
+        if (const std::function<void(bool)> tell = std::exchange(*report, {}))
+            tell(false);
     });
     dialog->open();
 }

@@ -18,8 +18,9 @@ public:
     static bool printOnPrinter(PrintableView& view, QPrinter& printer, const PrintInfo& info);
 
     // Opens the print dialog, window-modal on the parent's window, and prints when the user
-    // accepts. `finished` learns whether anything was printed once the dialog is gone; the view
-    // must live until then.
+    // accepts. `finished` learns once whether anything was printed when the dialog ends, or
+    // that nothing was when the dialog goes with its parent before it ended; the view must live
+    // until then.
     static void runWithDialog(PrintableView& view, QWidget* parent, std::function<void(bool printed)> finished);
 
     // Puts a stand-in in place of the print dialog (tests): it sets the printer up and answers

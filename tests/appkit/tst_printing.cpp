@@ -1,3 +1,4 @@
+#include "support/PdfPages.h"
 #include "support/TestEnvironment.h"
 
 #include "platform/appkit/PrintOperation.h"
@@ -63,9 +64,7 @@ class PrintingTest : public QObject {
     std::unique_ptr<QPrinter> pdfPrinter(const QString& name)
     {
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(m_folder.filePath(name));
-        printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(36, 72, 18, 54), QPageLayout::Point));
+        testsupport::printToPdf(*printer, m_folder.filePath(name), QPageSize::A4, QMarginsF(36, 72, 18, 54));
         return printer;
     }
 
@@ -144,6 +143,22 @@ private Q_SLOTS:
         QCOMPARE(view.asked.size(), accepted ? 2 : 0);
         QCOMPARE(QFile::exists(output), accepted);
         QTRY_VERIFY(gone.isNull());
+    }
+
+    void aDialogGoneWithItsWindowPrintsNothingAndSaysSo()
+    {
+        auto window = std::make_unique<QWidget>();
+        window->show();
+        PagedView view(2);
+        QList<bool> outcomes;
+        PrintOperation::runWithDialog(view, window.get(), [&outcomes](bool printed) { outcomes.append(printed); });
+        QPrintDialog* dialog = window->findChild<QPrintDialog*>();
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isVisible());
+        // The window closes for good while the dialog is still open.
+        window.reset();
+        QCOMPARE(outcomes, QList<bool>{false});
+        QVERIFY(view.asked.isEmpty());
     }
 
     void aPrinterThatCannotBeDrawnOnFails()

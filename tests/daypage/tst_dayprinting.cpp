@@ -1,4 +1,5 @@
 #include "DayPageFixture.h"
+#include "support/PdfPages.h"
 #include "support/TestEnvironment.h"
 
 #include "Core/model/Day.h"
@@ -22,7 +23,6 @@
 #include <QAction>
 #include <QPainter>
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -73,33 +73,10 @@ class PlainContent : public appkit::ViewController {
     Q_OBJECT
 };
 
-// The pages of a PDF file, as the PDF tools count them.
-int pdfPageCount(const QString& path)
-{
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {path});
-    if (!info.waitForFinished(60000) || info.exitCode() != 0)
-        return -1;
-    for (const QByteArray& line : info.readAllStandardOutput().split('\n')) {
-        if (line.startsWith("Pages:"))
-            return line.mid(6).trimmed().toInt();
-    }
-    return -1;
-}
-
 // Each page of the PDF as a PNG beside the suite, for a look; the pictures, in page order.
 QList<QImage> pagePictures(const QString& pdf, const QString& name)
 {
-    const QString prefix = QStringLiteral(LORVENDALE_TEST_OUTPUT "/") + name;
-    QProcess convert;
-    convert.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"), pdf, prefix});
-    if (!convert.waitForFinished(60000) || convert.exitCode() != 0)
-        return {};
-    QList<QImage> pictures;
-    const QDir folder(QStringLiteral(LORVENDALE_TEST_OUTPUT));
-    for (const QString& file : folder.entryList({name + QStringLiteral("-*.png")}, QDir::Files, QDir::Name))
-        pictures.append(QImage(folder.filePath(file)));
-    return pictures;
+    return testsupport::pdfPagePictures(pdf, QStringLiteral(LORVENDALE_TEST_OUTPUT "/") + name, 50);
 }
 
 bool isBlank(const QImage& picture)
@@ -115,11 +92,7 @@ bool isBlank(const QImage& picture)
 
 void setUpPaper(QPrinter& printer, QPageSize::PageSizeId paper, const QString& file)
 {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    printer.setPageSize(QPageSize(paper));
-    printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Point);
+    testsupport::printToPdf(printer, file, paper, QMarginsF(20, 20, 20, 20));
 }
 
 } // namespace
@@ -247,7 +220,7 @@ private Q_SLOTS:
         const appkit::PrintInfo info = appkit::PrintInfo::fromPrinter(printer, scaling);
         QVERIFY(appkit::PrintOperation::printOnPrinter(view, printer, info));
         QCOMPARE(view.pageBeginYPos().size(), pages);
-        QCOMPARE(pdfPageCount(file), pages);
+        QCOMPARE(testsupport::pdfPageCount(file), pages);
         // Laid out at twice the printed size.
         QCOMPARE(view.width(), qRound(MultiPagePrintView::printableSize(info).width() * 2));
 
@@ -268,7 +241,7 @@ private Q_SLOTS:
         const QString file = m_folder.filePath(QStringLiteral("empty.pdf"));
         setUpPaper(printer, QPageSize::A4, file);
         QVERIFY(appkit::PrintOperation::printOnPrinter(view, printer, appkit::PrintInfo::fromPrinter(printer)));
-        QCOMPARE(pdfPageCount(file), 1);
+        QCOMPARE(testsupport::pdfPageCount(file), 1);
         const QList<QImage> pictures = pagePictures(file, QStringLiteral("printed-empty-day"));
         QCOMPARE(pictures.size(), 1);
         // The date stands in the top right corner.
@@ -292,7 +265,7 @@ private Q_SLOTS:
         QVERIFY(page->isPrintable());
         QVERIFY(page->print());
         QCOMPARE(panels, 1);
-        QCOMPARE(pdfPageCount(file), 2);
+        QCOMPARE(testsupport::pdfPageCount(file), 2);
 
         // A cancelled panel prints nothing and keeps the file as it was.
         QFile::remove(file);

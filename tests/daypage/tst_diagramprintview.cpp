@@ -1,6 +1,6 @@
 #include "diagrams/StubDiagrams.h"
 #include "model/DiaryFixture.h"
-#include "support/ChildProcess.h"
+#include "support/PdfPages.h"
 #include "support/TestEnvironment.h"
 
 #include "MacOS/daypage/printing/DiagramPrintView.h"
@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -84,28 +83,12 @@ class DiagramPrintViewTest : public QObject {
     std::unique_ptr<QPrinter> pdfPrinter(const QString& name)
     {
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(m_folder.filePath(name));
-        printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(36, 36, 36, 36), QPageLayout::Point));
+        testsupport::printToPdf(*printer, m_folder.filePath(name), QPageSize::A4, QMarginsF(36, 36, 36, 36));
         return printer;
     }
 
     // Every page of the PDF as a picture of 72 pixels per inch.
-    QList<QImage> pagesOf(const QString& pdf)
-    {
-        const QString prefix = m_folder.filePath(QFileInfo(pdf).baseName());
-        QProcess converter;
-        converter.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"), pdf, prefix});
-        const bool ended = converter.waitForFinished(120000);
-        testsupport::endProcess(converter);
-        if (!ended || converter.exitCode() != 0)
-            return {};
-        QList<QImage> pages;
-        const QDir folder(m_folder.path());
-        for (const QString& name : folder.entryList({QFileInfo(prefix).fileName() + QStringLiteral("-*.png")}, QDir::Files, QDir::Name))
-            pages.append(QImage(folder.filePath(name)).convertToFormat(QImage::Format_ARGB32));
-        return pages;
-    }
+    QList<QImage> pagesOf(const QString& pdf) { return testsupport::pdfPagePictures(pdf, m_folder.filePath(QFileInfo(pdf).baseName()), 72); }
 
 private Q_SLOTS:
     void initTestCase()
