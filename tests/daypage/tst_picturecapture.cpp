@@ -244,15 +244,18 @@ private Q_SLOTS:
         ElementConfigurationNode* settings = settingsOf(ScreenCaptureElement::staticEntityClass());
 
         grabber->failure = true;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("The screen could not be captured")));
         view->actions()->captureScreen(QRectF(0, 0, 400, 300));
         QCOMPARE(todaysElement(ScreenCaptureElement::staticEntityClass())->toMany(QStringLiteral("items")).size(), 0);
         QVERIFY(!settings->value(ScreenCaptureActions::lastCaptureKey).isValid());
+        QCOMPARE(m_beeps, 1);
 
         grabber->failure = false;
         view->actions()->captureScreen(QRectF(10, 20, 400, 300));
         QCOMPARE(grabber->requests().last().rect, QRect(10, 20, 400, 300));
         QCOMPARE(todaysElement(ScreenCaptureElement::staticEntityClass())->toMany(QStringLiteral("items")).size(), 1);
         QVERIFY(settings->value(ScreenCaptureActions::lastCaptureKey).isValid());
+        QCOMPARE(m_beeps, 1);
         QTRY_COMPARE(view->imageBrowser()->numberOfItems(), 1u);
     }
 };
