@@ -7,6 +7,7 @@
 #include "support/TestEnvironment.h"
 
 #include "Core/dates/DateAdditions.h"
+#include "Core/dates/DiaryClock.h"
 #include "Core/model/CameraImageElement.h"
 #include "Core/model/CameraImageElementItem.h"
 #include "Core/model/Day.h"
@@ -17,6 +18,7 @@
 #include "Core/model/ScreenCaptureElementItem.h"
 #include "Core/store/ContextAdditions.h"
 #include "MacOS/collectors/capture/ScreenCaptureHelper.h"
+#include "MacOS/collectors/days/CurrentDayDetector.h"
 #include "MacOS/collectors/images/CameraImageHelper.h"
 #include "MacOS/collectors/images/PhotoImportHelper.h"
 #include "MacOS/daypage/images/CameraImageViewController.h"
@@ -549,6 +551,35 @@ private Q_SLOTS:
         QVERIFY(view);
         QCOMPARE(view->visibleView()->objectName(), shown);
         QCOMPARE(view->addingControlsShown(), addingShown);
+    }
+
+    void atMidnightTheControlsLeaveYesterdaysPage_data()
+    {
+        QTest::addColumn<PictureKind>("kind");
+        QTest::newRow("camera pictures") << PictureKind::CameraImages;
+        QTest::newRow("screen captures") << PictureKind::ScreenCaptures;
+    }
+    void atMidnightTheControlsLeaveYesterdaysPage()
+    {
+        QFETCH(PictureKind, kind);
+        const QDateTime evening = day(2022, 6, 14);
+        QDateTime now = evening.addSecs(23 * 3600 + 59 * 60);
+        CurrentDayDetector detector(DiaryClock([&now] { return now; }));
+        pictureElement(dayOf(evening), kind)->deleteContents();
+        QVERIFY(ContextAdditions::save(m_fixture->context()));
+        PictureElementViewController* view = shownView(evening, kind);
+        QVERIFY(view);
+        QWidget* browserBefore = view->imageBrowser();
+        view->setDayDetector(detector);
+        QVERIFY(view->addingControlsShown());
+        QCOMPARE(view->visibleView()->objectName(), QStringLiteral("EmptyViewToday"));
+
+        now = evening.addDays(1).addSecs(60);
+        detector.check();
+        QVERIFY(!view->addingControlsShown());
+        QCOMPARE(view->visibleView()->objectName(), QStringLiteral("EmptyViewOther"));
+        // The same view, not a reloaded page.
+        QCOMPARE(view->imageBrowser(), browserBefore);
     }
 
     void manyPhotosOpenWithoutDecodingPicturesOnTheMainThread()
