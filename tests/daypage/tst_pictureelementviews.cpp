@@ -121,6 +121,26 @@ QString writeFile(const QTemporaryDir& folder, const QString& name, const QByteA
     return path;
 }
 
+// The thumbnails the browser shows, in its order, and those of the items in their stored order.
+QStringList shownThumbnails(KSImageBrowser& browser)
+{
+    QStringList paths;
+    for (quint32 index = 0; index < browser.numberOfItems(); ++index) {
+        QString path;
+        browser.dataSource()->imageBrowserImageOrPathOfItemAtIndex(browser, nullptr, &path, index);
+        paths.append(path);
+    }
+    return paths;
+}
+
+QStringList thumbnailsOf(const QList<store::ManagedObject*>& items)
+{
+    QStringList paths;
+    for (const store::ManagedObject* item : items)
+        paths.append(PictureKinds::thumbnailPath(item));
+    return paths;
+}
+
 std::unique_ptr<QMimeData> filesDrag(const QStringList& paths)
 {
     auto contents = std::make_unique<QMimeData>();
@@ -232,6 +252,34 @@ private Q_SLOTS:
         for (quint32 index = 0; index < browser->numberOfItems(); ++index)
             shown.append(browser->shownTitleAtIndex(index));
         QCOMPARE(shown, (QStringList{"red", "blue", "white", "green"}));
+    }
+
+    void picturesAddedWhileShownTakeTheirStoredPlace_data()
+    {
+        QTest::addColumn<PictureKind>("kind");
+        QTest::addColumn<QDateTime>("date");
+        QTest::newRow("camera pictures") << PictureKind::CameraImages << day(2022, 7, 1);
+        QTest::newRow("screen captures") << PictureKind::ScreenCaptures << day(2022, 7, 2);
+        QTest::newRow("photos") << PictureKind::Photos << day(2022, 7, 3);
+    }
+    void picturesAddedWhileShownTakeTheirStoredPlace()
+    {
+        QFETCH(PictureKind, kind);
+        QFETCH(QDateTime, date);
+        Element* element = pictureElement(dayOf(date), kind);
+        addPicture(kind, element, Qt::red, QStringLiteral("red"));
+        QVERIFY(ContextAdditions::save(m_fixture->context()));
+        PictureBrowser* browser = shownView(date, kind)->imageBrowser();
+
+        // As a capture, the camera sheet or the open panel adds them: at the end, then in between.
+        addPicture(kind, element, Qt::green, QStringLiteral("green"));
+        m_fixture->context().processPendingChanges();
+        QCOMPARE(browser->numberOfItems(), 2u);
+        QCOMPARE(shownThumbnails(*browser), thumbnailsOf(orderedItems(element)));
+        QVERIFY(PictureKinds::storeImage(kind, element, sampleimages::plain(QSize(40, 30), Qt::blue), 1));
+        m_fixture->context().processPendingChanges();
+        QCOMPARE(browser->numberOfItems(), 3u);
+        QCOMPARE(shownThumbnails(*browser), thumbnailsOf(orderedItems(element)));
     }
 
     void deletion_data()
