@@ -130,7 +130,6 @@ private Q_SLOTS:
         QFETCH(int, cancelAfter);
         QFETCH(int, beeps);
         QFETCH(bool, stored);
-        settingsOf(CameraImageElement::staticEntityClass())->setValue(mirror, CameraImageCaptureSheetController::mirrorKey);
         const auto shown = todaysView(QStringLiteral("CameraImageViewController"), CameraImageElement::staticEntityClass());
         auto* view = shown->controller<CameraImageViewController>();
         QVERIFY(view);
@@ -141,6 +140,9 @@ private Q_SLOTS:
         // The user sees the sheet before pressing anything.
         QTRY_VERIFY(appkit::attachedSheet(shown->window()));
         QTRY_VERIFY(!m_cameras->running.isEmpty());
+        // The preview follows the setting while the sheet is open.
+        settingsOf(CameraImageElement::staticEntityClass())->setValue(mirror, CameraImageCaptureSheetController::mirrorKey);
+        QCOMPARE(sheet->previewView()->mirrored(), mirror);
         // The capture button waits for the camera's first frame.
         QVERIFY(!sheet->captureButton()->isEnabled());
         if (frame) {
@@ -244,15 +246,18 @@ private Q_SLOTS:
         ElementConfigurationNode* settings = settingsOf(ScreenCaptureElement::staticEntityClass());
 
         grabber->failure = true;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("The screen could not be captured")));
         view->actions()->captureScreen(QRectF(0, 0, 400, 300));
         QCOMPARE(todaysElement(ScreenCaptureElement::staticEntityClass())->toMany(QStringLiteral("items")).size(), 0);
         QVERIFY(!settings->value(ScreenCaptureActions::lastCaptureKey).isValid());
+        QCOMPARE(m_beeps, 1);
 
         grabber->failure = false;
         view->actions()->captureScreen(QRectF(10, 20, 400, 300));
         QCOMPARE(grabber->requests().last().rect, QRect(10, 20, 400, 300));
         QCOMPARE(todaysElement(ScreenCaptureElement::staticEntityClass())->toMany(QStringLiteral("items")).size(), 1);
         QVERIFY(settings->value(ScreenCaptureActions::lastCaptureKey).isValid());
+        QCOMPARE(m_beeps, 1);
         QTRY_COMPARE(view->imageBrowser()->numberOfItems(), 1u);
     }
 };

@@ -7,6 +7,7 @@
 #include "support/TestEnvironment.h"
 
 #include "Core/dates/DateAdditions.h"
+#include "Core/dates/DiaryClock.h"
 #include "Core/model/CameraImageElement.h"
 #include "Core/model/CameraImageElementItem.h"
 #include "Core/model/Day.h"
@@ -17,6 +18,7 @@
 #include "Core/model/ScreenCaptureElementItem.h"
 #include "Core/store/ContextAdditions.h"
 #include "MacOS/collectors/capture/ScreenCaptureHelper.h"
+#include "MacOS/collectors/days/CurrentDayDetector.h"
 #include "MacOS/collectors/images/CameraImageHelper.h"
 #include "MacOS/collectors/images/PhotoImportHelper.h"
 #include "MacOS/daypage/images/CameraImageViewController.h"
@@ -117,6 +119,26 @@ QString writeFile(const QTemporaryDir& folder, const QString& name, const QByteA
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
         qFatal("cannot write %s", qPrintable(path));
     return path;
+}
+
+// The thumbnails the browser shows, in its order, and those of the items in their stored order.
+QStringList shownThumbnails(KSImageBrowser& browser)
+{
+    QStringList paths;
+    for (quint32 index = 0; index < browser.numberOfItems(); ++index) {
+        QString path;
+        browser.dataSource()->imageBrowserImageOrPathOfItemAtIndex(browser, nullptr, &path, index);
+        paths.append(path);
+    }
+    return paths;
+}
+
+QStringList thumbnailsOf(const QList<store::ManagedObject*>& items)
+{
+    QStringList paths;
+    for (const store::ManagedObject* item : items)
+        paths.append(PictureKinds::thumbnailPath(item));
+    return paths;
 }
 
 std::unique_ptr<QMimeData> filesDrag(const QStringList& paths)
@@ -230,6 +252,34 @@ private Q_SLOTS:
         for (quint32 index = 0; index < browser->numberOfItems(); ++index)
             shown.append(browser->shownTitleAtIndex(index));
         QCOMPARE(shown, (QStringList{"red", "blue", "white", "green"}));
+    }
+
+    void picturesAddedWhileShownTakeTheirStoredPlace_data()
+    {
+        QTest::addColumn<PictureKind>("kind");
+        QTest::addColumn<QDateTime>("date");
+        QTest::newRow("camera pictures") << PictureKind::CameraImages << day(2022, 7, 1);
+        QTest::newRow("screen captures") << PictureKind::ScreenCaptures << day(2022, 7, 2);
+        QTest::newRow("photos") << PictureKind::Photos << day(2022, 7, 3);
+    }
+    void picturesAddedWhileShownTakeTheirStoredPlace()
+    {
+        QFETCH(PictureKind, kind);
+        QFETCH(QDateTime, date);
+        Element* element = pictureElement(dayOf(date), kind);
+        addPicture(kind, element, Qt::red, QStringLiteral("red"));
+        QVERIFY(ContextAdditions::save(m_fixture->context()));
+        PictureBrowser* browser = shownView(date, kind)->imageBrowser();
+
+        // As a capture, the camera sheet or the open panel adds them: at the end, then in between.
+        addPicture(kind, element, Qt::green, QStringLiteral("green"));
+        m_fixture->context().processPendingChanges();
+        QCOMPARE(browser->numberOfItems(), 2u);
+        QCOMPARE(shownThumbnails(*browser), thumbnailsOf(orderedItems(element)));
+        QVERIFY(PictureKinds::storeImage(kind, element, sampleimages::plain(QSize(40, 30), Qt::blue), 1));
+        m_fixture->context().processPendingChanges();
+        QCOMPARE(browser->numberOfItems(), 3u);
+        QCOMPARE(shownThumbnails(*browser), thumbnailsOf(orderedItems(element)));
     }
 
     void deletion_data()
@@ -549,6 +599,35 @@ private Q_SLOTS:
         QVERIFY(view);
         QCOMPARE(view->visibleView()->objectName(), shown);
         QCOMPARE(view->addingControlsShown(), addingShown);
+    }
+
+    void atMidnightTheControlsLeaveYesterdaysPage_data()
+    {
+        QTest::addColumn<PictureKind>("kind");
+        QTest::newRow("camera pictures") << PictureKind::CameraImages;
+        QTest::newRow("screen captures") << PictureKind::ScreenCaptures;
+    }
+    void atMidnightTheControlsLeaveYesterdaysPage()
+    {
+        QFETCH(PictureKind, kind);
+        const QDateTime evening = day(2022, 6, 14);
+        QDateTime now = evening.addSecs(23 * 3600 + 59 * 60);
+        CurrentDayDetector detector(DiaryClock([&now] { return now; }));
+        pictureElement(dayOf(evening), kind)->deleteContents();
+        QVERIFY(ContextAdditions::save(m_fixture->context()));
+        PictureElementViewController* view = shownView(evening, kind);
+        QVERIFY(view);
+        QWidget* browserBefore = view->imageBrowser();
+        view->setDayDetector(detector);
+        QVERIFY(view->addingControlsShown());
+        QCOMPARE(view->visibleView()->objectName(), QStringLiteral("EmptyViewToday"));
+
+        now = evening.addDays(1).addSecs(60);
+        detector.check();
+        QVERIFY(!view->addingControlsShown());
+        QCOMPARE(view->visibleView()->objectName(), QStringLiteral("EmptyViewOther"));
+        // The same view, not a reloaded page.
+        QCOMPARE(view->imageBrowser(), browserBefore);
     }
 
     void manyPhotosOpenWithoutDecodingPicturesOnTheMainThread()

@@ -382,7 +382,8 @@ private Q_SLOTS:
 
     void renamingAPlaceMergesPlacesOfThatName()
     {
-        putNames(diary(), placeKind, m_otherDate, {QStringLiteral("Paris")});
+        // The other day carries both names: it keeps one token of the merged place.
+        putNames(diary(), placeKind, m_otherDate, {QStringLiteral("Paris"), QStringLiteral("Paris, France")});
         putNames(diary(), placeKind, m_date, {QStringLiteral("Paris, France"), QStringLiteral("Lyon")});
         const std::unique_ptr<DayViewController> page = shownPage(m_date);
         auto* view = viewOf<PlaceElementViewController>(*page);

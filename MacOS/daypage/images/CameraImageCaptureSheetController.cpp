@@ -59,11 +59,22 @@ void CameraImageCaptureSheetController::viewDidLoad()
         if (!isCounting())
             m_captureButton->setEnabled(m_previewView->hasImage());
     });
-    if (m_configuration) {
-        m_previewView->setMirrored(m_configuration->value(mirrorKey).toBool());
-        m_previewView->setPreferredDeviceID(m_configuration->value(deviceIDKey).toString());
-    }
+    // The preview follows the camera settings while the sheet is open.
+    applyPreviewSettings();
+    if (m_configuration)
+        m_settingsBinding = connect(m_configuration, &ConfigurationNode::valueChanged, this, [this](const QString& property) {
+            if (property == mirrorKey || property == deviceIDKey)
+                applyPreviewSettings();
+        });
     m_awaked = true;
+}
+
+void CameraImageCaptureSheetController::applyPreviewSettings()
+{
+    if (!m_configuration || !m_previewView)
+        return;
+    m_previewView->setMirrored(m_configuration->value(mirrorKey).toBool());
+    m_previewView->setPreferredDeviceID(m_configuration->value(deviceIDKey).toString());
 }
 
 void CameraImageCaptureSheetController::showCounter()
@@ -137,6 +148,7 @@ void CameraImageCaptureSheetController::dispose()
     if (m_awaked) {
         m_awaked = false;
         disconnect(m_enabledBinding);
+        disconnect(m_settingsBinding);
         if (m_previewView)
             m_previewView->dispose();
     }

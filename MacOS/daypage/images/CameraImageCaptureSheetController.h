@@ -50,6 +50,7 @@ private:
     void showCounter();
     void stopTimer();
     void takePicture();
+    void applyPreviewSettings();
 
     QPointer<ElementConfigurationNode> m_configuration;
     QPointer<CameraPreviewView> m_previewView;
@@ -62,4 +63,5 @@ private:
     bool m_awaked = false;
     QPointer<QLabel> m_timeoutLabel;
     QMetaObject::Connection m_enabledBinding;
+    QMetaObject::Connection m_settingsBinding;
 };

@@ -3,6 +3,7 @@
 #include "PictureKind.h"
 
 #include "Core/logging/LoggingAdditions.h"
+#include "MacOS/collectors/images/PictureThumbnail.h"
 #include "platform/appkit/DraggingDestination.h"
 
 #include <QImage>
@@ -21,8 +22,8 @@ class KSImageBrowser;
 // folder. The day of the page does not matter.
 class PictureDraggingDestination : public appkit::DraggingDestination, public LoggingAdditions {
 public:
-    // Pictures larger than this are refused before they are read.
-    static constexpr qint64 maximumFileBytes = qint64(512) * 1024 * 1024;
+    // Pictures larger than the picture helpers decode are refused before they are read.
+    static constexpr qint64 maximumFileBytes = qint64(PictureThumbnail::decodingLimitMegabytes) * 1024 * 1024;
     static constexpr qint64 secondsBetweenFiles = 2;
 
     PictureDraggingDestination(PictureKind kind, Element* element, KSImageBrowser* browser);

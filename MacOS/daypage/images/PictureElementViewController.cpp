@@ -69,7 +69,7 @@ void PictureElementViewController::viewDidLoad()
 bool PictureElementViewController::showsToday() const
 {
     const QDateTime date = elementDate();
-    return date.isValid() && CurrentDayDetector::sharedDetector().isCurrentDay(date);
+    return date.isValid() && dayDetector().isCurrentDay(date);
 }
 
 void PictureElementViewController::updateAddingControls()

@@ -8,6 +8,7 @@
 #include "Core/model/ScreenCaptureElementItem.h"
 #include "Core/registry/ElementInfo.h"
 #include "MacOS/collectors/capture/ScreenCaptureHelper.h"
+#include "platform/appkit/Beep.h"
 #include "platform/objectstore/Context.h"
 
 ScreenCaptureActions::ScreenCaptureActions(ScreenCaptureElementViewController* controller)
@@ -29,10 +30,12 @@ void ScreenCaptureActions::captureScreen(const QRectF& rect)
 
 void ScreenCaptureActions::captured(ScreenCaptureElementItem* item)
 {
-    // The agent's capture menu reads the note as "a capture was taken today".
-    if (item) {
-        if (ElementInfo* info = ElementInfo::elementInfoForElementClass(&ScreenCaptureElement::staticEntityClass()))
-            info->configuration()->setValue(DateAdditions::currentDiaryDate(), lastCaptureKey);
+    // The agent's capture menu reads the note as "a capture was taken today". The helper
+    // logged why a capture failed.
+    if (!item) {
+        appkit::beep();
+    } else if (ElementInfo* info = ElementInfo::elementInfoForElementClass(&ScreenCaptureElement::staticEntityClass())) {
+        info->configuration()->setValue(DateAdditions::currentDiaryDate(), lastCaptureKey);
     }
     if (store::Context* context = m_controller->element() ? m_controller->element()->managedObjectContext() : nullptr)
         context->processPendingChanges();

@@ -69,7 +69,8 @@ void ElementItemsArrayController::reloadContent(const QList<store::ManagedObject
 }
 
 // Items that came or went through the other side of the relationship, deletions whose rules
-// ran, changed values and rolled back values all reach the content here.
+// ran, changed values and rolled back values all reach the content here. An item is often
+// linked to the element before its values are set, so new items are arranged again too.
 void ElementItemsArrayController::storeChanged(const store::ChangeSet& changes)
 {
     if (!m_element)
@@ -79,7 +80,7 @@ void ElementItemsArrayController::storeChanged(const store::ChangeSet& changes)
         reloadContent(items);
         return;
     }
-    for (const QList<store::ManagedObject*>* changed : {&changes.updated, &changes.refreshed}) {
+    for (const QList<store::ManagedObject*>* changed : {&changes.inserted, &changes.updated, &changes.refreshed}) {
         for (const store::ManagedObject* object : *changed) {
             if (m_items.contains(object)) {
                 if (m_transformation)

@@ -26,7 +26,7 @@ ListElementViewController::ListElementViewController(QObject* parent)
 ListElementViewController::~ListElementViewController()
 {
     if (m_watchesCurrentDay)
-        CurrentDayDetector::sharedDetector().removeObserver(this);
+        dayDetector().removeObserver(this);
 }
 
 ContainerView* ListElementViewController::makeContainerView()
@@ -140,8 +140,25 @@ void ListElementViewController::watchCurrentDay()
     const QDateTime date = elementDate();
     if (!date.isValid())
         return;
-    CurrentDayDetector::sharedDetector().addObserver(this, date);
+    dayDetector().addObserver(this, date);
     m_watchesCurrentDay = true;
+}
+
+CurrentDayDetector& ListElementViewController::dayDetector() const
+{
+    return m_dayDetector ? *m_dayDetector : CurrentDayDetector::sharedDetector();
+}
+
+void ListElementViewController::setDayDetector(CurrentDayDetector& detector)
+{
+    CurrentDayDetector& previous = dayDetector();
+    m_dayDetector = &detector;
+    if (!m_watchesCurrentDay || &previous == &detector)
+        return;
+    previous.removeObserver(this);
+    detector.addObserver(this, elementDate());
+    // The new detector may see another day as today.
+    currentDayDetectorChangedForDay(detector, elementDate());
 }
 
 void ListElementViewController::currentDayDetectorChangedForDay(CurrentDayDetector&, const QDateTime&)
@@ -268,7 +285,7 @@ void ListElementViewController::dispose()
         m_emptinessObservation.cancel();
         m_arrayController->unbindContent();
         if (m_watchesCurrentDay) {
-            CurrentDayDetector::sharedDetector().removeObserver(this);
+            dayDetector().removeObserver(this);
             m_watchesCurrentDay = false;
         }
         m_awaked = false;

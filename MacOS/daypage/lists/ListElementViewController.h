@@ -50,6 +50,9 @@ public:
     const QSet<const store::ManagedObject*>& highlightedObjects() const { return m_highlighted; }
 
     void currentDayDetectorChangedForDay(CurrentDayDetector& detector, const QDateTime& day) override;
+    // What tells which day is today: the process's detector unless another was set.
+    CurrentDayDetector& dayDetector() const;
+    void setDayDetector(CurrentDayDetector& detector);
 
     // The day the element belongs to.
     Day* elementDay() const;
@@ -136,6 +139,7 @@ private:
     QMetaObject::Connection m_summaryConnection;
     QMetaObject::Connection m_arrangementConnection;
     store::Observation m_emptinessObservation;
+    QPointer<CurrentDayDetector> m_dayDetector;
     bool m_watchesCurrentDay = false;
     bool m_awaked = false;
 };

@@ -5,11 +5,24 @@
 #include "Core/logging/LocalizationAdditions.h"
 #include "Core/model/Diary.h"
 #include "Core/model/Place.h"
+#include "Core/model/PlaceElement.h"
 #include "Core/model/PlaceElementItem.h"
 #include "Core/store/ContextAdditions.h"
 #include "MacOS/shell/dispose/DisposeCenter.h"
 #include "MacOS/shell/sheets/SheetManager.h"
 #include "platform/objectstore/Context.h"
+
+#include <algorithm>
+
+namespace {
+
+bool carriesPlace(const PlaceElement& element, const Place* place)
+{
+    const QList<store::ManagedObject*> items = element.itemObjects();
+    return std::any_of(items.cbegin(), items.cend(), [&element, place](const store::ManagedObject* item) { return item->toOne(element.recordKey()) == place; });
+}
+
+} // namespace
 
 PlaceElementItemMenu::PlaceElementItemMenu(PlaceElementItem* item, QWidget* window)
     : m_item(item)
@@ -43,8 +56,14 @@ void PlaceElementItemMenu::mergePlacesNamedAs(Place* place)
         if (other == place)
             continue;
         const QList<PlaceElementItem*> items = other->items();
-        for (PlaceElementItem* item : items)
-            item->setPlace(place);
+        for (PlaceElementItem* item : items) {
+            // A day that carried both names keeps one token of the merged place.
+            PlaceElement* element = item->element();
+            if (element && carriesPlace(*element, place))
+                element->deleteItem(item);
+            else
+                item->setPlace(place);
+        }
         context->deleteObject(other);
     }
 }
