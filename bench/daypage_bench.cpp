@@ -6,6 +6,7 @@
 #include "SqliteFloor.h"
 
 #include "Core/dates/DateAdditions.h"
+#include "Core/elementsettings/WebsiteConfigurationNode.h"
 #include "Core/model/Day.h"
 #include "Core/model/Diary.h"
 #include "Core/model/Element.h"
@@ -18,20 +19,13 @@
 #include "Core/store/ContextAdditions.h"
 #include "Core/store/CoreDatabase.h"
 #include "MacOS/daypage/elements/ElementViewController.h"
-#include "MacOS/daypage/applications/ApplicationsUsageElementViewController.h"
-#include "MacOS/daypage/events/CalendarElementViewController.h"
-#include "MacOS/daypage/events/ChatElementViewController.h"
-#include "MacOS/daypage/images/PictureElementViews.h"
 #include "MacOS/collectors/images/PhotoImportHelper.h"
 #include "Core/model/File.h"
 #include "Core/model/PhotoElement.h"
 #include "platform/foundation/Range.h"
 #include "platform/kestromac/KSImageBrowser.h"
-#include "MacOS/daypage/mail/MailElementViewController.h"
-#include "MacOS/daypage/music/MusicPageViewController.h"
-#include "MacOS/daypage/news/NewsElementViewController.h"
 #include "MacOS/daypage/page/DayViewController.h"
-#include "MacOS/daypage/websites/WebsitesElementViewController.h"
+#include "MacOS/daypage/page/ElementViewClasses.h"
 #include "MacOS/shell/database/DiaryDatabaseController.h"
 #include "MacOS/shell/mainwindow/MainWindowController.h"
 #include "MacOS/shell/views/ContainerView.h"
@@ -99,13 +93,14 @@ double percentile(QList<double> samples, double fraction)
     return samples.at(index);
 }
 
-// Reports the median and the 95th percentile of the samples, in milliseconds.
-void reportSamples(benchmark::State& state, const QList<double>& samples)
+// Reports the median and the 95th percentile of the samples, in milliseconds, under the
+// counters' names with the prefix.
+void reportSamples(benchmark::State& state, const QList<double>& samples, const std::string& prefix = {})
 {
     if (samples.isEmpty())
         return;
-    state.counters["median_ms"] = percentile(samples, 0.5);
-    state.counters["p95_ms"] = percentile(samples, 0.95);
+    state.counters[prefix + "median_ms"] = percentile(samples, 0.5);
+    state.counters[prefix + "p95_ms"] = percentile(samples, 0.95);
 }
 
 // Gives the iteration the time since its start and keeps that as a sample.
@@ -116,17 +111,24 @@ void recordIteration(benchmark::State& state, QList<double>& samples, Clock::tim
     samples.append(seconds * 1000);
 }
 
-// Times one visit per iteration, to the days in turn, and reports the samples.
+// Times one visit per iteration, to the days in turn, and reports the samples: all of them,
+// and those of the visits to the first day apart ("first_"), the day the others lead back to.
 void timeVisits(benchmark::State& state, const QList<QDateTime>& days, const std::function<void(const QDateTime& day)>& visit)
 {
     QList<double> samples;
+    QList<double> firstDaySamples;
     qsizetype next = 0;
     for (auto _ : state) {
+        const qsizetype index = next++ % days.size();
         const Clock::time_point start = Clock::now();
-        visit(days.at(next++ % days.size()));
+        visit(days.at(index));
         recordIteration(state, samples, start);
+        if (index == 0)
+            firstDaySamples.append(samples.last());
     }
     reportSamples(state, samples);
+    if (days.size() > 1)
+        reportSamples(state, firstDaySamples, "first_");
 }
 
 ManagedObjectViewDescriptor::Pointer pageDescriptor(const QDateTime& date)
@@ -151,12 +153,15 @@ public:
 
     ContainerView& view() { return m_view; }
 
-    // A new page for the day, laid out; the previous page goes at the next turn of the event
-    // loop, which counts.
+    // A new page for the day, laid out, and what the next turn of the event loop does before it
+    // paints, which counts: the previous page goes, and the events the new one posted are handled.
+    // Left waiting, those events would pile up as no program lets them, and every widget that
+    // goes would look through them all.
     void showDay(const QDateTime& day)
     {
         m_view.setDescriptor(pageDescriptor(day));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents();
     }
 
 private:
@@ -202,11 +207,24 @@ void BM_DayFetch_Floor(benchmark::State& state)
     });
 }
 
-// Switching between the busy day and a day without items, as the main window switches.
+// The websites setting that lists the pages by host (the default) or one by one.
+void listPagesByHost(bool byHost)
+{
+    ElementInfo* info = ElementInfo::elementInfoForElementClass(&WebsitesElement::staticEntityClass());
+    if (auto* websites = info ? qobject_cast<WebsiteConfigurationNode*>(info->configuration()) : nullptr)
+        websites->setOnlyShowHostNames(byHost);
+}
+
+// Switching between the busy day and a day without items, as the main window switches; with
+// the argument 1 the websites box lists its 2,000 pages one by one instead of its 300 hosts.
 void BM_BusyDaySwitch(benchmark::State& state)
 {
-    PageContainer pages;
-    timeVisits(state, {shared().busyDay, shared().days.at(1)}, [&pages](const QDateTime& day) { pages.showDay(day); });
+    listPagesByHost(state.range(0) == 0);
+    {
+        PageContainer pages;
+        timeVisits(state, {shared().busyDay, shared().days.at(1)}, [&pages](const QDateTime& day) { pages.showDay(day); });
+    }
+    listPagesByHost(true);
 }
 
 // The busy day's mails and pages with their hosts, read with SQLite alone.
@@ -422,51 +440,21 @@ void BM_LaunchToFirstPage_Floor(benchmark::State& state)
 BENCHMARK(BM_DaySwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_DayFetch_Store)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_DayFetch_Floor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
-BENCHMARK(BM_BusyDaySwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_BusyDaySwitch)->ArgName("pages_one_by_one")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BM_BusyDayFetch_Floor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BM_PhotoDaySwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BM_PhotoDayFetch_Floor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BM_LaunchToFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_LaunchToFirstPage_Floor)->Unit(benchmark::kMillisecond);
 
-// With "--plain-element-views" every kind gets an empty element view instead of the error view
-// its missing view leads to: the page's own cost, without the failures of kinds not built yet.
-void registerPlainElementViews()
-{
-    for (const char* name : {"TextElementViewController", "MailElementViewController", "CalendarElementViewController",
-                                "ChatElementViewController", "CameraImageViewController", "ScreenCaptureElementViewController",
-                                "ApplicationsUsageElementViewController", "ComputerUsageViewController", "NewsElementViewController",
-                                "WeatherElementViewController", "WebsitesElementViewController", "TopicElementViewController",
-                                "PlaceElementViewController", "FeelingElementViewController", "PersonsElementViewController",
-                                "PhotoElementViewController", "MusicPageViewController"}) {
-        if (!foundation::ClassRegistry::shared().contains(QLatin1String(name)))
-            foundation::ClassRegistry::shared().registerClass(QLatin1String(name), &ElementViewController::staticMetaObject);
-    }
-}
-
 int main(int argc, char** argv)
 {
     BenchEnvironment environment;
     QApplication application(argc, argv);
+    // The page with the element views of the main program.
     foundation::ClassRegistry& classes = foundation::ClassRegistry::shared();
     classes.registerClass<DayViewController>();
-    // The list views the program has.
-    classes.registerClass<MailElementViewController>();
-    classes.registerClass<WebsitesElementViewController>();
-    classes.registerClass<NewsElementViewController>();
-    classes.registerClass<MusicPageViewController>();
-    classes.registerClass<ApplicationsUsageElementViewController>();
-    classes.registerClass<CalendarElementViewController>();
-    classes.registerClass<ChatElementViewController>();
-    registerPictureElementViewClasses(classes);
-    for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], "--plain-element-views") == 0) {
-            registerPlainElementViews();
-            std::copy(argv + i + 1, argv + argc, argv + i);
-            --argc;
-            break;
-        }
-    }
+    registerElementViewClasses(classes);
     benchmark::Initialize(&argc, argv);
 
     // The diary lies where the program looks for it.

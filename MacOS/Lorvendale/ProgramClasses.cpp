@@ -6,23 +6,9 @@
 #include "MacOS/collectors/framework/MeasuringCollectorClasses.h"
 #include "MacOS/collectors/mail/MailCollector.h"
 #include "MacOS/collectors/registration/CalendarWebsitesChatClasses.h"
-#include "MacOS/daypage/applications/ApplicationsUsageElementViewController.h"
-#include "MacOS/daypage/events/CalendarElementViewController.h"
-#include "MacOS/daypage/events/ChatElementViewController.h"
-#include "MacOS/daypage/feeling/FeelingElementViewController.h"
-#include "MacOS/daypage/images/PictureElementViews.h"
-#include "MacOS/daypage/mail/MailElementViewController.h"
-#include "MacOS/daypage/music/MusicPageViewController.h"
-#include "MacOS/daypage/news/NewsElementViewController.h"
 #include "MacOS/daypage/page/DayViewController.h"
-#include "MacOS/daypage/persons/PersonsElementViewController.h"
+#include "MacOS/daypage/page/ElementViewClasses.h"
 #include "MacOS/daypage/printing/PrintingController.h"
-#include "MacOS/daypage/text/TextElementViewController.h"
-#include "MacOS/daypage/tokens/PlaceElementViewController.h"
-#include "MacOS/daypage/tokens/TopicElementViewController.h"
-#include "MacOS/daypage/usage/ComputerUsageViewController.h"
-#include "MacOS/daypage/weather/WeatherElementViewController.h"
-#include "MacOS/daypage/websites/WebsitesElementViewController.h"
 #include "MacOS/search/engine/SearchEngine.h"
 #include "MacOS/search/page/SearchViewController.h"
 #include "MacOS/search/sidebar/SelectionViewController.h"
@@ -53,20 +39,7 @@ void registerProgramClasses()
     registry.registerClass<MainWindow>();
     registry.registerClass<DayViewController>();
     registry.registerClass<PrintingController>();
-    registry.registerClass<TextElementViewController>();
-    registry.registerClass<MailElementViewController>();
-    registry.registerClass<FeelingElementViewController>();
-    registry.registerClass<ComputerUsageViewController>();
-    registry.registerClass<WeatherElementViewController>();
-    registry.registerClass<WebsitesElementViewController>();
-    registry.registerClass<NewsElementViewController>();
-    registry.registerClass<MusicPageViewController>();
-    registry.registerClass<ApplicationsUsageElementViewController>();
-    registry.registerClass<CalendarElementViewController>();
-    registry.registerClass<ChatElementViewController>();
-    registry.registerClass<TopicElementViewController>();
-    registry.registerClass<PlaceElementViewController>();
-    registry.registerClass<PersonsElementViewController>();
+    registerElementViewClasses(registry);
     registry.registerClass<DiaryDatabasePasswordWindowController>();
     registry.registerClass<AddPasswordSheetController>();
     registry.registerClass<ChangePasswordSheetController>();
@@ -76,7 +49,6 @@ void registerProgramClasses()
     registry.registerClass<ScreenCaptureCollector>();
     registerCalendarWebsitesChatCollectors(registry);
     registerMeasuringCollectorClasses();
-    registerPictureElementViewClasses(registry);
 
     // The shell's test-data generator adds its photos as the user's are added.
     DiaryDataGenerator::setPhotoImport([](const QImage& image, PhotoElement* element, const QString& name, foundation::Error* error) {

@@ -3,8 +3,42 @@
 #include "ObjectKeyValues.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace appkit {
+namespace {
+
+// An object with the values its sort descriptors compare, read once instead of at every
+// comparison.
+class SortKeys : public store::KeyValueSource {
+public:
+    SortKeys(const QVariant& object, const QList<store::SortDescriptor>& descriptors)
+        : m_object(object)
+        , m_descriptors(&descriptors)
+    {
+        const ObjectKeyValues values(object);
+        m_values.reserve(descriptors.size());
+        for (const store::SortDescriptor& descriptor : descriptors)
+            m_values.append(values.valueForKeyPath(descriptor.keyPath));
+    }
+
+    QVariant valueForKeyPath(const QString& keyPath) const override
+    {
+        for (qsizetype index = 0; index < m_descriptors->size(); ++index) {
+            if (m_descriptors->at(index).keyPath == keyPath)
+                return m_values.at(index);
+        }
+        return ObjectKeyValues(m_object).valueForKeyPath(keyPath);
+    }
+    QVariant selfValue() const override { return m_object; }
+
+private:
+    QVariant m_object;
+    const QList<store::SortDescriptor>* m_descriptors;
+    QVariantList m_values;
+};
+
+} // namespace
 
 ArrayController::ArrayController(QObject* parent)
     : QObject(parent)
@@ -106,11 +140,17 @@ QVariantList ArrayController::arrangeObjects(const QVariantList& objects) const
         if (m_filterPredicate.isNull() || m_filterPredicate.evaluate(ObjectKeyValues(object)))
             arranged.append(object);
     }
-    if (!m_sortDescriptors.isEmpty()) {
-        std::stable_sort(arranged.begin(), arranged.end(), [this](const QVariant& a, const QVariant& b) {
-            return store::compareBySortDescriptors(ObjectKeyValues(a), ObjectKeyValues(b), m_sortDescriptors) < 0;
-        });
-    }
+    if (m_sortDescriptors.isEmpty())
+        return arranged;
+    std::vector<SortKeys> keyed;
+    keyed.reserve(size_t(arranged.size()));
+    for (const QVariant& object : std::as_const(arranged))
+        keyed.emplace_back(object, m_sortDescriptors);
+    std::stable_sort(keyed.begin(), keyed.end(), [this](const SortKeys& a, const SortKeys& b) {
+        return store::compareBySortDescriptors(a, b, m_sortDescriptors) < 0;
+    });
+    for (size_t index = 0; index < keyed.size(); ++index)
+        arranged[qsizetype(index)] = keyed[index].selfValue();
     return arranged;
 }
 

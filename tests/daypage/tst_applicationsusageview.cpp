@@ -12,11 +12,14 @@
 #include "Core/registry/ElementInfo.h"
 #include "MacOS/daypage/applications/ApplicationMacOSHelper.h"
 #include "MacOS/daypage/applications/ApplicationsUsageElementViewController.h"
+#include "platform/appkit/Sheet.h"
+#include "platform/appkit/Window.h"
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/objectstore/Context.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -141,6 +144,50 @@ private Q_SLOTS:
         QCOMPARE(view->arrayController()->arrangedObjects().size(), 1);
         QCOMPARE(other.controller<ApplicationsUsageElementViewController>()->arrayController()->arrangedObjects().size(), 1);
         QCOMPARE(view->summaryLine(), QStringLiteral("1"));
+    }
+
+    void rowsGoOnlyBetweenTwoSavesAndStayWhenEitherFails_data()
+    {
+        QTest::addColumn<int>("failingSave");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("both saves pass") << 0 << true;
+        QTest::newRow("the save before fails") << 1 << false;
+        QTest::newRow("the save after fails") << 2 << false;
+    }
+
+    void rowsGoOnlyBetweenTwoSavesAndStayWhenEitherFails()
+    {
+        QFETCH(int, failingSave);
+        QFETCH(bool, deleted);
+        addUsage(QStringLiteral("org.example.Editor"), 200);
+        addUsage(QStringLiteral("org.example.Browser"), 300);
+        QVERIFY(m_fixture->context().save());
+        ShownElementView shown(usageView, usageElement());
+        auto* view = shown.controller<ApplicationsUsageElementViewController>();
+        ApplicationsUsageTableView* table = view->usageTableView();
+        // Saves pass until the one counted, which fails as a save of the store would.
+        auto saves = std::make_shared<int>(0);
+        m_fixture->context().setEditorCommitHook([saves, failingSave] { return ++*saves != failingSave; });
+
+        view->arrayController()->setSelectionIndex(0);
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_Delete);
+        QPushButton* confirm = sheetButton(shown.window(), QStringLiteral("Delete"));
+        QVERIFY(confirm);
+        confirm->click();
+        if (deleted) {
+            QTRY_COMPARE(usageElement()->items().size(), 1);
+            QVERIFY(!sheetButton(shown.window(), QStringLiteral("OK")));
+        } else {
+            QTRY_VERIFY(sheetButton(shown.window(), QStringLiteral("OK")));
+            const QList<QLabel*> texts = appkit::attachedSheet(shown.window())->findChildren<QLabel*>();
+            QVERIFY(std::any_of(texts.cbegin(), texts.cend(), [](const QLabel* text) { return text->text().contains(QStringLiteral("could not be deleted")); }));
+            QCOMPARE(usageElement()->items().size(), 2);
+            QCOMPARE(view->arrayController()->arrangedObjects().size(), 2);
+            sheetButton(shown.window(), QStringLiteral("OK"))->click();
+        }
+        m_fixture->context().setEditorCommitHook({});
+        QVERIFY(!m_fixture->context().hasChanges());
     }
 
     void anEmptyFutureDayShowsItsOwnViewButNotInPrint()

@@ -1,5 +1,6 @@
 #include "DayPageFixture.h"
 #include "ListViewFixture.h"
+#include "support/LogWatch.h"
 #include "support/TestEnvironment.h"
 
 #include "Core/elementsettings/MusicConfiguration.h"
@@ -109,6 +110,32 @@ private Q_SLOTS:
         QVERIFY(!m_fixture->context().hasChanges());
         QCOMPARE(m_fixture->shownDay()->musicElement()->items().size(), 1);
         QCOMPARE(m_fixture->shownDay()->musicElement()->items().first()->song(), QStringLiteral("Kept"));
+    }
+
+    void songsStayWhenTheStoreCannotBeSavedBeforeOrAfter_data()
+    {
+        QTest::addColumn<int>("failingSave");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("before") << 1 << QStringLiteral("unable to save before deleting music items");
+        QTest::newRow("after") << 2 << QStringLiteral("unable to save after deleting music items");
+    }
+
+    void songsStayWhenTheStoreCannotBeSavedBeforeOrAfter()
+    {
+        QFETCH(int, failingSave);
+        QFETCH(QString, logged);
+        addSong(QStringLiteral("Kept"), 100);
+        ShownElementView shown(QStringLiteral("MusicPageViewController"), m_fixture->shownDay()->musicElement());
+        auto* view = shown.controller<MusicPageViewController>();
+        auto saves = std::make_shared<int>(0);
+        m_fixture->context().setEditorCommitHook([saves, failingSave] { return ++*saves != failingSave; });
+        testsupport::LogWatch log(logged);
+        view->arrayController()->setSelectionIndex(0);
+        view->deleteSelectedItemsWithoutWarning();
+        m_fixture->context().setEditorCommitHook({});
+        QVERIFY(log.seen());
+        QCOMPARE(m_fixture->shownDay()->musicElement()->items().size(), 1);
+        QCOMPARE(view->arrayController()->arrangedObjects().size(), 1);
     }
 
     void durationsReadInWords_data()

@@ -3,12 +3,15 @@
 #include "support/TestEnvironment.h"
 
 #include "Core/elementsettings/WebsiteConfigurationNode.h"
+#include "Core/logging/LoggingAdditions.h"
 #include "Core/model/Day.h"
 #include "Core/model/Diary.h"
 #include "Core/model/WebsitesDomain.h"
 #include "Core/model/WebsitesElement.h"
 #include "Core/model/WebsitesElementItem.h"
 #include "Core/registry/ElementInfo.h"
+#include "MacOS/collectors/framework/DaemonDataCollector.h"
+#include "MacOS/collectors/websites/WebsiteVisitWriter.h"
 #include "MacOS/daypage/websites/WebsitesElementViewController.h"
 #include "MacOS/daypage/websites/WebsitesValueTransformers.h"
 #include "MacOS/shell/undo/UndoController.h"
@@ -84,6 +87,25 @@ private Q_SLOTS:
     void cleanup()
     {
         m_fixture.reset();
+    }
+
+    void theFirstPageACollectorStoresSwitchesTheEmptyViewToTheHosts()
+    {
+        ShownElementView shown(websitesView, websitesElement());
+        auto* view = shown.controller<WebsitesElementViewController>();
+        QCOMPARE(view->visibleView(), view->emptyView());
+        QVERIFY(view->summaryLine().isEmpty());
+
+        // Written as the websites collector writes what it read from a browser, then saved.
+        const ClassLogger collector(QStringLiteral("WebsitesCollector"));
+        WebsiteVisitWriter(*m_fixture->diary(), collector, DaemonDataCollector::earliestDate())
+            .write({{QStringLiteral("https://example.org/first"), m_fixture->date().addSecs(9 * 3600), QStringLiteral("First")}});
+        QVERIFY(m_fixture->context().save());
+        QTRY_COMPARE(view->visibleView(), view->hostsView());
+        QCOMPARE(view->summaryLine(), QStringLiteral("1"));
+        const QVariantList rows = view->hostsArrayController()->arrangedObjects();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().toMap().value(QStringLiteral("Hostname")).toString(), QStringLiteral("example.org"));
     }
 
     void pagesGroupIntoHostsWithTheirVisitsAndLastVisit()

@@ -8,7 +8,7 @@
 #include <functional>
 
 // The item table of a list element view: the delete keys start the kind's deletion, a double
-// click on a row opens it, and the context menu selects the clicked row first, in one of three
+// click on a row opens it, and the context menu selects the clicked row first, in one of two
 // ways.
 class ElementItemTableView : public PageTableView {
     Q_OBJECT

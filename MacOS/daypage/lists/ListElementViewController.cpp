@@ -255,13 +255,13 @@ void ListElementViewController::confirmDeletion(const QObject* actingObject, con
     });
 }
 
-bool ListElementViewController::deleteSelectedItemsBetweenSaves()
+bool ListElementViewController::deleteSelectedItemsBetweenSaves(const QString& itemsName)
 {
     store::Context* context = element() ? element()->managedObjectContext() : nullptr;
     if (!context)
         return true;
     if (!ContextAdditions::save(*context)) {
-        log(QStringLiteral("unable to save before deleting items"));
+        log(QStringLiteral("unable to save before deleting %@"), itemsName);
         return false;
     }
     try {
@@ -269,7 +269,7 @@ bool ListElementViewController::deleteSelectedItemsBetweenSaves()
             context->deleteObject(item);
         if (ContextAdditions::saveAndRollbackOnError(*context))
             return true;
-        log(QStringLiteral("unable to save after deleting items"));
+        log(QStringLiteral("unable to save after deleting %@"), itemsName);
     } catch (const foundation::Exception& exception) {
         log(QStringLiteral("unable to delete items: %@"), exception);
         context->rollback();

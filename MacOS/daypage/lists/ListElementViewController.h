@@ -69,9 +69,9 @@ public:
                         [actingObject, deleteWithoutWarning] { (actingObject->*deleteWithoutWarning)(); });
     }
     // Deletes the selected items for good, from a saved store and saved again at once, so that a
-    // failure rolls back the deletion alone. False, logged, when it failed; a view without an
-    // element has nothing to delete.
-    bool deleteSelectedItemsBetweenSaves();
+    // failure rolls back the deletion alone. False, logged with the items' name, when it failed;
+    // a view without an element has nothing to delete.
+    bool deleteSelectedItemsBetweenSaves(const QString& itemsName = QStringLiteral("items"));
     // The window sheets go on.
     QWidget* sheetWindow() const;
 

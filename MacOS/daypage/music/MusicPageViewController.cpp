@@ -105,7 +105,7 @@ void MusicPageViewController::deleteSelectedItems()
 
 void MusicPageViewController::deleteSelectedItemsWithoutWarning()
 {
-    deleteSelectedItemsBetweenSaves();
+    deleteSelectedItemsBetweenSaves(QStringLiteral("music items"));
 }
 
 void MusicPageViewController::dispose()

@@ -11,6 +11,7 @@
 #include "MacOS/shell/sheets/AlertSheet.h"
 #include "MacOS/shell/testdata/DiaryDataGenerator.h"
 #include "platform/appkit/Beep.h"
+#include "platform/appkit/Hyperlink.h"
 #include "platform/appkit/Window.h"
 #include "platform/appkit/WindowController.h"
 #include "platform/kestromac/KSAutoUpdate.h"
@@ -202,10 +203,8 @@ QString DiaryAppDelegate::creditsText()
     QString credits = QStringLiteral("<div align=\"center\"><br><b>") + text("credits_programming") + QStringLiteral("</b><br><br>")
         + text("credits_programming_kestro") + QStringLiteral("<br>");
     const QUrl site = MakerAddresses::webSite();
-    if (!site.isEmpty()) {
-        const QString address = site.toString().toHtmlEscaped();
-        credits += QStringLiteral("<a href=\"%1\">%1</a>").arg(address);
-    }
+    if (!site.isEmpty())
+        credits += appkit::Hyperlink::hyperlinkFromString(site.toString(), site);
     credits += QStringLiteral("<br><br><b>") + text("credits_translators") + QStringLiteral("</b><br><br>");
     for (const char* key : {"credits_translators_portuguese", "credits_translators_russian", "credits_translators_czech", "credits_translators_french",
                             "credits_translators_spanish", "credits_translators_italian", "credits_translators_dutch"})

@@ -58,8 +58,13 @@ bool BackgroundTextureRegistry::isListedCustomTexture(const QString& textureID) 
 
 QImage BackgroundTextureRegistry::imageWithTextureID(const QString& textureID) const
 {
-    if (isStaticTexture(textureID))
-        return QImage(QStringLiteral(":/textures/") + textureID + QStringLiteral(".png"));
+    if (isStaticTexture(textureID)) {
+        // Every page's background asks; a built-in picture never changes, so it is read once.
+        auto cached = m_staticImages.constFind(textureID);
+        if (cached == m_staticImages.cend())
+            cached = m_staticImages.insert(textureID, QImage(QStringLiteral(":/textures/") + textureID + QStringLiteral(".png")));
+        return *cached;
+    }
     if (!isListedCustomTexture(textureID))
         return {};
     QImageReader reader(m_customTexturesPath + QLatin1Char('/') + textureID);

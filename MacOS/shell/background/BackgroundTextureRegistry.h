@@ -65,6 +65,7 @@ private:
     QSet<QString> m_staticIDs;
     QStringList m_textureIDs;
     QHash<QString, QString> m_staticTitles;
+    mutable QHash<QString, QImage> m_staticImages;
     QString m_defaultTextureID;
     QString m_customTexturesPath;
     std::unique_ptr<sys::DirectoryWatch> m_watch;
