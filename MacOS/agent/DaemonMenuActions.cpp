@@ -4,12 +4,12 @@
 
 #include "Core/logging/LocalizationAdditions.h"
 #include "MacOS/shell/agent/AutoLaunchedManager.h"
+#include "MacOS/shell/application/ModalAlerts.h"
 #include "MacOS/shell/process/ProgramNotifications.h"
 #include "platform/system/InstallLayout.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QMessageBox>
 
 namespace {
 
@@ -21,12 +21,9 @@ DaemonMenuActions::System systemOf(std::function<void()> terminateAgent)
     system.launchMainProgram = mainProgram.launch;
     system.postNotification = mainProgram.postNotification;
     system.terminateAgent = std::move(terminateAgent);
-    system.alert = [](const QString& message, const QString& informativeText) {
-        // Shown without an event loop of its own: the agent goes on collecting meanwhile.
-        auto* box = new QMessageBox(QMessageBox::Warning, QCoreApplication::applicationName(), message);
-        box->setInformativeText(informativeText);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->show();
+    // Shown without an event loop of its own: the agent goes on collecting meanwhile.
+    system.alert = [alerts = std::make_shared<MessageBoxModalAlerts>()](const QString& message, const QString& informativeText) {
+        alerts->show({message, informativeText, {}, {}}, nullptr, {});
     };
     return system;
 }

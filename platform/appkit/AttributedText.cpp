@@ -55,11 +55,6 @@ QByteArray AttributedText::rtf() const
     return RtfWriter::write(*m_document);
 }
 
-std::optional<QByteArray> AttributedText::readableRtf(QString* errorText) const
-{
-    return RtfWriter::writeReadable(*m_document, errorText);
-}
-
 bool operator==(const AttributedText& a, const AttributedText& b)
 {
     return a.m_document == b.m_document || (a.string() == b.string() && a.rtf() == b.rtf());

@@ -31,8 +31,6 @@ public:
     qsizetype length() const { return string().size(); }
     bool isEmpty() const;
     QByteArray rtf() const;
-    // The rich text, or nothing with the reason when it would be too large to be read back.
-    std::optional<QByteArray> readableRtf(QString* errorText = nullptr) const;
 
     // Same characters and same formats (as rich text writes them).
     friend bool operator==(const AttributedText& a, const AttributedText& b);

@@ -12,18 +12,6 @@
 #include "MacOS/shell/sheets/SheetManager.h"
 #include "platform/objectstore/Context.h"
 
-#include <algorithm>
-
-namespace {
-
-bool carriesPlace(const PlaceElement& element, const Place* place)
-{
-    const QList<store::ManagedObject*> items = element.itemObjects();
-    return std::any_of(items.cbegin(), items.cend(), [&element, place](const store::ManagedObject* item) { return item->toOne(element.recordKey()) == place; });
-}
-
-} // namespace
-
 PlaceElementItemMenu::PlaceElementItemMenu(PlaceElementItem* item, QWidget* window)
     : m_item(item)
     , m_window(window)
@@ -59,7 +47,7 @@ void PlaceElementItemMenu::mergePlacesNamedAs(Place* place)
         for (PlaceElementItem* item : items) {
             // A day that carried both names keeps one token of the merged place.
             PlaceElement* element = item->element();
-            if (element && carriesPlace(*element, place))
+            if (element && element->itemForRecord(place))
                 element->deleteItem(item);
             else
                 item->setPlace(place);

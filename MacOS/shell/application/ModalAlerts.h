@@ -9,7 +9,7 @@
 class QMessageBox;
 class QObject;
 
-// Application-modal alerts of the delegate: a message, an informative text and one or two
+// Application-modal alerts of the programs: a message, an informative text and one or two
 // buttons. None waits in an event loop of its own: the call returns at once and the answer comes
 // later. An alert still open when the program ends is never answered. Tests answer them in place
 // of the user.
