@@ -1,0 +1,35 @@
+#include "MainThreadTurns.h"
+
+#include <algorithm>
+
+namespace benchdiary {
+
+MainThreadTurns::MainThreadTurns()
+{
+    m_timer.setInterval(0);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
+}
+
+void MainThreadTurns::start()
+{
+    m_longestNs = 0;
+    m_turns = 0;
+    m_sinceLastTick.start();
+    m_timer.start();
+}
+
+void MainThreadTurns::stop()
+{
+    tick();
+    m_timer.stop();
+}
+
+void MainThreadTurns::tick()
+{
+    m_longestNs = std::max(m_longestNs, m_sinceLastTick.nsecsElapsed());
+    m_sinceLastTick.restart();
+    ++m_turns;
+}
+
+} // namespace benchdiary

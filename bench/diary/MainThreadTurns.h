@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+namespace benchdiary {
+
+// The longest stretch the main thread spent without coming back to its event loop while work
+// ran: a zero timer fires at every turn, so the longest gap between two of its firings is the
+// longest turn, as a window would feel it.
+class MainThreadTurns : public QObject {
+public:
+    MainThreadTurns();
+
+    void start();
+    void stop();
+
+    // In milliseconds, over the turns since the last start.
+    double longestMs() const { return double(m_longestNs) / 1e6; }
+    qint64 turns() const { return m_turns; }
+
+private:
+    void tick();
+
+    QTimer m_timer;
+    QElapsedTimer m_sinceLastTick;
+    qint64 m_longestNs = 0;
+    qint64 m_turns = 0;
+};
+
+} // namespace benchdiary
