@@ -77,7 +77,7 @@ function(_lorvendale_refresh_moc target)
 endfunction()
 
 # lorvendale_add_subsystem(<folder> <library> [LIBS <targets...>])
-# A static library of every source below the folder; nothing when the folder has none yet.
+# A shared library of every source below the folder; nothing when the folder has none yet.
 function(lorvendale_add_subsystem folder library)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -85,7 +85,7 @@ function(lorvendale_add_subsystem folder library)
   if(NOT sources)
     return()
   endif()
-  add_library(${library} STATIC ${sources})
+  add_library(${library} SHARED ${sources})
   lorvendale_moc_follows_sources(${library})
   target_include_directories(${library} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${library} PUBLIC LorvendaleCore KestroCore LorvendalePlatform ${ARG_LIBS})
