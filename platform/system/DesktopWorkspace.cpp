@@ -98,9 +98,11 @@ public:
             application.path = QFileInfo(QStringLiteral("/proc/%1/exe").arg(*pid)).symLinkTarget();
         } else if (!windowClass.name.isEmpty()) {
             // A client of another machine, or of a server that does not tell: the program the
-            // instance name names here, or that name itself.
-            const QString program = QStandardPaths::findExecutable(windowClass.instance);
-            application.path = program.isEmpty() ? windowClass.instance : program;
+            // instance name names here, or that name (the class without one). The name is the
+            // client's word, so only a bare program name is looked up.
+            const bool bareName = !windowClass.instance.isEmpty() && !windowClass.instance.contains(QLatin1Char('/'));
+            const QString program = bareName ? QStandardPaths::findExecutable(windowClass.instance) : QString();
+            application.path = !program.isEmpty() ? program : !windowClass.instance.isEmpty() ? windowClass.instance : windowClass.name;
         } else {
             return std::nullopt;
         }
