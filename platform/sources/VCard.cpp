@@ -146,3 +146,14 @@ QList<VCard> readFile(const QString& path, QString* errorText)
 }
 
 } // namespace sources::VCardReader
+
+namespace sources {
+
+QString VCard::personName() const
+{
+    if (!firstName.isEmpty() && !lastName.isEmpty())
+        return QStringLiteral("%1 %2").arg(firstName, lastName);
+    return firstName + lastName;
+}
+
+} // namespace sources

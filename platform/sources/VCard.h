@@ -20,6 +20,10 @@ struct VCard {
     // Postal addresses in the order of the card, each with the keys "Street", "City", "State",
     // "ZIP" and "Country" where the card has them.
     QList<QVariantMap> addresses;
+
+    // The person's name as the diary writes it: "First Last", or the one of the two the card
+    // has; empty for a card without either (an organisation).
+    QString personName() const;
 };
 
 // Reads the cards of a vCard text: lines are unfolded, parameters skipped, escapes undone.

@@ -343,11 +343,22 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("before");
         QTest::addColumn<QDateTime>("after");
         QTest::addColumn<bool>("reminds");
-        QTest::newRow("nothing set") << QVariant() << QVariant() << QVariant() << at(10, 14, 59, 59) << at(10, 15, 0, 1) << true;
-        QTest::newRow("at 09:30") << QVariant() << QVariant(9.5 * 3600) << QVariant() << at(10, 9, 29) << at(10, 9, 30, 1) << true;
-        QTest::newRow("reminding off") << QVariant(false) << QVariant() << QVariant() << at(10, 14) << at(10, 16) << false;
-        QTest::newRow("written today") << QVariant() << QVariant() << QVariant(at(10, 0)) << at(10, 14) << at(10, 16) << false;
-        QTest::newRow("written yesterday") << QVariant() << QVariant() << QVariant(at(9, 0)) << at(10, 14) << at(10, 16) << true;
+        // What the view says before and after the reminder's time.
+        QTest::addColumn<QString>("saysBefore");
+        QTest::addColumn<QString>("saysAfter");
+        const auto remindsAt = [](int hour, int minute) {
+            return QStringLiteral("You will be reminded at %1 to write today's entry.").arg(QLocale().toString(QTime(hour, minute), QLocale::ShortFormat));
+        };
+        const QString notYet = QStringLiteral("You have not written today's entry yet.");
+        const QString written = QStringLiteral("Today's entry is written.");
+        const QString empty = QStringLiteral("Today's entry is still empty.");
+        QTest::newRow("nothing set") << QVariant() << QVariant() << QVariant() << at(10, 14, 59, 59) << at(10, 15, 0, 1) << true << remindsAt(15, 0) << notYet;
+        QTest::newRow("at 09:30") << QVariant() << QVariant(9.5 * 3600) << QVariant() << at(10, 9, 29) << at(10, 9, 30, 1) << true << remindsAt(9, 30)
+                                  << notYet;
+        QTest::newRow("reminding off") << QVariant(false) << QVariant() << QVariant() << at(10, 14) << at(10, 16) << false << empty << empty;
+        QTest::newRow("written today") << QVariant() << QVariant() << QVariant(at(10, 0)) << at(10, 14) << at(10, 16) << false << written << written;
+        QTest::newRow("written yesterday") << QVariant() << QVariant() << QVariant(at(9, 0)) << at(10, 14) << at(10, 16) << true << remindsAt(15, 0)
+                                           << notYet;
     }
 
     void theReminderComesAtItsTime()
@@ -358,18 +369,23 @@ private Q_SLOTS:
         QFETCH(QDateTime, before);
         QFETCH(QDateTime, after);
         QFETCH(bool, reminds);
+        QFETCH(QString, saysBefore);
+        QFETCH(QString, saysAfter);
         ElementConfigurationNode* text = configurationOf(QStringLiteral("Text"));
         text->setValue(remind, TextMenuBarViewController::remindKey);
         text->setValue(interval, TextMenuBarViewController::remindTimeIntervalKey);
         text->setValue(lastKnownText, TextMenuBarViewController::dateOfLastKnownTextKey);
         setNow(before);
         auto controller = make<TextMenuBarViewController>(QStringLiteral("Text"));
+        controller->view();
         QVERIFY(!controller->highlighted());
+        QCOMPARE(controller->descriptionText(), saysBefore);
         QVERIFY(controller->timeDetector()->isWaiting() || !reminds);
         // The detector's own turn, as its timer takes it.
         setNow(after);
         controller->timeDetector()->timer();
         QCOMPARE(controller->highlighted(), reminds);
+        QCOMPARE(controller->descriptionText(), saysAfter);
     }
 
     void writingTheTextEndsTheReminderAndTheBadge()
@@ -387,6 +403,17 @@ private Q_SLOTS:
         configurationOf(QStringLiteral("Text"))->setValue(at(10, 0), TextMenuBarViewController::dateOfLastKnownTextKey);
         QCOMPARE(item.highlightedCount(), 0);
         QVERIFY(!item.isBlinking());
+        QCOMPARE(reminder->descriptionText(), QStringLiteral("Today's entry is written."));
+        QCOMPARE(reminder->openButton()->text(), QStringLiteral("Open Today's Entry…"));
+        // After midnight yesterday's text is not today's.
+        setNow(at(11, 0, 0, 5));
+        reminder->timeDetector()->timer();
+        QCOMPARE(reminder->descriptionText(), QStringLiteral("You will be reminded at %1 to write today's entry.")
+                                                   .arg(QLocale().toString(QTime(15, 0), QLocale::ShortFormat)));
+        QCOMPARE(reminder->openButton()->text(), QStringLiteral("Write Today's Entry…"));
+        QCOMPARE(item.highlightedCount(), 0);
+        setNow(at(10, 16));
+        reminder->timeDetector()->timer();
         // Changing the time moves the reminder at once.
         configurationOf(QStringLiteral("Text"))->setValue(QVariant(), TextMenuBarViewController::dateOfLastKnownTextKey);
         QCOMPARE(item.highlightedCount(), 1);
