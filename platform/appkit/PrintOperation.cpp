@@ -2,6 +2,7 @@
 
 #include "platform/foundation/PlatformLog.h"
 
+#include <QLayout>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -96,6 +97,9 @@ void PrintOperation::runWithDialog(PrintableView& view, QWidget* parent, std::fu
     auto* dialog = new QPrintDialog(printer.get(), parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    // Sized by its contents (and its options shown or not), never by the user.
+    if (QLayout* layout = dialog->layout())
+        layout->setSizeConstraint(QLayout::SetFixedSize);
     // Told once: when the dialog ends, or when it goes with its window before it ended.
     auto report = std::make_shared<std::function<void(bool)>>(std::move(finished));
     QObject::connect(dialog, &QDialog::finished, dialog, [&view, printer, report](int result) {

@@ -2,20 +2,34 @@
 #include "support/WindowManager.h"
 
 #include "MacOS/shell/progress/ProgressWindowController.h"
+#include "MacOS/shell/sheets/AlertSheet.h"
+#include "platform/appkit/FrameWatcher.h"
+#include "platform/appkit/Sheet.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QThread>
 #include <QtTest>
 #include <QWindow>
 
-// The progress window on a real X server with a window manager: what the user sees of it while
-// the main thread is busy.
+// The program's small windows on a real X server with a window manager: what the user sees of the
+// progress window while the main thread is busy, and the frames the window manager gives them.
 class ProgressWindowX11Test : public QObject {
     Q_OBJECT
 private:
     std::unique_ptr<testsupport::WindowManager> m_windowManager;
+
+    // What the window manager lets the user do with the window.
+    static QString allowedActions(const QWidget* window)
+    {
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->winId()), QStringLiteral("_NET_WM_ALLOWED_ACTIONS")});
+        if (!xprop.waitForFinished(10000))
+            return {};
+        return QString::fromLocal8Bit(xprop.readAllStandardOutput());
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -76,6 +90,38 @@ private Q_SLOTS:
         controller.performWhenShown([&again] { again = true; });
         QVERIFY(again);
         controller.close();
+    }
+
+    // Windows whose size the program sets (the progress window, sheets and alerts) offer the
+    // window manager no resizing, so it draws no resize handle along their bottom edge; the
+    // program still sizes them, and a window the user may size keeps its handle.
+    void windowsSizedByTheProgramHaveNoResizeHandle()
+    {
+        ProgressWindowController progress;
+        progress.showWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(progress.window()));
+        QTRY_VERIFY_WITH_TIMEOUT(allowedActions(progress.window()).contains(QLatin1String("_NET_WM_ACTION_MOVE")), 10000);
+        QVERIFY2(!allowedActions(progress.window()).contains(QLatin1String("_NET_WM_ACTION_RESIZE")), qPrintable(allowedActions(progress.window())));
+        progress.close();
+
+        appkit::Window sizable;
+        sizable.resize(300, 200);
+        sizable.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sizable));
+        QTRY_VERIFY_WITH_TIMEOUT(allowedActions(&sizable).contains(QLatin1String("_NET_WM_ACTION_RESIZE")), 10000);
+
+        // A sheet on it: no resizing, yet it grows with its view.
+        AlertSheet* alert = AlertSheet::beginSheetWithMessage(QStringLiteral("A message long enough to wrap onto a second line of the alert, and then some more."), &sizable);
+        QVERIFY(alert);
+        appkit::Window* sheet = appkit::attachedSheet(&sizable);
+        QVERIFY(sheet);
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        QTRY_VERIFY_WITH_TIMEOUT(allowedActions(sheet).contains(QLatin1String("_NET_WM_ACTION_MOVE")), 10000);
+        QVERIFY2(!allowedActions(sheet).contains(QLatin1String("_NET_WM_ACTION_RESIZE")), qPrintable(allowedActions(sheet)));
+        const QSize before = sheet->size();
+        appkit::setFrameSize(sheet, before + QSize(0, 30));
+        QTRY_COMPARE(sheet->size(), before + QSize(0, 30));
+        sizable.close();
     }
 
     // A window that is not shown holds nothing up.

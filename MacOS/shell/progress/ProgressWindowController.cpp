@@ -67,6 +67,7 @@ appkit::Window* ProgressWindowController::loadWindow()
     appkit::setFrame(m_label, QRect(20, 14, windowSize.width() - 40, 20));
     appkit::setFrame(m_progressIndicator, QRect(20, 44, windowSize.width() - 40, 20));
     window->resize(windowSize);
+    window->setUserResizable(false);
     window->setContentView(content);
     return window;
 }
