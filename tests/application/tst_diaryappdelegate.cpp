@@ -202,6 +202,13 @@ private:
 
     DiaryDatabaseController* database() const { return m_delegate->databaseController(); }
 
+    // As the menu shows the item when it opens.
+    static bool isEnabled(MainMenu& menu, MainMenu::Item item)
+    {
+        menu.validateAll();
+        return menu.action(item)->isEnabled();
+    }
+
     bool mainWindowShown() const
     {
         MainWindowController* controller = m_delegate->mainWindowController();
@@ -578,10 +585,7 @@ private Q_SLOTS:
     {
         makeDelegate();
         MainMenu* menu = m_delegate->mainMenu();
-        const auto enabled = [menu](MainMenu::Item item) {
-            menu->validateAll();
-            return menu->action(item)->isEnabled();
-        };
+        const auto enabled = [menu](MainMenu::Item item) { return isEnabled(*menu, item); };
         QVERIFY(!enabled(MainMenu::Item::Preferences));
         QVERIFY(!enabled(MainMenu::Item::QuickStartGuide));
         QVERIFY(!enabled(MainMenu::Item::ContactSupport));
@@ -721,10 +725,7 @@ private Q_SLOTS:
     {
         launch();
         MainMenu* menu = m_delegate->mainMenu();
-        const auto enabled = [menu](MainMenu::Item item) {
-            menu->validateAll();
-            return menu->action(item)->isEnabled();
-        };
+        const auto enabled = [menu](MainMenu::Item item) { return isEnabled(*menu, item); };
         QVERIFY(!enabled(MainMenu::Item::CheckForUpdate));
         QVERIFY(!enabled(MainMenu::Item::Newsletter));
         foundation::UserDefaults& defaults = foundation::UserDefaults::standard();

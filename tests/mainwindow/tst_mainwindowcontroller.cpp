@@ -158,6 +158,28 @@ private:
         return dynamic_cast<SelectionViewController*>(controller.selectionViewController());
     }
 
+    // The window shown and active on the day, with the keyboard in the day's text; none when
+    // the window system does not get there.
+    QTextEdit* focusTheText(MainWindowController& controller, const QDateTime& date)
+    {
+        controller.showWindow();
+        MainWindow* window = controller.mainWindow();
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window))
+            return nullptr;
+        if (date.isValid())
+            sidebar(controller)->selectDay(date);
+        return focusTheShownText(controller);
+    }
+    static QTextEdit* focusTheShownText(MainWindowController& controller)
+    {
+        auto* text = controller.containerView()->findChild<QTextEdit*>(QStringLiteral("entry"));
+        if (!text)
+            return nullptr;
+        text->setFocus();
+        return QTest::qWaitFor([text] { return text->hasFocus(); }) ? text : nullptr;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -313,15 +335,9 @@ private Q_SLOTS:
     void theDayKeysWorkWithTheFocusInTheText()
     {
         MainWindowController controller(m_database.get());
-        controller.showWindow();
-        MainWindow* window = controller.mainWindow();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
-        sidebar(controller)->selectDay(day(14));
-        auto* text = controller.containerView()->findChild<QTextEdit*>(QStringLiteral("entry"));
+        QTextEdit* text = focusTheText(controller, day(14));
         QVERIFY(text);
-        text->setFocus();
-        QTRY_VERIFY(text->hasFocus());
+        MainWindow* window = controller.mainWindow();
         QTextCursor caret = text->textCursor();
         caret.setPosition(6);
         text->setTextCursor(caret);
@@ -330,16 +346,15 @@ private Q_SLOTS:
         QCOMPARE(window->action(MainWindow::Item::ShowNextDay)->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Right));
         QTest::keyClick(text, Qt::Key_Left, Qt::AltModifier);
         QCOMPARE(record().selectedDays.last(), day(13));
-        text = controller.containerView()->findChild<QTextEdit*>(QStringLiteral("entry"));
-        text->setFocus();
-        QTRY_VERIFY(text->hasFocus());
+        // The page of the new day has a text of its own.
+        text = focusTheShownText(controller);
+        QVERIFY(text);
         QTest::keyClick(text, Qt::Key_Right, Qt::AltModifier);
         QCOMPARE(record().selectedDays.last(), day(14));
 
         // Ctrl with an arrow stays the text's: the caret moves by a word, the day stays.
-        text = controller.containerView()->findChild<QTextEdit*>(QStringLiteral("entry"));
-        text->setFocus();
-        QTRY_VERIFY(text->hasFocus());
+        text = focusTheShownText(controller);
+        QVERIFY(text);
         const qsizetype days = record().selectedDays.size();
         QTest::keyClick(text, Qt::Key_Right, Qt::ControlModifier);
         QCOMPARE(record().selectedDays.size(), days);
@@ -347,7 +362,7 @@ private Q_SLOTS:
 
         // A key whose item the menu found disabled still works once the menu has closed.
         record().navigationDate.reset();
-        QMenu* goMenu = qobject_cast<QMenu*>(window->action(MainWindow::Item::ShowNextDay)->associatedObjects().first());
+        auto* goMenu = qobject_cast<QMenu*>(window->action(MainWindow::Item::ShowNextDay)->associatedObjects().first());
         QVERIFY(goMenu);
         Q_EMIT goMenu->aboutToShow();
         QVERIFY(!window->action(MainWindow::Item::ShowNextDay)->isEnabled());
@@ -361,14 +376,9 @@ private Q_SLOTS:
     void theEditItemsWorkOnTheFocusedField()
     {
         MainWindowController controller(m_database.get());
-        controller.showWindow();
+        QTextEdit* text = focusTheText(controller, day(14));
+        QVERIFY(text);
         MainWindow* window = controller.mainWindow();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
-        sidebar(controller)->selectDay(day(14));
-        auto* text = controller.containerView()->findChild<QTextEdit*>(QStringLiteral("entry"));
-        text->setFocus();
-        QTRY_VERIFY(text->hasFocus());
         QVERIFY(!window->validateMenuItem(MainWindow::Item::Copy));
         QVERIFY(window->validateMenuItem(MainWindow::Item::Paste));
         window->action(MainWindow::Item::SelectAll)->trigger();
