@@ -22,6 +22,8 @@
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/kestromac/KSAutoUpdate.h"
+#include "platform/kestromac/KSNewsletterSubscription.h"
 #include "platform/objectstore/Context.h"
 #include "platform/foundation/ApplicationRun.h"
 #include "platform/system/DistributedNotificationCenter.h"
@@ -29,7 +31,10 @@
 #include "platform/system/InstallLayout.h"
 #include "platform/system/TerminationSignals.h"
 
+#include <QDialog>
 #include <QDir>
+#include <QLabel>
+#include <QPointer>
 #include <QEventLoop>
 #include <QFile>
 #include <QScopeGuard>
@@ -196,6 +201,13 @@ private:
     }
 
     DiaryDatabaseController* database() const { return m_delegate->databaseController(); }
+
+    // As the menu shows the item when it opens.
+    static bool isEnabled(MainMenu& menu, MainMenu::Item item)
+    {
+        menu.validateAll();
+        return menu.action(item)->isEnabled();
+    }
 
     bool mainWindowShown() const
     {
@@ -573,10 +585,7 @@ private Q_SLOTS:
     {
         makeDelegate();
         MainMenu* menu = m_delegate->mainMenu();
-        const auto enabled = [menu](MainMenu::Item item) {
-            menu->validateAll();
-            return menu->action(item)->isEnabled();
-        };
+        const auto enabled = [menu](MainMenu::Item item) { return isEnabled(*menu, item); };
         QVERIFY(!enabled(MainMenu::Item::Preferences));
         QVERIFY(!enabled(MainMenu::Item::QuickStartGuide));
         QVERIFY(!enabled(MainMenu::Item::ContactSupport));
@@ -709,6 +718,55 @@ private Q_SLOTS:
         QFETCH(QString, locale);
         QFETCH(QString, guide);
         QCOMPARE(DiaryAppDelegate::quickStartGuideNameForLocale(locale), guide);
+    }
+
+    // Items that could only tell that their address is missing stay disabled until it is set.
+    void updateAndNewsletterItemsNeedTheirAddresses()
+    {
+        launch();
+        MainMenu* menu = m_delegate->mainMenu();
+        const auto enabled = [menu](MainMenu::Item item) { return isEnabled(*menu, item); };
+        QVERIFY(!enabled(MainMenu::Item::CheckForUpdate));
+        QVERIFY(!enabled(MainMenu::Item::Newsletter));
+        foundation::UserDefaults& defaults = foundation::UserDefaults::standard();
+        defaults.setValue(KSAutoUpdate::feedAddressKey, QStringLiteral("https://updates.example.org/feed"));
+        defaults.setValue(KSNewsletterSubscription::pageAddressKey, QStringLiteral("https://example.org/newsletter"));
+        const auto removeAddresses = qScopeGuard([&defaults] {
+            defaults.remove(KSAutoUpdate::feedAddressKey);
+            defaults.remove(KSNewsletterSubscription::pageAddressKey);
+        });
+        QVERIFY(enabled(MainMenu::Item::CheckForUpdate));
+        QVERIFY(enabled(MainMenu::Item::Newsletter));
+        // Once the menu closes, its items hear their keys again and check themselves.
+        defaults.remove(KSAutoUpdate::feedAddressKey);
+        menu->applicationMenu()->aboutToShow();
+        QVERIFY(!menu->action(MainMenu::Item::CheckForUpdate)->isEnabled());
+        menu->applicationMenu()->aboutToHide();
+        QVERIFY(menu->action(MainMenu::Item::CheckForUpdate)->isEnabled());
+    }
+
+    void theAboutBoxShowsTheVersionUnderAWholeTitle()
+    {
+        makeDelegate();
+        const QString version = QCoreApplication::applicationVersion();
+        QCoreApplication::setApplicationVersion(QStringLiteral("3.1.4"));
+        const auto restore = qScopeGuard([version] { QCoreApplication::setApplicationVersion(version); });
+        m_delegate->performMenuItem(MainMenu::Item::About);
+        QPointer<QDialog> about = m_delegate->aboutDialog();
+        QVERIFY(about);
+        QTRY_VERIFY(about->isVisible());
+        QCOMPARE(about->windowTitle(), QStringLiteral("About ") + QCoreApplication::applicationName());
+        auto* heading = about->findChild<QLabel*>(QStringLiteral("AboutHeading"));
+        QVERIFY(heading);
+        QVERIFY(heading->text().contains(QStringLiteral("Version 3.1.4")));
+        QVERIFY(about->findChild<QLabel*>(QStringLiteral("AboutCredits"))->text().contains(QStringLiteral("Programming")));
+        // Room for the title beside the frame's buttons, however short the credits' lines.
+        QVERIFY(about->width() >= about->fontMetrics().horizontalAdvance(about->windowTitle()) + 160);
+        // Asked again, the open box comes to the front rather than a second one.
+        m_delegate->performMenuItem(MainMenu::Item::About);
+        QCOMPARE(m_delegate->aboutDialog(), about.data());
+        about->accept();
+        QTRY_VERIFY(!about);
     }
 
     void theAboutTextNamesItsPeople()

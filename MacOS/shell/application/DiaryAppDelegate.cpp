@@ -288,8 +288,18 @@ void DiaryAppDelegate::alertThenTerminate(const ModalAlerts::Alert& alert, int s
 
 void DiaryAppDelegate::continueLoadingAfterPasswordCheck()
 {
+    ProgressIndicator::sharedIndicator().stepTitle(
+        LocalizationAdditions::localizedStringForKey(this, QStringLiteral("ProgressIndicatorLabel_LoadingDatabase")));
+    // Loading holds the main thread: the progress window is on screen and drawn first.
+    m_progressWindowController->performWhenShown([this] {
+        if (!isTerminating())
+            loadDiaryAndShowWindows();
+    });
+}
+
+void DiaryAppDelegate::loadDiaryAndShowWindows()
+{
     ProgressIndicator& indicator = ProgressIndicator::sharedIndicator();
-    indicator.stepTitle(LocalizationAdditions::localizedStringForKey(this, QStringLiteral("ProgressIndicatorLabel_LoadingDatabase")));
     if (!ElementInfo::defaultElementsConfigured())
         ElementInfo::resetDefaultElements();
     foundation::Error failure;
