@@ -2,6 +2,7 @@
 #include "support/TestEnvironment.h"
 
 #include "Core/configuration/ElementConfigurationNode.h"
+#include "Core/model/ItemTimes.h"
 #include "Core/registry/ElementInfo.h"
 #include "MacOS/agent/StatusItemDelegate.h"
 #include "MacOS/agent/menubar/CameraImageMenuBarViewController.h"
@@ -347,7 +348,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("saysBefore");
         QTest::addColumn<QString>("saysAfter");
         const auto remindsAt = [](int hour, int minute) {
-            return QStringLiteral("You will be reminded at %1 to write today's entry.").arg(QLocale().toString(QTime(hour, minute), QLocale::ShortFormat));
+            return QStringLiteral("You will be reminded at %1 to write today's entry.").arg(ItemTimes::shortTime(QTime(hour, minute)));
         };
         const QString notYet = QStringLiteral("You have not written today's entry yet.");
         const QString written = QStringLiteral("Today's entry is written.");
@@ -409,7 +410,7 @@ private Q_SLOTS:
         setNow(at(11, 0, 0, 5));
         reminder->timeDetector()->timer();
         QCOMPARE(reminder->descriptionText(), QStringLiteral("You will be reminded at %1 to write today's entry.")
-                                                   .arg(QLocale().toString(QTime(15, 0), QLocale::ShortFormat)));
+                                                   .arg(ItemTimes::shortTime(QTime(15, 0))));
         QCOMPARE(reminder->openButton()->text(), QStringLiteral("Write Today's Entry…"));
         QCOMPARE(item.highlightedCount(), 0);
         setNow(at(10, 16));
