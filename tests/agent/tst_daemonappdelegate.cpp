@@ -1,4 +1,5 @@
 #include "../corestore/DiaryStores.h"
+#include "support/LogWatch.h"
 #include "support/FilePermissions.h"
 #include "support/TestEnvironment.h"
 
@@ -53,6 +54,7 @@ private:
         dependencies.agentUsage = [this] { return m_agentUsage; };
         dependencies.mainProgramServiceName = mainProgramName();
         dependencies.tellUser = [this](const QString& message, const QString& informative) { m_told.append(message + QLatin1Char('|') + informative); };
+        dependencies.loadRetryInterval = std::chrono::milliseconds(100);
         return std::make_unique<DaemonAppDelegate>(dependencies);
     }
 
@@ -287,6 +289,28 @@ private Q_SLOTS:
         delegate->disconnectFromDatabase(QString());
         QVERIFY(!delegate->isWaitingForDatabase());
         QVERIFY(!delegate->connected());
+    }
+
+    // A wanted diary that cannot be loaded for a passing reason is tried again, the reason logged
+    // once, until it loads.
+    void aWantedDiaryThatCannotBeLoadedIsTriedAgain()
+    {
+        const QString storeFile = CoreDatabase::storeURLForDirectoryPath(DiaryDatabaseController::databasePath());
+        QVERIFY(QDir().mkpath(storeFile));
+        foundation::UserDefaults::standard().setLaunchArguments({QStringLiteral("-db"), QStringLiteral("connect")});
+        testsupport::LogWatch failures(QStringLiteral("unable to load database"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("unable to load database")));
+        std::unique_ptr<DaemonAppDelegate> delegate = makeDelegate();
+        delegate->applicationDidFinishLaunching();
+        QVERIFY(!delegate->connected());
+        QVERIFY(delegate->isWaitingForDatabase());
+        QCOMPARE(failures.count(), 1);
+        QVERIFY(m_told.isEmpty());
+
+        QVERIFY(QDir(storeFile).removeRecursively());
+        QTRY_VERIFY(delegate->connected());
+        QVERIFY(!delegate->isWaitingForDatabase());
+        QCOMPARE(failures.count(), 1);
     }
 
     // The agent stops collecting into a damaged store, lets go of it and tells the user once;

@@ -407,6 +407,29 @@ private Q_SLOTS:
         quit(otherSession);
     }
 
+    // The main program of another login (its own home and bus) neither holds this session's diary
+    // nor hears its requests: an agent started here takes its own diary all the same.
+    void theMainProgramOfAnotherSessionLeavesTheAgentItsDiary()
+    {
+        m_general.setValue(AgentUsage::never, AgentUsage::key);
+        QTemporaryDir otherHome;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/another-login/bus"));
+        // A diary of its own; the settings stay shared, so that it runs without an agent too.
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), otherHome.path());
+        QProcess otherSession;
+        otherSession.setProcessEnvironment(environment);
+        start(otherSession, mainPath());
+        QVERIFY2(tookTheStore(otherSession.processId(), QStringLiteral("Lorvendale")), otherSession.readAll().constData());
+
+        QProcess agent;
+        start(agent, agentPath());
+        QVERIFY2(tookTheStore(agent.processId(), QStringLiteral("LorvendaleAgent")), agent.readAll().constData());
+        QCOMPARE(otherSession.state(), QProcess::Running);
+        quit(agent);
+        quit(otherSession);
+    }
+
     void aStoreMovedIntoTheTrashEndsTheMainProgram()
     {
         m_general.setValue(AgentUsage::never, AgentUsage::key);
