@@ -81,7 +81,8 @@ public:
     // agent runs always, the agent takes the diary as soon as it is free.
     void mainProgramEnded();
     // The store's file is damaged or cannot be written: the agent stops collecting into it,
-    // lets go of it, and tells the user once.
+    // lets go of it, and tells the user once. A full disk is told once until the diary is
+    // saved again; the agent keeps the diary and collects on.
     void storeTroubleFound(CoreDatabase::Trouble trouble);
     // Whether the agent waits for the store to be let go, to take it then.
     bool isWaitingForDatabase() const { return m_databaseWait.isActive(); }
@@ -121,6 +122,8 @@ private:
     QTimer m_databaseWait;
     std::unique_ptr<QDBusServiceWatcher> m_mainProgramWatch;
     bool m_toldUser = false;
+    // Whether the user was told that the disk is full, until the diary is saved again.
+    bool m_toldFullDisk = false;
     // Why the last load failed, logged once until it fails for another reason or succeeds.
     QString m_loadFailure;
     bool m_terminating = false;

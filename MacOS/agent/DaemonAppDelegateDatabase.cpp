@@ -35,7 +35,8 @@ void DaemonAppDelegate::openDatabaseAndStartCollecting()
         DisposeCenter::sharedCenter().disposeRef(&m_database);
         m_connected = false;
         // A file that is no diary store any more: nothing is collected until the user sees to it.
-        if (store::sqlite::fileTroubleOf(loadError) != store::sqlite::FileTrouble::None) {
+        const store::sqlite::FileTrouble trouble = store::sqlite::fileTroubleOf(loadError);
+        if (trouble != store::sqlite::FileTrouble::None && trouble != store::sqlite::FileTrouble::Full) {
             m_wantsDatabase = false;
             tellUserOnce(ErrorAdditions::recursiveDescription(loadError, false, true).section(QLatin1Char('\n'), 0, 0), ErrorAdditions::recursiveDescription(loadError, true, true));
         }
@@ -50,6 +51,10 @@ void DaemonAppDelegate::openDatabaseAndStartCollecting()
                 storeTroubleFound(trouble);
         },
         Qt::QueuedConnection);
+    connect(m_database.get(), &DiaryDatabaseController::storeTroubleEnded, this, [this] {
+        log(QStringLiteral("the diary is saved again"));
+        m_toldFullDisk = false;
+    });
     if (m_database->storeTrouble() != CoreDatabase::Trouble::None) {
         storeTroubleFound(m_database->storeTrouble());
         return;
@@ -66,6 +71,14 @@ void DaemonAppDelegate::storeTroubleFound(CoreDatabase::Trouble trouble)
         return;
     const auto [message, informative] = m_database->troubleTexts(trouble);
     error(QStringLiteral("%@ %@"), message, informative);
+    if (trouble == CoreDatabase::Trouble::Full) {
+        // It passes: the collectors wait and what they hold is saved once there is room. Told
+        // once until then.
+        if (!m_toldFullDisk)
+            m_dependencies.tellUser(message, informative);
+        m_toldFullDisk = true;
+        return;
+    }
     // Nothing more goes into it, and nothing of it is changed.
     stopCollectingAndCloseDatabase();
     tellUserOnce(message, informative);
@@ -90,8 +103,10 @@ void DaemonAppDelegate::stopCollectingAndCloseDatabase()
     m_collectors.stop();
     if (m_database) {
         // What the collectors changed since the last save stays in the diary.
-        if (store::Context* context = m_database->context())
-            ContextAdditions::save(*context);
+        if (store::Context* context = m_database->context()) {
+            if (!ContextAdditions::save(*context))
+                error(QStringLiteral("the diary could not be saved: what was collected since the last save is lost"));
+        }
         m_database->unloadDatabase();
     }
     DisposeCenter::sharedCenter().disposeRef(&m_database);

@@ -1,4 +1,5 @@
 #include "../corestore/DiaryStores.h"
+#include "../corestore/FullDisk.h"
 #include "support/LogWatch.h"
 #include "support/FilePermissions.h"
 #include "support/TestEnvironment.h"
@@ -311,6 +312,37 @@ private Q_SLOTS:
         QTRY_VERIFY(delegate->connected());
         QVERIFY(!delegate->isWaitingForDatabase());
         QCOMPARE(failures.count(), 1);
+    }
+
+    // A disk that runs full is told once until the diary is saved again; the agent keeps the
+    // diary and its collectors meanwhile, and tells the next full disk again.
+    void aFullDiskIsToldOnceAndTheAgentKeepsTheDiary()
+    {
+        writeDiary();
+        diarytest::FullDisk disk;
+        foundation::UserDefaults::standard().setLaunchArguments({QStringLiteral("-db"), QStringLiteral("connect")});
+        std::unique_ptr<DaemonAppDelegate> delegate = makeDelegate();
+        delegate->applicationDidFinishLaunching();
+        QVERIFY(delegate->connected());
+        store::Context* context = delegate->database()->context();
+        for (int episode = 1; episode <= 2; ++episode) {
+            disk.setFull(true);
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("a save failed: The disk that holds the diary file .* is full")));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("The diary cannot be saved: the disk is full")));
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                context->insertNewObject(QStringLiteral("Diary"));
+                QVERIFY(!context->save());
+            }
+            QTRY_COMPARE(m_told.size(), episode);
+            QVERIFY(m_told.last().contains(QStringLiteral("the disk is full")));
+            QVERIFY(delegate->connected());
+
+            testsupport::LogWatch savedAgain(QStringLiteral("the diary is saved again"));
+            disk.setFull(false);
+            QVERIFY(context->save());
+            QTRY_VERIFY(savedAgain.seen());
+            QCOMPARE(m_told.size(), episode);
+        }
     }
 
     // The agent stops collecting into a damaged store, lets go of it and tells the user once;
