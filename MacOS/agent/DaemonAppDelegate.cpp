@@ -51,6 +51,13 @@ DaemonAppDelegate::DaemonAppDelegate(Dependencies dependencies, QObject* parent)
 {
     m_databaseWait.setInterval(databaseWaitInterval);
     connect(&m_databaseWait, &QTimer::timeout, this, &DaemonAppDelegate::takeDatabaseWhenFree);
+    if (!m_dependencies.tellUserInPassing) {
+        // Without a tray the log alone says it (storeTroubleFound).
+        m_dependencies.tellUserInPassing = [this](const QString& message, const QString& informativeText) {
+            if (m_statusItem)
+                m_statusItem->showWarning(message, informativeText);
+        };
+    }
     if (!m_dependencies.tellUser) {
         m_dependencies.tellUser = [this](const QString& message, const QString& informativeText) {
             if (m_statusItem && m_statusItem->showWarning(message, informativeText))

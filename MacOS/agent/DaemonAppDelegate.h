@@ -50,6 +50,9 @@ public:
         // default in the icon's balloon, or, without a tray, by opening the main program, which
         // says so itself as it finds the store.
         std::function<void(const QString& message, const QString& informativeText)> tellUser;
+        // The same for a trouble that passes by itself (a full disk): in the icon's balloon only,
+        // as the agent keeps the diary meanwhile.
+        std::function<void(const QString& message, const QString& informativeText)> tellUserInPassing;
         // Whether the status item is made, and whether it shows in the desktop's tray.
         bool showStatusItem = true;
         bool showInTray = true;

@@ -75,7 +75,7 @@ void DaemonAppDelegate::storeTroubleFound(CoreDatabase::Trouble trouble)
         // It passes: the collectors wait and what they hold is saved once there is room. Told
         // once until then.
         if (!m_toldFullDisk)
-            m_dependencies.tellUser(message, informative);
+            m_dependencies.tellUserInPassing(message, informative);
         m_toldFullDisk = true;
         return;
     }

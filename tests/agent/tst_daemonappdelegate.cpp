@@ -55,6 +55,7 @@ private:
         dependencies.agentUsage = [this] { return m_agentUsage; };
         dependencies.mainProgramServiceName = mainProgramName();
         dependencies.tellUser = [this](const QString& message, const QString& informative) { m_told.append(message + QLatin1Char('|') + informative); };
+        dependencies.tellUserInPassing = dependencies.tellUser;
         dependencies.loadRetryInterval = std::chrono::milliseconds(100);
         return std::make_unique<DaemonAppDelegate>(dependencies);
     }
