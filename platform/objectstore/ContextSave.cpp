@@ -164,6 +164,7 @@ bool Context::save(foundation::Error* error)
         return false;
     }
 
+    m_coordinator->noteSucceededWrite();
     applyKeys(newKeys);
     ChangeSet saved;
     saved.inserted = insertedObjects();

@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <csignal>
 
@@ -299,9 +300,8 @@ private Q_SLOTS:
         start(first, mainPath());
         start(second, mainPath());
         QVERIFY(first.waitForFinished(60000));
-        // Ended cleanly, or by the signal itself when it came before the program could take it
-        // (before its main function ran): it held nothing then.
-        QVERIFY(first.exitStatus() == QProcess::CrashExit || first.exitCode() == 0);
+        QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(first.exitCode(), 0);
         const qint64 survivor = second.processId();
         QVERIFY2(tookTheStore(survivor, QStringLiteral("Lorvendale")), second.readAll().constData());
         QCOMPARE(second.state(), QProcess::Running);
@@ -312,6 +312,33 @@ private Q_SLOTS:
         QVERIFY(waitForNote(launched, QStringLiteral("sees ") + markOf(QStringLiteral("Lorvendale"), survivor)));
         QVERIFY(tookTheStore(launched, QStringLiteral("LorvendaleAgent")));
         quit(launched);
+    }
+
+    // A copy that gives way to a newer one ends by its own exit, whenever the newer one's signal
+    // comes: while it is still loading, while it takes the diary, or as it ends itself.
+    void aCopyThatGivesWayEndsWithStatusZero_data()
+    {
+        QTest::addColumn<int>("staggerMs");
+        const int staggers[] = {0, 0, 5, 10, 20, 40, 80, 150, 250, 400};
+        for (int race = 0; race < 10; ++race)
+            QTest::addRow("race %d, %d ms apart", race + 1, staggers[race]) << staggers[race];
+    }
+
+    void aCopyThatGivesWayEndsWithStatusZero()
+    {
+        QFETCH(int, staggerMs);
+        m_general.setValue(AgentUsage::never, AgentUsage::key);
+        QProcess first;
+        QProcess second;
+        start(first, mainPath());
+        // Part of the race, not a wait for an outcome: each row meets the first copy elsewhere.
+        QThread::msleep(ulong(staggerMs));
+        start(second, mainPath());
+        QVERIFY(first.waitForFinished(60000));
+        QVERIFY2(first.exitStatus() == QProcess::NormalExit && first.exitCode() == 0,
+                 qPrintable(QStringLiteral("status %1, %2: %3").arg(first.exitCode()).arg(first.exitStatus() == QProcess::NormalExit ? "own exit" : "killed", QString::fromUtf8(first.readAll()))));
+        QVERIFY2(tookTheStore(second.processId(), QStringLiteral("Lorvendale")), second.readAll().constData());
+        quit(second);
     }
 
     // The main program ends without handing the diary over: the agent that runs always takes it.
@@ -377,6 +404,29 @@ private Q_SLOTS:
         QVERIFY(tookTheStore(newer.processId(), QStringLiteral("Lorvendale")));
         QCOMPARE(otherSession.state(), QProcess::Running);
         quit(newer);
+        quit(otherSession);
+    }
+
+    // The main program of another login (its own home and bus) neither holds this session's diary
+    // nor hears its requests: an agent started here takes its own diary all the same.
+    void theMainProgramOfAnotherSessionLeavesTheAgentItsDiary()
+    {
+        m_general.setValue(AgentUsage::never, AgentUsage::key);
+        QTemporaryDir otherHome;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/another-login/bus"));
+        // A diary of its own; the settings stay shared, so that it runs without an agent too.
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), otherHome.path());
+        QProcess otherSession;
+        otherSession.setProcessEnvironment(environment);
+        start(otherSession, mainPath());
+        QVERIFY2(tookTheStore(otherSession.processId(), QStringLiteral("Lorvendale")), otherSession.readAll().constData());
+
+        QProcess agent;
+        start(agent, agentPath());
+        QVERIFY2(tookTheStore(agent.processId(), QStringLiteral("LorvendaleAgent")), agent.readAll().constData());
+        QCOMPARE(otherSession.state(), QProcess::Running);
+        quit(agent);
         quit(otherSession);
     }
 

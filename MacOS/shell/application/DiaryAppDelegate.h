@@ -99,6 +99,10 @@ public:
     void applicationShouldTerminate() override;
     // Asks for the end of the program (see Dependencies::terminate).
     void terminateApplication(int status = 0);
+    // The user quits (the menu, the main window's close): the diary is saved first; when the
+    // changes cannot be saved the user is told and chooses to try again or to quit anyway.
+    void quit();
+    bool isQuitQuestionOpen() const { return m_quitQuestionOpen; }
 
     // Deleting the diary (DiaryAppDelegateDatabaseDeletion.cpp).
     void registerForDatabaseDeletionNotifications();
@@ -183,4 +187,5 @@ private:
     bool m_terminated = false;
     // The status of a failure told in an alert that ends the program once answered.
     int m_alertedFailureStatus = 0;
+    bool m_quitQuestionOpen = false;
 };

@@ -48,7 +48,7 @@ void DiaryAppDelegate::performMenuItem(MainMenu::Item item)
         close();
         break;
     case MainMenu::Item::Quit:
-        terminateApplication();
+        quit();
         break;
     case MainMenu::Item::QuickStartGuide:
         openQuickStartGuide();

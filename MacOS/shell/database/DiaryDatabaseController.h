@@ -108,9 +108,17 @@ public:
 
     QString description() const override;
 
+    // Asked before a save that must not miss anything (the user quits): every editor stores
+    // what it still holds into the store's context, at once.
+    static inline const QString storePendingEditsNotificationName = QStringLiteral("DiaryNotificationName_StorePendingEdits");
+    void storePendingEdits();
+
 Q_SIGNALS:
-    // A save failed because the loaded store's file is damaged or cannot be written.
+    // A save failed because the loaded store's file is damaged or cannot be written, or because
+    // its disk is full.
     void storeTroubleFound(CoreDatabase::Trouble trouble);
+    // A save succeeded again after the disk was full.
+    void storeTroubleEnded(CoreDatabase::Trouble trouble);
 
 private:
     bool load(bool* created, foundation::Error* error);
