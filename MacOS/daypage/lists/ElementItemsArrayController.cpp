@@ -3,6 +3,9 @@
 #include "Core/model/Element.h"
 #include "platform/objectstore/Context.h"
 
+#include <QScopeGuard>
+
+#include <algorithm>
 #include <utility>
 
 ElementItemsArrayController::ElementItemsArrayController(QObject* parent)
@@ -142,9 +145,11 @@ void ElementItemsArrayController::scheduleUpdate()
     if (m_updateTimer.isActive())
         return;
     // The first change shows on the next turn; while changes keep coming, they are shown
-    // together once per interval.
-    const bool recentlyUpdated = m_sinceUpdate.isValid() && m_sinceUpdate.elapsed() < updateInterval.count();
-    m_updateTimer.start(recentlyUpdated ? std::chrono::milliseconds(updateInterval.count() - m_sinceUpdate.elapsed()) : std::chrono::milliseconds(0));
+    // together once per interval, which grows when an update costs more than a tenth of it, so
+    // that a long list takes a small share of the main thread.
+    const qint64 interval = std::max<qint64>(updateInterval.count(), 10 * m_lastUpdateCostMs);
+    const bool recentlyUpdated = m_sinceUpdate.isValid() && m_sinceUpdate.elapsed() < interval;
+    m_updateTimer.start(recentlyUpdated ? std::chrono::milliseconds(interval - m_sinceUpdate.elapsed()) : std::chrono::milliseconds(0));
 }
 
 void ElementItemsArrayController::forgetPendingChanges()
@@ -168,6 +173,7 @@ void ElementItemsArrayController::applyPendingChanges()
     const bool reload = std::exchange(m_reloadNeeded, false);
     m_updateTimer.stop();
     m_sinceUpdate.start();
+    const auto noteCost = qScopeGuard([this] { m_lastUpdateCostMs = m_sinceUpdate.elapsed(); });
 
     // Without a sort, a changed row that joined again would move to the end.
     if (reload || m_transformation || (!changed.isEmpty() && sortDescriptors().isEmpty())) {

@@ -25,7 +25,7 @@ class ManagedObject;
 // item is filtered and sorted again. A transformation may turn the items into other rows.
 //
 // Changes are gathered and applied together on a later turn of the event loop, at most once
-// per update interval, and items that only came, went or changed are placed without arranging
+// per update interval (longer for lists whose updates cost more), and items that only came, went or changed are placed without arranging
 // the whole list again: a collector that stores thousands of items in small transactions costs
 // the list a few updates, not a sort per item.
 class ElementItemsArrayController : public appkit::ArrayController {
@@ -83,4 +83,5 @@ private:
     bool m_defersChanges = true;
     QTimer m_updateTimer;
     QElapsedTimer m_sinceUpdate;
+    qint64 m_lastUpdateCostMs = 0;
 };
