@@ -5,6 +5,7 @@
 // them, and all in one transaction.
 #include "BenchEnvironment.h"
 #include "MainThreadTurns.h"
+#include "ProcessMemory.h"
 #include "SharedBenchDiary.h"
 #include "SqliteFloor.h"
 
@@ -77,26 +78,6 @@ QByteArray feedOf(int entries, const QDateTime& day)
     return document + "</channel></rss>\n";
 }
 
-// The most memory the process held since the last reset, and the reset.
-qint64 peakResidentKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    }
-    return 0;
-}
-
-void resetPeakResident()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
 // The main window's content showing today's page.
 class TodaysPage {
 public:
@@ -153,8 +134,8 @@ void BM_FeedOf40000Entries(benchmark::State& state)
             return;
         }
         benchdiary::MainThreadTurns turns;
-        resetPeakResident();
-        const qint64 residentBefore = peakResidentKilobytes();
+        benchdiary::ProcessMemory::resetPeak();
+        const qint64 residentBefore = benchdiary::ProcessMemory::peakResidentKilobytes();
         QElapsedTimer elapsed;
         elapsed.start();
         turns.start();
@@ -172,7 +153,7 @@ void BM_FeedOf40000Entries(benchmark::State& state)
         state.SetIterationTime(seconds);
         state.counters["longest_turn_ms"] = turns.longestMs();
         state.counters["turns"] = double(turns.turns());
-        state.counters["peak_memory_growth_mb"] = double(peakResidentKilobytes() - residentBefore) / 1024.0;
+        state.counters["peak_memory_growth_mb"] = double(benchdiary::ProcessMemory::peakResidentKilobytes() - residentBefore) / 1024.0;
 
         // The same feed again, as every half hour: nothing is new.
         turns.start();

@@ -290,6 +290,8 @@ std::optional<FeedData> parse(const QByteArray& document, QString* error)
     // No network, no DTD loading, no entity substitution, and no recovery from broken markup.
     // The document is read entry by entry: only the entry at hand is ever a tree.
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
+    // Once the reader has been asked for it, the tree is ours to free, after the reader.
+    std::unique_ptr<xmlDoc, DocumentFree> tree;
     std::unique_ptr<xmlTextReader, ReaderFree> reader(xmlReaderForMemory(document.constData(), int(document.size()), nullptr, nullptr, options));
     if (!reader)
         return refuse(error, QStringLiteral("the feed cannot be read: no memory for its parser"));
@@ -304,8 +306,8 @@ std::optional<FeedData> parse(const QByteArray& document, QString* error)
     }
     if (status != 1)
         return errors.first.isEmpty() ? refuse(error, QStringLiteral("the feed is empty")) : broken();
-    const xmlDoc* doc = xmlTextReaderCurrentDoc(reader.get());
-    if (doc && doc->intSubset && doc->intSubset->entities)
+    tree.reset(xmlTextReaderCurrentDoc(reader.get()));
+    if (tree && tree->intSubset && tree->intSubset->entities)
         return refuse(error, QStringLiteral("the feed declares entities, which are not read"));
 
     const QString rootName = fromXml(xmlTextReaderConstLocalName(reader.get()));
