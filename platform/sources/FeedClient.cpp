@@ -49,8 +49,10 @@ FeedClient::~FeedClient()
         if (reply)
             reply->abort();
     }
-    // What was handed to the database is written before it closes.
-    m_databaseThread.quit();
+    // What was handed to the database is written before it closes: the thread ends after the
+    // work queued before, where quit() would drop it.
+    if (m_databaseContext)
+        QMetaObject::invokeMethod(m_databaseContext, [] { QThread::currentThread()->quit(); }, Qt::QueuedConnection);
     m_databaseThread.wait();
 }
 

@@ -14,8 +14,10 @@
 #include "Core/registry/ElementInfo.h"
 #include "Core/store/ContextAdditions.h"
 #include "MacOS/collectors/news/DaemonNewsDataCollector.h"
+#include "platform/objectstore/Sqlite.h"
 #include "platform/sources/FeedClient.h"
 
+#include <QDir>
 #include <QtTest>
 
 namespace {
@@ -285,6 +287,40 @@ private Q_SLOTS:
         QCOMPARE(articles().size(), 600);
         QVERIFY2(saves.count() >= 60, qPrintable(QString::number(saves.count())));
         QVERIFY2(ticks >= 60, qPrintable(QString::number(ticks)));
+    }
+
+    // What the client was handed just before it ends is in its database, however much it was:
+    // a program that quits while it stores a feed loses none of its bookkeeping.
+    void theClientWritesWhatItWasHandedBeforeItEnds()
+    {
+        const QString path = QDir(testsupport::homePath()).filePath(QStringLiteral("ending-client.sqlite"));
+        const QUrl feed(QStringLiteral("https://example.org/ending.rss"));
+        {
+            sources::FeedClient client(path);
+            QVERIFY(client.isOpen());
+            QVERIFY(client.addFeed(feed));
+            for (int batch = 0; batch < 200; ++batch) {
+                QList<sources::FeedEntry> entries;
+                for (int entry = 0; entry < 10; ++entry) {
+                    sources::FeedEntry stored;
+                    stored.identifier = QStringLiteral("e%1.%2").arg(batch).arg(entry);
+                    stored.localDateUpdated = QDateTime::currentDateTimeUtc();
+                    entries.append(stored);
+                }
+                client.entriesStored(feed, entries);
+            }
+            client.refreshSoon(feed);
+        }
+        foundation::Error error;
+        const auto database = store::sqlite::Connection::open(path, store::sqlite::Connection::Mode::ReadOnly, &error);
+        QVERIFY(database);
+        store::sqlite::Statement entries = database->prepare(QStringLiteral("SELECT count(*) FROM entries"), &error);
+        QCOMPARE(entries.step(), 100 /* SQLITE_ROW */);
+        QCOMPARE(entries.int64(0), qint64(2000));
+        sources::FeedClient again(path);
+        QCOMPARE(again.feeds().size(), 1);
+        QVERIFY(!again.feeds().first().lastRefresh.isValid());
+        QVERIFY(again.feeds().first().localDateUpdated.isValid());
     }
 
     // Each failure of a fetch is told with its own reason, not with one of the feed read before.

@@ -2,6 +2,7 @@
 
 #include "LocalHttpServer.h"
 
+#include "Core/configuration/ConfigurationNode.h"
 #include "Core/dates/DateAdditions.h"
 #include "Core/elementsettings/NewsElementConfigurationNode.h"
 #include "Core/model/NewsElementItem.h"
@@ -10,12 +11,14 @@
 #include "Core/store/ContextAdditions.h"
 #include "Core/store/CoreDatabase.h"
 #include "MacOS/collectors/news/DaemonNewsDataCollector.h"
+#include "MacOS/shell/agent/AgentUsage.h"
 #include "MacOS/shell/database/DiaryDatabaseController.h"
 #include "platform/objectstore/Sqlite.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QtTest>
 
@@ -36,10 +39,10 @@ QByteArray feedOf(const QByteArray& prefix, int entries, const QDateTime& moment
 
 } // namespace
 
-// The agent as it is built, in a home of its own, following a feed of many entries and a small
-// one that the test serves: it ends at once when asked to, whatever it is storing, and loses
-// nothing.
-class NewsAgentTest : public QObject {
+// Both programs as they are built, in a home of their own, following a feed of many entries
+// (and the agent a small one too) that the test serves: each ends at once when asked to,
+// whatever it is storing, and loses nothing.
+class NewsProgramsTest : public QObject {
     Q_OBJECT
 private:
     static constexpr int bigFeedEntries = 4000;
@@ -79,25 +82,38 @@ private:
         return result;
     }
 
-    static void startAgent(QProcess& agent)
+    static void start(QProcess& program, const QString& path, const QStringList& arguments = {})
     {
-        agent.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        agent.setStandardOutputFile(QProcess::nullDevice());
-        agent.start(QStringLiteral(LORVENDALE_AGENT), {QStringLiteral("-db"), QStringLiteral("connect")});
-        QVERIFY(agent.waitForStarted());
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.setStandardOutputFile(QProcess::nullDevice());
+        program.start(path, arguments);
+        QVERIFY(program.waitForStarted());
     }
 
-    // Ends the agent as a logout would: at once, and well.
-    static void terminate(QProcess& agent)
+    static void startAgent(QProcess& agent)
+    {
+        start(agent, QStringLiteral(LORVENDALE_AGENT), {QStringLiteral("-db"), QStringLiteral("connect")});
+    }
+
+    // Ends the program as a logout would: at once, and well.
+    static void terminate(QProcess& program)
     {
         QElapsedTimer ending;
         ending.start();
-        ::kill(pid_t(agent.processId()), SIGTERM);
-        QVERIFY(agent.waitForFinished(30000));
-        qInfo("the agent ended %lld ms after SIGTERM", ending.elapsed());
+        ::kill(pid_t(program.processId()), SIGTERM);
+        QVERIFY(program.waitForFinished(30000));
+        qInfo("%s ended %lld ms after SIGTERM", qPrintable(QFileInfo(program.program()).fileName()), ending.elapsed());
         QVERIFY2(ending.elapsed() < 2000, qPrintable(QStringLiteral("%1 ms").arg(ending.elapsed())));
-        QCOMPARE(agent.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(agent.exitCode(), 0);
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+    }
+
+    static void follow(const QList<QUrl>& urls)
+    {
+        QVariantList feeds;
+        for (const QUrl& feed : urls)
+            feeds.append(QVariantMap{{NewsElementConfigurationNode::urlKey, feed.toString()}, {NewsElementConfigurationNode::actualUrlKey, feed.toString()}});
+        ElementInfo::elementInfoForElementId(QStringLiteral("News"))->configuration()->setValue(feeds, NewsElementConfigurationNode::urlsKey);
     }
 
 private Q_SLOTS:
@@ -109,10 +125,7 @@ private Q_SLOTS:
         m_server.put(QStringLiteral("/small.rss"), feedOf("small-", 1, now));
         const QUrl big = m_server.url(QStringLiteral("/big.rss"));
         const QUrl small = m_server.url(QStringLiteral("/small.rss"));
-        QVariantList feeds;
-        for (const QUrl& feed : {big, small})
-            feeds.append(QVariantMap{{NewsElementConfigurationNode::urlKey, feed.toString()}, {NewsElementConfigurationNode::actualUrlKey, feed.toString()}});
-        ElementInfo::elementInfoForElementId(QStringLiteral("News"))->configuration()->setValue(feeds, NewsElementConfigurationNode::urlsKey);
+        follow({big, small});
         ElementInfo::resetDefaultElements();
 
         {
@@ -137,13 +150,35 @@ private Q_SLOTS:
         {
             QProcess agent;
             startAgent(agent);
-            QTRY_COMPARE_WITH_TIMEOUT(rememberedEntries(big), bigFeedEntries, 200000);
+            QTRY_VERIFY2_WITH_TIMEOUT(rememberedEntries(big) == bigFeedEntries,
+                                      qPrintable(QStringLiteral("%1 stored of %2 fetches").arg(rememberedEntries(big)).arg(m_server.requests(QStringLiteral("/big.rss")))),
+                                      150000);
             terminate(agent);
         }
         QCOMPARE(storedArticles(QStringLiteral("big-")), std::make_pair(bigFeedEntries, bigFeedEntries));
         QCOMPARE(m_server.requests(QStringLiteral("/big.rss")), 2);
     }
+
+    // The main program stores the feed as the agent does, while its window shows today's page,
+    // where the news arrive.
+    void theMainProgramShowingTodaysNewsEndsAtOnce()
+    {
+        m_server.put(QStringLiteral("/main.rss"), feedOf("main-", bigFeedEntries, QDateTime::currentDateTimeUtc()));
+        const QUrl feed = m_server.url(QStringLiteral("/main.rss"));
+        follow({feed});
+        ElementInfo::resetDefaultElements();
+        ConfigurationNode general(AgentUsage::nodeKey);
+        general.setValue(AgentUsage::never, AgentUsage::key);
+
+        QProcess program;
+        start(program, QStringLiteral(LORVENDALE_MAIN));
+        QTRY_VERIFY_WITH_TIMEOUT(rememberedEntries(feed) > 0, 60000);
+        QVERIFY(rememberedEntries(feed) < bigFeedEntries);
+        terminate(program);
+        const int remembered = rememberedEntries(feed);
+        QCOMPARE(storedArticles(QStringLiteral("main-")), std::make_pair(remembered, remembered));
+    }
 };
 
-LORVENDALE_TEST_MAIN(NewsAgentTest)
-#include "tst_newsagent.moc"
+LORVENDALE_TEST_MAIN(NewsProgramsTest)
+#include "tst_newsprograms.moc"
