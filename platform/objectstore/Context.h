@@ -99,6 +99,8 @@ private:
     const EntityClass& classForEntity(const Entity& entity) const;
     const QString& storeIdentifier();
     void registerObject(ManagedObject* object);
+    // Files an inserted, updated or deleted object under its entity, for the fetches.
+    void notePending(ManagedObject* object) { m_pendingByEntity[&object->entity()].insert(object); }
     void scheduleProcessing();
     void objectDidChange(ManagedObject* object);
     void recordJoinChange(const Relationship& relationship, ManagedObject* owner, ManagedObject* member, bool added);
@@ -135,6 +137,9 @@ private:
     ObjectSet m_unprocessedUpdated;
     ObjectSet m_unprocessedDeleted;
     QHash<JoinChange, bool> m_joinChanges; // true: row added, false: row removed
+    // The objects of the three sets above by entity, so that a fetch looks at those of its
+    // entities only, however many others wait to be saved.
+    QHash<const Entity*, ObjectSet> m_pendingByEntity;
     std::shared_ptr<ObserverTable> m_observers;
     std::function<bool()> m_editorCommitHook;
     double m_stalenessInterval = 10.0;

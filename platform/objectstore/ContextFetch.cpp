@@ -120,16 +120,11 @@ void Context::fireFault(ManagedObject* object)
 
 QList<ManagedObject*> Context::pendingObjects(const QList<const Entity*>& entities) const
 {
-    const QSet<const Entity*> wanted(entities.cbegin(), entities.cend());
     QList<ManagedObject*> result;
-    QSet<ManagedObject*> seen;
-    for (const ObjectSet* set : {&m_inserted, &m_updated, &m_deleted}) {
-        for (ManagedObject* object : set->list()) {
-            if (wanted.contains(&object->entity()) && !seen.contains(object)) {
-                seen.insert(object);
-                result.append(object);
-            }
-        }
+    for (const Entity* entity : entities) {
+        const auto pending = m_pendingByEntity.constFind(entity);
+        if (pending != m_pendingByEntity.cend())
+            result.append(pending->list());
     }
     return result;
 }

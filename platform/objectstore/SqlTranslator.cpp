@@ -2,6 +2,10 @@
 
 #include "Sqlite.h"
 
+#include <QScopeGuard>
+
+#include <algorithm>
+
 namespace store {
 namespace {
 
@@ -158,6 +162,10 @@ Result SqlTranslator::translateNode(const Predicate& predicate, int negationDept
     QStringList parts;
     QVariantList bindings;
     bool complete = true;
+    const bool byNaturalKey = m_lookUpByNaturalKey;
+    m_lookUpByNaturalKey = conjunction && negationDepth == 0
+        && std::any_of(subs.cbegin(), subs.cend(), [this](const Predicate& sub) { return comparesIndexedAttribute(sub); });
+    const auto restore = qScopeGuard([this, byNaturalKey] { m_lookUpByNaturalKey = byNaturalKey; });
     for (const Predicate& sub : subs) {
         const Result part = translateNode(sub, negationDepth, required && conjunction);
         if (part.status == Status::Invalid)
@@ -172,6 +180,21 @@ Result SqlTranslator::translateNode(const Predicate& predicate, int negationDept
     if (!complete)
         return untranslatable();
     return translated(parts.join(conjunction ? QStringLiteral(" AND ") : QStringLiteral(" OR ")), bindings);
+}
+
+bool SqlTranslator::comparesIndexedAttribute(const Predicate& predicate) const
+{
+    if (predicate.kind() != Predicate::Kind::Comparison || predicate.comparisonModifier() != ComparisonModifier::Direct
+        || predicate.operatorType() != ComparisonOperator::EqualTo || predicate.options() != 0)
+        return false;
+    const Expression& left = predicate.leftExpression();
+    const Expression& right = predicate.rightExpression();
+    const Expression* keyPath = left.kind() == Expression::Kind::KeyPath ? &left : (right.kind() == Expression::Kind::KeyPath ? &right : nullptr);
+    const Expression* constant = keyPath == &left ? &right : &left;
+    if (!keyPath || constant->kind() != Expression::Kind::Constant || predicates::isNil(constant->constantValue()))
+        return false;
+    const Attribute* attribute = m_entity.attribute(keyPath->keyPath());
+    return attribute && attribute->indexed && categoryOf(attribute->type) == categoryOf(constant->constantValue());
 }
 
 Result SqlTranslator::translateComparison(const Predicate& predicate, int negationDepth, bool required)
@@ -293,7 +316,9 @@ Result SqlTranslator::objectComparison(const Column& column, ComparisonOperator 
         const std::optional<qint64> key = keyFor(value);
         if (!key)
             return translated(equal ? QStringLiteral("0") : QStringLiteral("1"));
-        return translated(column.sql + (equal ? QStringLiteral(" IS ?") : QStringLiteral(" IS NOT ?")), {*key});
+        // "+" leaves the value as it is and the column's index unused.
+        const QString operand = equal && isToOne && m_lookUpByNaturalKey && column.joins.isEmpty() ? QLatin1Char('+') + column.sql : column.sql;
+        return translated(operand + (equal ? QStringLiteral(" IS ?") : QStringLiteral(" IS NOT ?")), {*key});
     }
     if (op != ComparisonOperator::In || categoryOf(value) != Category::List)
         return untranslatable();

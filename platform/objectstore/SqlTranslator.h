@@ -54,8 +54,14 @@ private:
     QString joinAlias(const QString& prefix, const QString& fromAlias, const Relationship& relationship);
     Result objectComparison(const Column& column, ComparisonOperator op, const QVariant& value);
     Result attributeComparison(const Column& column, ComparisonOperator op, int options, const QVariant& value, int negationDepth);
+    // An equality of an indexed attribute of the entity itself with a value: a natural key.
+    bool comparesIndexedAttribute(const Predicate& predicate) const;
 
     const Entity& m_entity;
+    // Set while the conjuncts of a conjunction that compares a natural key are translated:
+    // their to-one equalities keep SQLite from their index, whose parent may own thousands of
+    // rows, so that it looks the rows up by the key.
+    bool m_lookUpByNaturalKey = false;
     QList<Join> m_joins;
     QHash<QString, qsizetype> m_joinByPrefix;
 };

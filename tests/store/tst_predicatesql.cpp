@@ -2,6 +2,7 @@
 
 #include "support/TestEnvironment.h"
 
+#include "platform/objectstore/Sqlite.h"
 #include "platform/objectstore/SqlTranslator.h"
 
 #include <QCoreApplication>
@@ -182,6 +183,9 @@ private Q_SLOTS:
         row("in empty", "Book", "pages IN {}");
         row("between", "Book", "pages BETWEEN {50, 300}");
         row("to-one object", "Book", "shelf == %@", FirstShelf);
+        row("to-one beside a natural key", "Book", "shelf == %@ AND title == 'Dune'", FirstShelf);
+        row("to-one beside a natural key below OR", "Book", "(shelf == %@ AND title == 'Dune') OR title == 'Emma'", FirstShelf);
+        row("to-one beside a natural key below NOT", "Book", "NOT (shelf == %@ AND title == 'Emma')", FirstShelf);
         row("to-one not object", "Book", "shelf != %@", FirstShelf);
         row("to-one nil", "Book", "shelf == nil");
         row("to-one in", "Book", "shelf IN %@", ShelfList);
@@ -229,6 +233,41 @@ private Q_SLOTS:
         insert(*context, QStringLiteral("Book"), {{QStringLiteral("title"), QStringLiteral("Dune")}, {QStringLiteral("pages"), 120}});
         insert(*context, QStringLiteral("Note"), {{QStringLiteral("text"), QStringLiteral("new")}});
         compareBothPaths(*context, entity, text, arguments);
+    }
+
+    // Rows of one parent looked up by a key of their own: SQLite, which knows nothing of how many
+    // rows share a parent, is kept from the parent's index, so the look-up reads one row and
+    // not every row of the parent.
+    void aNaturalKeyIsLookedUpByItsOwnIndex_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("index");
+        QTest::newRow("key and parent") << "title == 'Dune' AND shelf == %@" << "ZBOOK_ZTITLE_INDEX";
+        QTest::newRow("parent and key") << "shelf == %@ AND title == 'Dune'" << "ZBOOK_ZTITLE_INDEX";
+        QTest::newRow("parent and an unindexed value") << "shelf == %@ AND pages == 412" << "ZBOOK_ZSHELF_INDEX";
+        QTest::newRow("parent and a folded text") << "shelf == %@ AND title ==[c] 'dune'" << "ZBOOK_ZSHELF_INDEX";
+    }
+
+    void aNaturalKeyIsLookedUpByItsOwnIndex()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, index);
+        store::Context& context = m_fixture->store().context();
+        const QVariantList arguments = argumentsFor(FirstShelf, context);
+        store::SqlTranslator translator(*context.model().entity(QStringLiteral("Book")));
+        const store::SqlTranslator::Result where = translator.translate(store::Predicate::parse(text, arguments));
+        QCOMPARE(where.status, store::SqlTranslator::Status::Translated);
+        foundation::Error error;
+        const auto connection = store::sqlite::Connection::open(m_fixture->store().path(), store::sqlite::Connection::Mode::ReadOnly, &error);
+        QVERIFY2(connection, qPrintable(error.description()));
+        store::sqlite::Statement plan = connection->prepare(QStringLiteral("EXPLAIN QUERY PLAN SELECT t0.Z_PK FROM ZBOOK t0 WHERE ") + where.sql, &error);
+        QVERIFY2(plan.isValid(), qPrintable(error.description()));
+        plan.bindAll(where.bindings);
+        QStringList steps;
+        while (plan.step() == 100 /* SQLITE_ROW */)
+            steps.append(plan.text(3));
+        QVERIFY2(steps.join(QLatin1Char(' ')).contains(index), qPrintable(steps.join(QLatin1Char(' '))));
+        compareBothPaths(context, QStringLiteral("Book"), text, arguments);
     }
 };
 
