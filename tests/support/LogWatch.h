@@ -16,11 +16,13 @@ public:
     LogWatch(const LogWatch&) = delete;
     LogWatch& operator=(const LogWatch&) = delete;
 
-    bool seen() const { return m_seen; }
+    bool seen() const { return m_count > 0; }
+    // How many such messages were written.
+    int count() const { return m_count; }
 
 private:
     QString m_text;
-    std::atomic<bool> m_seen{false};
+    std::atomic<int> m_count{0};
 };
 
 } // namespace testsupport
