@@ -124,6 +124,15 @@ private:
 
     QString file(const QString& name) const { return m_calendars + QStringLiteral("/personal/") + name; }
 
+    // Hands the items to the controller as its query reports them, and waits until they are
+    // stored.
+    void collect(QueryController& controller, const QVariantList& items) const
+    {
+        const QDateTime tomorrow = DateAdditions::dateByAddingYears(DateAdditions::currentDiaryDateWithZeroTime(), 0, 0, 1);
+        controller.queryFoundItems(*controller.query(), items, tomorrow);
+        QTRY_COMPARE_WITH_TIMEOUT(controller.queuedItemCount(), 0, 20000);
+    }
+
     // Writes a calendar file dated before the collector's start, so that only the occurrences
     // read it.
     bool writeEarlier(const QString& path, const QByteArray& text) const
@@ -223,7 +232,7 @@ private Q_SLOTS:
 
         QVERIFY(writeEarlier(file(QStringLiteral("weekly.ics")), calendar(berlinZone() + vevent("weekly", "Daily sync", rule))));
         QueryController& occurrences = *collector()->occurrenceQueryController();
-        QVERIFY(collector()->queryControllerFetchedItems(occurrences, {item(QStringLiteral("weekly"), diary(3, 11, 9))}));
+        collect(occurrences, {item(QStringLiteral("weekly"), diary(3, 11, 9))});
         QCOMPARE(eventsOn(diary(3, 4)), QStringList{QStringLiteral("Standup 04.09:00-04.10:00")});
         QCOMPARE(eventsOn(diary(3, 11)), QStringList{QStringLiteral("Daily sync 11.09:00-11.10:00")});
         QCOMPARE(eventsOn(diary(3, 18)), QStringList{QStringLiteral("Daily sync 18.09:00-18.10:00 deleted")});
@@ -231,7 +240,7 @@ private Q_SLOTS:
         QCOMPARE(storedEvents(QStringLiteral("weekly")).size(), 4);
 
         // Without an occurrence the whole event is read again.
-        QVERIFY(collector()->queryControllerFetchedItems(occurrences, {item(QStringLiteral("weekly"))}));
+        collect(occurrences, {item(QStringLiteral("weekly"))});
         QCOMPARE(eventsOn(diary(3, 4)), QStringList{QStringLiteral("Daily sync 04.09:00-04.10:00")});
         QVERIFY(!m_fixture->context().hasChanges());
     }
