@@ -79,13 +79,17 @@ public:
         // Read without the lock: other threads go on with the files they have meanwhile.
         QString reason;
         std::shared_ptr<const CalendarFile> file = CalendarFile::parse(path, &reason);
-        if (!file && !QThread::currentThread()->isInterruptionRequested())
-            qCWarning(foundation::lcPlatform, "unable to parse ics file at path %s: %s", qUtf8Printable(path), qUtf8Printable(reason));
         if (why)
             *why = reason;
+        if (!file && QThread::currentThread()->isInterruptionRequested())
+            return nullptr;
         const QMutexLocker lock(&m_mutex);
-        if (file || !QThread::currentThread()->isInterruptionRequested())
-            insert(path, {*state, file, file ? QString() : reason, ++m_uses});
+        // Another thread may have read the same file meanwhile: it is told once all the same.
+        const auto cached = m_files.constFind(path);
+        const bool toldAlready = cached != m_files.cend() && cached->state == *state && !cached->file;
+        if (!file && !toldAlready)
+            qCWarning(foundation::lcPlatform, "unable to parse ics file at path %s: %s", qUtf8Printable(path), qUtf8Printable(reason));
+        insert(path, {*state, file, file ? QString() : reason, ++m_uses});
         return file;
     }
 
