@@ -559,7 +559,7 @@ QList<CalendarEventOccurrence> CalendarFile::occurrences(const QString& uid, con
 {
     QList<CalendarEventOccurrence> found;
     const auto spans = m_events.constFind(uid);
-    if (spans == m_events.cend())
+    if (spans == m_events.cend() || QThread::currentThread()->isInterruptionRequested())
         return found;
     const QMutexLocker lock(&calendarLibraryMutex());
     const Window window{from, to, QDeadlineTimer(maximumReadingTime)};

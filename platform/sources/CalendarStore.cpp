@@ -20,6 +20,12 @@
 namespace sources::CalendarStore {
 namespace {
 
+// A thread that is asked to stop gets no more reading done.
+bool isInterrupted()
+{
+    return QThread::currentThread()->isInterruptionRequested();
+}
+
 // Parsed files are kept while they stay as they are, up to this many and this much memory.
 constexpr qsizetype maximumCachedFiles = 4096;
 constexpr qint64 maximumCachedBytes = 256 * 1024 * 1024;
@@ -81,7 +87,7 @@ public:
         std::shared_ptr<const CalendarFile> file = CalendarFile::parse(path, &reason);
         if (why)
             *why = reason;
-        if (!file && QThread::currentThread()->isInterruptionRequested())
+        if (!file && isInterrupted())
             return nullptr;
         const QMutexLocker lock(&m_mutex);
         // Another thread may have read the same file meanwhile: it is told once all the same.
@@ -223,11 +229,15 @@ QList<CalendarEventOccurrence> eventsWithPredicate(const CalendarEventPredicate&
         return found;
     for (const Calendar& calendar : predicate.calendars) {
         for (const QString& path : calendar.files) {
+            if (isInterrupted())
+                return {};
             const std::shared_ptr<const CalendarFile> file = parsedFile(path);
             if (!file)
                 continue;
             const QStringList uids = predicate.uid ? (file->contains(*predicate.uid) ? QStringList{*predicate.uid} : QStringList()) : file->uids();
             for (const QString& uid : uids) {
+                if (isInterrupted())
+                    return {};
                 for (CalendarEventOccurrence& occurrence : file->occurrences(uid, predicate.startDate, predicate.endDate)) {
                     occurrence.calendarTitle = calendar.title;
                     found << std::move(occurrence);

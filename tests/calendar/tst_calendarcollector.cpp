@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -447,6 +448,28 @@ private Q_SLOTS:
         QVERIFY(rhythm.saves() >= 4);
         QVERIFY(rhythm.largestSave() <= CalendarEventWriter::maximumChangesPerTransaction);
         QCOMPARE(rhythm.savesWithinOneTurn(), 0);
+    }
+
+    // Reading a large calendar ends at once when its query goes, as at a program's end: the
+    // read is cut short rather than waited for.
+    void readingALargeCalendarEndsAtOnceWhenTheQueryGoes()
+    {
+        QByteArray events;
+        for (int number = 0; number < 100000; ++number)
+            events += timed("large" + QByteArray::number(number), "Large", "20240312T090000Z", "20240312T100000Z");
+        QVERIFY(write(file(QStringLiteral("large.ics")), calendar(events)));
+        CurrentDayDetector detector;
+        auto query = std::make_unique<CalendarOccurrenceQuery>(DiaryClock(), &detector);
+        Reports reports;
+        query->setDelegate(&reports);
+        QElapsedTimer reading;
+        reading.start();
+        query->startFromDate(diary(3, 1));
+        QVERIFY(query->isFetching());
+        query->dispose();
+        query.reset();
+        QVERIFY2(reading.elapsed() < 1000, qPrintable(QString::number(reading.elapsed())));
+        QCOMPARE(reports.items.size(), 0);
     }
 
     // A batch that cannot be saved keeps the position where it was.
