@@ -233,8 +233,11 @@ std::optional<CalendarOutline> CalendarOutline::read(QByteArrayView text, QStrin
                 continue;
             if (part && open.size() == part->depth) {
                 const Span span{part->begin, lines.end() - part->begin};
-                if (part->isEvent && !part->uid.isEmpty())
+                if (part->isEvent && !part->uid.isEmpty()) {
+                    if (outline.events.size() >= maximumEvents)
+                        return fail(QStringLiteral("it holds more than %1 events").arg(maximumEvents));
                     outline.events.append({part->uid, span});
+                }
                 else if (!part->isEvent && !part->tzid.isEmpty() && !outline.zones.contains(part->tzid))
                     outline.zones.insert(part->tzid, span);
                 part.reset();

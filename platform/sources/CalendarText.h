@@ -26,6 +26,9 @@ struct CalendarOutline {
     // Calendars nest three levels (calendar, event, alarm); the library walks nesting on its
     // stack, so far deeper nesting is refused before it gets there.
     static constexpr int maximumNesting = 10;
+    // More events than a lifetime of calendars holds: a file of many tiny made-up ones would
+    // otherwise cost many times its size to keep track of.
+    static constexpr int maximumEvents = 250000;
 
     // The first calendar's own name (X-WR-CALNAME), when it gives one.
     QString calendarName;
@@ -36,7 +39,8 @@ struct CalendarOutline {
     QHash<QByteArray, Span> zones;
 
     // Nothing, with the reason, when the text holds no calendar component, when its components
-    // nest deeper than maximumNesting, or when the reading thread is asked to stop meanwhile.
+    // nest deeper than maximumNesting, when it holds more than maximumEvents events, or when the
+    // reading thread is asked to stop meanwhile.
     static std::optional<CalendarOutline> read(QByteArrayView text, QString* why);
 };
 

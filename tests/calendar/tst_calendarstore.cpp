@@ -185,49 +185,57 @@ private Q_SLOTS:
         QVERIFY(!broken || broken->isEmpty());
     }
 
-    // A file that nests far deeper than calendars do would overflow the library's stack: it is
-    // refused before the library sees it, logged once, and the other calendars are still read.
-    void filesThatNestTooDeeplyAreRefused_data()
+    // A file that nests far deeper than calendars do would overflow the library's stack, one of
+    // countless made-up events would fill the memory: each is refused before the library sees
+    // it, logged once, and the other calendars are still read.
+    void hostileFilesAreRefused_data()
     {
         QTest::addColumn<QByteArray>("text");
-        const int tooDeep = sources::CalendarOutline::maximumNesting + 1;
+        QTest::addColumn<QString>("reason");
+        const QString tooDeep = QStringLiteral("its components nest deeper than");
+        const int levels = sources::CalendarOutline::maximumNesting + 1;
         QByteArray hundredThousand = "BEGIN:VCALENDAR\r\n";
         for (int level = 0; level < 100000; ++level)
             hundredThousand += "BEGIN:VEVENT\r\nUID:deep\r\n";
-        QTest::newRow("a hundred thousand levels") << hundredThousand;
+        QTest::newRow("a hundred thousand levels") << hundredThousand << tooDeep;
         QByteArray justTooDeep = "BEGIN:VCALENDAR\r\n";
-        for (int level = 1; level < tooDeep; ++level)
+        for (int level = 1; level < levels; ++level)
             justTooDeep += "BEGIN:X-LEVEL\r\n";
-        for (int level = 1; level < tooDeep; ++level)
+        for (int level = 1; level < levels; ++level)
             justTooDeep += "END:X-LEVEL\r\n";
-        QTest::newRow("one level more than allowed, closed again") << justTooDeep + "END:VCALENDAR\r\n";
+        QTest::newRow("one level more than allowed, closed again") << justTooDeep + "END:VCALENDAR\r\n" << tooDeep;
         // Inside one event, written so that only the library's own reading of lines nests.
-        const auto inEvent = [tooDeep](const QByteArray& opening, const QByteArray& lineEnd) {
+        const auto inEvent = [levels](const QByteArray& opening, const QByteArray& lineEnd) {
             QByteArray text = "BEGIN:VCALENDAR" + lineEnd + "BEGIN:VEVENT" + lineEnd + "UID:nested" + lineEnd + "DTSTART:20240312T090000Z" + lineEnd;
-            for (int level = 0; level < tooDeep; ++level)
+            for (int level = 0; level < levels; ++level)
                 text += opening + lineEnd;
-            for (int level = 0; level < tooDeep; ++level)
+            for (int level = 0; level < levels; ++level)
                 text += "END:VALARM" + lineEnd;
             return text + "END:VEVENT" + lineEnd + "END:VCALENDAR" + lineEnd;
         };
-        QTest::newRow("folded names") << inEvent("BEG\r\n IN:VALARM", "\r\n");
-        QTest::newRow("bare carriage returns, lower case, parameters") << inEvent("begin;x-a=1:valarm", "\r");
-        QTest::newRow("blanks before the colon") << inEvent("BEGIN :VALARM", "\n");
-        QTest::newRow("indented after an empty line") << inEvent("\r\n BEGIN:VALARM", "\r\n");
+        QTest::newRow("folded names") << inEvent("BEG\r\n IN:VALARM", "\r\n") << tooDeep;
+        QTest::newRow("bare carriage returns, lower case, parameters") << inEvent("begin;x-a=1:valarm", "\r") << tooDeep;
+        QTest::newRow("blanks before the colon") << inEvent("BEGIN :VALARM", "\n") << tooDeep;
+        QTest::newRow("indented after an empty line") << inEvent("\r\n BEGIN:VALARM", "\r\n") << tooDeep;
+        QByteArray tiny;
+        for (int number = 0; number <= sources::CalendarOutline::maximumEvents; ++number)
+            tiny += "BEGIN:VEVENT\nUID:" + QByteArray::number(number) + "\nEND:VEVENT\n";
+        QTest::newRow("more events than a calendar holds") << tiny << QStringLiteral("it holds more than");
     }
-    void filesThatNestTooDeeplyAreRefused()
+    void hostileFilesAreRefused()
     {
         QFETCH(QByteArray, text);
+        QFETCH(QString, reason);
         const QString deep = m_root + QStringLiteral("/mixed/deep.ics");
         QVERIFY(write(deep, text));
         QVERIFY(write(m_root + QStringLiteral("/mixed/good.ics"),
             calendar(vevent("good", "Good", "DTSTART:20240312T090000Z\r\nDTEND:20240312T100000Z\r\n",
                 "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT5M\r\nEND:VALARM\r\n"))));
         const testsupport::LogWatch refused(deep);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("unable to parse ics file at path .*/deep.ics: its components nest deeper than")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("unable to parse ics file at path .*/deep.ics: ") + reason));
         QString why;
         QVERIFY(!CalendarStore::eventDigestsInFile(deep, &why));
-        QVERIFY2(why.contains(QStringLiteral("nest")), qPrintable(why));
+        QVERIFY2(why.startsWith(reason), qPrintable(why));
         QCOMPARE(startsOf(occurrences(utc(3, 1), utc(4, 1))), QStringList{QStringLiteral("2024-03-12T09:00:00Z Good")});
         QCOMPARE(CalendarStore::eventUIDs(CalendarStore::calendars()), QSet<QString>{QStringLiteral("good")});
         QCOMPARE(refused.count(), 1);

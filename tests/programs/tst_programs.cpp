@@ -185,13 +185,18 @@ private:
         QCOMPARE(file.write(text), text.size());
     }
 
-    // The calendar events in the diary, read beside the program that holds it; nothing while
-    // the store cannot be read.
+    // The diary's store file, opened for reading beside the program that holds it.
+    static std::unique_ptr<store::sqlite::Connection> storeBeside(foundation::Error* error)
+    {
+        return store::sqlite::Connection::open(QDir(DiaryDatabaseController::databasePath()).filePath(QStringLiteral("Store.data")),
+            store::sqlite::Connection::Mode::ReadOnly, error);
+    }
+
+    // The calendar events in the diary; nothing while the store cannot be read.
     static std::optional<qint64> storedCalendarEvents()
     {
         foundation::Error error;
-        const std::unique_ptr<store::sqlite::Connection> connection = store::sqlite::Connection::open(
-            QDir(DiaryDatabaseController::databasePath()).filePath(QStringLiteral("Store.data")), store::sqlite::Connection::Mode::ReadOnly, &error);
+        const std::unique_ptr<store::sqlite::Connection> connection = storeBeside(&error);
         if (!connection)
             return std::nullopt;
         connection->setBusyTimeout(1000);
@@ -204,8 +209,7 @@ private:
     static QString integrityOfStore()
     {
         foundation::Error error;
-        const std::unique_ptr<store::sqlite::Connection> connection = store::sqlite::Connection::open(
-            QDir(DiaryDatabaseController::databasePath()).filePath(QStringLiteral("Store.data")), store::sqlite::Connection::Mode::ReadOnly, &error);
+        const std::unique_ptr<store::sqlite::Connection> connection = storeBeside(&error);
         if (!connection)
             return error.description();
         store::sqlite::Statement check = connection->prepareOnce(QStringLiteral("PRAGMA quick_check"), &error);
