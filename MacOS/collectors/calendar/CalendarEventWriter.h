@@ -2,6 +2,8 @@
 
 #include "CalendarEventRead.h"
 
+#include "MacOS/collectors/query/QueryBatches.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -22,8 +24,9 @@ class Diary;
 // or as it is now. A stored event that the user had deleted from a day stays deleted there.
 class CalendarEventWriter {
 public:
-    // Stored events inserted, and deleted, in one transaction at most.
-    static constexpr int maximumChangesPerTransaction = 10;
+    // Stored events inserted, and deleted, in one transaction at most: as many as a batch of
+    // the queries holds items.
+    static constexpr int maximumChangesPerTransaction = QueryBatches::maximumItemsPerBatch;
 
     explicit CalendarEventWriter(QList<CalendarEventRead> events);
 
