@@ -13,9 +13,16 @@ class LoggingAdditions;
 
 // The batching between a query and whoever stores what it reports: the reported items wait in
 // a queue and are handed on ten at a time, one batch per turn of the event loop, so that a long
-// catch-up never holds the main thread. Once the queue is drained the position that came with
-// the items is kept and the query goes on; when some batch could not be stored, the position
-// stays where it was and the query starts again from there a while later.
+// catch-up never holds the main thread. The first batch of a report follows a moment later, so
+// that reports close together go out together; the batches after it follow at the next turn,
+// so that a long queue is not drawn out by waits. Once the queue is drained the position that
+// came with the items is kept and the query goes on; when some batch could not be stored, the
+// position stays where it was and the query starts again from there a while later.
+//
+// Whoever stores a batch may ask it to wait (holdBatch, while storing it): it stays first in the
+// queue, nothing more is handed on, and it is handed again once proceed() is called. So a batch
+// may take several turns: while what it needs is read elsewhere, or when it makes more changes
+// than one turn should.
 class QueryBatches : public QObject {
     Q_OBJECT
 public:
@@ -48,13 +55,18 @@ public:
     void stop();
     // Starts the query again from the kept position after the retry interval.
     void retryLater();
+    // Only while a batch is being stored: it is not done, keep it first and wait for proceed().
+    void holdBatch();
+    // Hands the held batch again at the next turn; also while it is being stored.
+    void proceed();
+    bool isHoldingBatch() const { return m_waiting; }
 
-    qsizetype queuedItemCount() const { return m_items.size(); }
+    qsizetype queuedItemCount() const { return m_items.size() + (m_held ? m_held->size() : 0); }
 
 private:
     void insertTimer();
     void insertBatch();
-    void scheduleInsert();
+    void scheduleInsert(std::chrono::milliseconds interval = insertInterval);
 
     const LoggingAdditions& m_logger;
     Handlers m_handlers;
@@ -64,4 +76,11 @@ private:
     std::optional<QDateTime> m_suspendedDate;
     // Some batch since the last kept position was not stored.
     bool m_passFailed = false;
+    // While a batch is being stored: whether it asked to be held, and to go on at the next turn.
+    bool m_storing = false;
+    bool m_holdAsked = false;
+    bool m_proceedAsked = false;
+    // The batch that was held, handed again before the queue; waiting for proceed() meanwhile.
+    std::optional<QVariantList> m_held;
+    bool m_waiting = false;
 };
