@@ -31,6 +31,7 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -72,28 +73,6 @@ void collectDocuments()
         }
         context.reset();
     }
-}
-
-// The word of the mails that the fewest of them hold.
-QString findRareWord(const QString& indexPath)
-{
-    sqlite3* connection = nullptr;
-    sqlite3_open_v2(indexPath.toUtf8().constData(), &connection, SQLITE_OPEN_READWRITE, nullptr);
-    sources::FullTextTokenizer::registerWith(connection);
-    if (sqlite3_exec(connection, "CREATE VIRTUAL TABLE temp.vocabulary USING fts5vocab(main, docs, 'row')", nullptr, nullptr, nullptr) != SQLITE_OK)
-        qWarning("no vocabulary: %s", sqlite3_errmsg(connection));
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(connection,
-                       "SELECT term FROM temp.vocabulary WHERE length(term) > 4 AND term GLOB '[a-z]*' ORDER BY doc, term LIMIT 1",
-                       -1, &statement, nullptr);
-    if (!statement)
-        qWarning("no rare word: %s", sqlite3_errmsg(connection));
-    QString word;
-    if (sqlite3_step(statement) == SQLITE_ROW)
-        word = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-    sqlite3_finalize(statement);
-    sqlite3_close(connection);
-    return word;
 }
 
 // The raw queries: one connection per index file with the word splitter, the match
@@ -168,12 +147,14 @@ void labelWord(benchmark::State& state)
 }
 
 // As the worker evaluates: in a context of its own, made for the pass.
-qint64 searchDays(const QList<QSet<Day*> (SearchEngine::*)(Diary*, const store::Predicate&)>& evaluators, const QString& word)
+using WholeDiaryEvaluator = decltype(&SearchEngine::fetchInDiaryByTextContains);
+
+qint64 searchDays(const QList<WholeDiaryEvaluator>& evaluators, const QString& word)
 {
     store::Context context(bench().diary->context().sharedCoordinator());
     auto* diary = ContextAdditions::fetchObjectOf<Diary>(context, store::Predicate());
     const store::Predicate predicate = store::Predicate::parse(QStringLiteral("Text CONTAINS %@"), {word});
-    QSet<Day*> days;
+    std::invoke_result_t<WholeDiaryEvaluator, SearchEngine*, Diary*, const store::Predicate&> days;
     for (const auto evaluator : evaluators)
         days.unite((bench().engine.get()->*evaluator)(diary, predicate));
     return days.size();
@@ -405,7 +386,8 @@ int main(int argc, char** argv)
     shared.buildSeconds = double(build.nsecsElapsed()) / 1e9;
     shared.engine->index(IndexedKindID::Text)->writeToDisk();
     collectDocuments();
-    shared.rareWord = findRareWord(QDir(shared.diary->directory()).filePath(QStringLiteral("mailindex")));
+    // The word of the mails that the fewest of them hold.
+    shared.rareWord = joined().rareWord(QStringLiteral("mailindex"));
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     shared.engine->dispose();

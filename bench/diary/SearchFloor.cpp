@@ -12,23 +12,25 @@
 namespace benchdiary {
 namespace {
 
+// The full-text table leads each join (CROSS JOIN keeps it first): matched once, then the holders
+// of its documents looked up by their indexed numbers.
 struct KeyDays {
     const char* key;
     const char* sql; // ":match" a full-text expression, ":name" a LIKE pattern, "%Entity" an entity number
 };
 
 const KeyDays keyDays[] = {
-    {"Text", "SELECT e.ZDAY FROM textindex.docs JOIN ZELEMENT e ON e.ZSEARCHINDEXID = docs.rowid AND e.Z_ENT = %TextElement "
+    {"Text", "SELECT e.ZDAY FROM textindex.docs CROSS JOIN ZELEMENT e ON e.ZSEARCHINDEXID = docs.rowid AND e.Z_ENT = %TextElement "
              "WHERE docs MATCH :match"},
-    {"Emails", "SELECT e.ZDAY FROM mailindex.docs JOIN ZFILE f ON f.ZSEARCHINDEXID = docs.rowid AND f.Z_ENT = %MailFile "
+    {"Emails", "SELECT e.ZDAY FROM mailindex.docs CROSS JOIN ZFILE f ON f.ZSEARCHINDEXID = docs.rowid AND f.Z_ENT = %MailFile "
                "JOIN ZMAILELEMENTITEM i ON i.Z_PK = f.ZITEM JOIN ZELEMENT e ON e.Z_PK = i.ZELEMENT WHERE docs MATCH :match"},
-    {"Websites", "SELECT e.ZDAY FROM websiteindex.docs JOIN ZWEBSITESELEMENTITEM i ON i.ZSEARCHINDEXID = docs.rowid "
+    {"Websites", "SELECT e.ZDAY FROM websiteindex.docs CROSS JOIN ZWEBSITESELEMENTITEM i ON i.ZSEARCHINDEXID = docs.rowid "
                  "JOIN ZELEMENT e ON e.Z_PK = i.ZELEMENT WHERE docs MATCH :match"},
-    {"News", "SELECT e.ZDAY FROM newsindex.docs JOIN ZNEWSELEMENTITEM i ON i.ZSEARCHINDEXID = docs.rowid "
+    {"News", "SELECT e.ZDAY FROM newsindex.docs CROSS JOIN ZNEWSELEMENTITEM i ON i.ZSEARCHINDEXID = docs.rowid "
              "JOIN ZELEMENT e ON e.Z_PK = i.ZELEMENT WHERE docs MATCH :match"},
-    {"Chats", "SELECT e.ZDAY FROM chatindex.docs JOIN ZCHATELEMENTITEM i ON i.ZSEARCHINDEXID = docs.rowid "
+    {"Chats", "SELECT e.ZDAY FROM chatindex.docs CROSS JOIN ZCHATELEMENTITEM i ON i.ZSEARCHINDEXID = docs.rowid "
               "JOIN ZELEMENT e ON e.Z_PK = i.ZELEMENT WHERE docs MATCH :match"},
-    {"Calendar", "SELECT e.ZDAY FROM calendarindex.docs JOIN ZCALENDARELEMENTEVENT i ON i.ZSEARCHINDEXID = docs.rowid "
+    {"Calendar", "SELECT e.ZDAY FROM calendarindex.docs CROSS JOIN ZCALENDARELEMENTEVENT i ON i.ZSEARCHINDEXID = docs.rowid "
                  "JOIN ZELEMENT e ON e.Z_PK = i.ZELEMENT WHERE docs MATCH :match"},
     {"Topics", "SELECT e.ZDAY FROM ZTOPIC r JOIN ZTOPICELEMENTITEM i ON i.ZTOPIC = r.Z_PK JOIN ZELEMENT e ON e.Z_PK = i.ZELEMENT "
                "WHERE r.ZNAME LIKE :name"},
@@ -106,6 +108,22 @@ QList<qint64> SearchFloor::days(const QString& sql)
     sqlite3_finalize(statement);
     std::sort(found.begin(), found.end());
     return found;
+}
+
+QString SearchFloor::rareWord(const QString& indexFile)
+{
+    const QString vocabulary = QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS temp.%1_vocabulary USING fts5vocab(%1, docs, 'row')").arg(indexFile);
+    m_floor.execute(vocabulary.toUtf8().constData());
+    const QString sql = QStringLiteral("SELECT term FROM temp.%1_vocabulary WHERE length(term) > 4 AND term GLOB '[a-z]*' ORDER BY doc, term LIMIT 1")
+                            .arg(indexFile);
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(m_floor.connection(), sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK)
+        qFatal("no rare word: %s", sqlite3_errmsg(m_floor.connection()));
+    QString word;
+    if (sqlite3_step(statement) == SQLITE_ROW)
+        word = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+    return word;
 }
 
 } // namespace benchdiary

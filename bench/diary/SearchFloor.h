@@ -21,6 +21,9 @@ public:
     static QString daysOf(const QString& key, const QString& matchExpression, const QString& namePattern = {});
     // The day keys the SQL selects, in order; "%Entity" in it stands for the entity's number.
     QList<qint64> days(const QString& sql);
+    // The word of more than four letters that the fewest documents of the index file hold
+    // ("mailindex" ...).
+    QString rareWord(const QString& indexFile);
 
 private:
     qint64 entityNumber(const QString& entityName);
