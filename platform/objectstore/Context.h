@@ -44,6 +44,11 @@ public:
     // Nothing (with the error) when the request cannot be run.
     std::optional<QList<ManagedObject*>> execute(const FetchRequest& request, foundation::Error* error = nullptr);
     std::optional<qint64> count(const FetchRequest& request, foundation::Error* error = nullptr);
+    // The identifiers of the distinct objects that a key path of to-one relationships leads to
+    // from the objects the request finds (an empty path: those objects themselves), in no
+    // particular order; the request's order and limit do not apply. Read in the store without
+    // making any object, unless changes not yet saved here could alter the answer.
+    std::optional<QList<ObjectID>> fetchObjectIDs(const FetchRequest& request, const QString& keyPath, foundation::Error* error = nullptr);
 
     // The registered object, or a new fault for a permanent identifier; no reading.
     ManagedObject* objectWithID(const ObjectID& id);
@@ -115,6 +120,10 @@ private:
     void fireFault(ManagedObject* object);
     ManagedObject* objectForKey(const Entity& entity, qint64 key);
     void loadToMany(ManagedObject* owner, const Relationship& relationship);
+    // Whether a to-many that is not loaded holds no member, asked of the store; nothing when
+    // only loading it can tell.
+    std::optional<bool> storedToManyIsEmpty(const ManagedObject* owner, const Relationship& relationship);
+    std::optional<QList<ObjectID>> objectIDsInMemory(const FetchRequest& request, const QStringList& path, foundation::Error* error);
     QList<ManagedObject*> pendingObjects(const QList<const Entity*>& entities) const;
     void sortInMemory(QList<ManagedObject*>& objects, const QList<SortDescriptor>& sortDescriptors) const;
 

@@ -243,6 +243,133 @@ std::optional<qint64> Context::count(const FetchRequest& request, foundation::Er
     return objects->size();
 }
 
+std::optional<QList<ObjectID>> Context::fetchObjectIDs(const FetchRequest& request, const QString& keyPath, foundation::Error* error)
+{
+    Q_ASSERT_X(QThread::currentThread() == thread(), "Context", "used on a thread other than its own");
+    processPendingChanges();
+    if (!request.entity || &request.entity->model() != &model()) {
+        if (error)
+            *error = StoreError::make(StoreError::InvalidFetch, QStringLiteral("A fetch request must have an entity of the context's model."));
+        return std::nullopt;
+    }
+    const QList<const Entity*> entities = request.includesSubentities ? request.entity->selfAndDescendants() : QList<const Entity*>{request.entity};
+    SqlTranslator translator(*request.entity);
+    SqlTranslator::ObjectColumns columns;
+    const SqlTranslator::Result path = translator.translateObjectPath(keyPath, columns);
+    const SqlTranslator::Result where = translator.translate(request.predicate);
+    for (const SqlTranslator::Result* result : {&path, &where}) {
+        if (result->status == SqlTranslator::Status::Invalid) {
+            if (error)
+                *error = StoreError::make(StoreError::InvalidFetch, result->error);
+            return std::nullopt;
+        }
+    }
+    const QStringList steps = keyPath.isEmpty() ? QStringList() : keyPath.split(QLatin1Char('.'));
+    // An unsaved change of any object on the way may lead somewhere the store does not know of.
+    QList<const Entity*> onTheWay = entities;
+    const Entity* entity = request.entity;
+    for (const QString& step : steps) {
+        entity = entity->relationship(step)->destination;
+        onTheWay += entity->selfAndDescendants();
+    }
+    if (where.status != SqlTranslator::Status::Translated || !pendingObjects(onTheWay).isEmpty())
+        return objectIDsInMemory(request, steps, error);
+
+    const TableLayout& table = request.entity->table();
+    const QString sql = QStringLiteral("SELECT DISTINCT %1, %2 FROM %3 t0 %4 WHERE %5 AND (%6) AND %1 IS NOT NULL")
+                            .arg(columns.key, columns.entityNumber, sqlite::quotedIdentifier(table.name), translator.joins(),
+                                 entityRestriction(entities), where.sql);
+    const QString identifier = storeIdentifier();
+    QList<ObjectID> ids;
+    const bool done = m_coordinator->withStore(
+        [&](SqliteStore& store) {
+            sqlite::Statement statement = store.connection().prepareOnce(sql, error);
+            if (!statement.isValid())
+                return false;
+            statement.bindAll(where.bindings);
+            int result = SQLITE_ROW;
+            while ((result = statement.step()) == SQLITE_ROW) {
+                if (const Entity* found = model().entityForNumber(int(statement.int64(1))))
+                    ids.append(ObjectID::permanent(found, statement.int64(0), identifier));
+            }
+            if (result == SQLITE_DONE)
+                return true;
+            if (error)
+                *error = store.connection().lastError(QStringLiteral("fetch failed"));
+            return false;
+        },
+        error);
+    if (!done)
+        return std::nullopt;
+    return ids;
+}
+
+std::optional<QList<ObjectID>> Context::objectIDsInMemory(const FetchRequest& request, const QStringList& path, foundation::Error* error)
+{
+    FetchRequest unordered = request;
+    unordered.sortDescriptors.clear();
+    unordered.fetchLimit = 0;
+    const std::optional<QList<ManagedObject*>> objects = fetch(unordered, error);
+    if (!objects)
+        return std::nullopt;
+    QList<ObjectID> ids;
+    QSet<const ManagedObject*> seen;
+    for (ManagedObject* object : *objects) {
+        ManagedObject* target = object;
+        for (qsizetype step = 0; target && step < path.size(); ++step)
+            target = target->resolveToOne(*target->entity().relationship(path.at(step)));
+        if (target && !target->isDeleted() && !seen.contains(target)) {
+            seen.insert(target);
+            ids.append(target->objectID());
+        }
+    }
+    return ids;
+}
+
+std::optional<bool> Context::storedToManyIsEmpty(const ManagedObject* owner, const Relationship& relationship)
+{
+    const Relationship& inverse = *relationship.inverse;
+    if (inverse.toMany || owner->objectID().isTemporary())
+        return std::nullopt;
+    const qint64 ownerKey = owner->objectID().primaryKey();
+    const QList<const Entity*> members = relationship.destination->selfAndDescendants();
+    // Members changed here and not yet saved count as they are now, the others as stored.
+    for (ManagedObject* object : pendingObjects(members)) {
+        if (object->isDeleted() || object->m_invalid || object->m_fault)
+            continue;
+        const ManagedObject::ToOneSlot& slot = object->m_toOnes[inverse.slot];
+        if (slot.object ? slot.object == owner : slot.key == ownerKey)
+            return false;
+    }
+    const TableLayout& table = relationship.destination->table();
+    const QString sql = QStringLiteral("SELECT t0.Z_PK, t0.Z_ENT FROM %1 t0 WHERE %2 AND t0.%3 = ?")
+                            .arg(sqlite::quotedIdentifier(table.name), entityRestriction(members), sqlite::quotedIdentifier(inverse.column));
+    const QString identifier = storeIdentifier();
+    bool empty = true;
+    foundation::Error error;
+    const bool done = m_coordinator->withStore(
+        [&](SqliteStore& store) {
+            sqlite::Statement statement = store.connection().prepare(sql, &error);
+            if (!statement.isValid())
+                return false;
+            statement.bind(1, ownerKey);
+            int result = SQLITE_ROW;
+            while (empty && (result = statement.step()) == SQLITE_ROW) {
+                const Entity* found = model().entityForNumber(int(statement.int64(1)));
+                const ManagedObject* registered = found ? m_registered.value(ObjectID::permanent(found, statement.int64(0), identifier)) : nullptr;
+                if (!registered || !registered->hasChanges())
+                    empty = false;
+            }
+            return !empty || result == SQLITE_DONE;
+        },
+        &error);
+    if (!done) {
+        qCWarning(foundation::lcPlatform).noquote() << "could not count" << relationship.name << "of" << owner->description() << error.description();
+        return std::nullopt;
+    }
+    return empty;
+}
+
 void Context::loadToMany(ManagedObject* owner, const Relationship& relationship)
 {
     ManagedObject::ToManySlot& slot = owner->toManySlot(relationship);

@@ -402,6 +402,36 @@ Result SqlTranslator::attributeComparison(const Column& column, ComparisonOperat
     return untranslatable();
 }
 
+Result SqlTranslator::translateObjectPath(const QString& keyPath, ObjectColumns& columns)
+{
+    columns = {QStringLiteral("t0.Z_PK"), QStringLiteral("t0.Z_ENT"), &m_entity};
+    if (keyPath.isEmpty())
+        return translated({});
+    const QStringList components = keyPath.split(QLatin1Char('.'));
+    QString alias = QStringLiteral("t0");
+    QString prefix;
+    for (qsizetype i = 0; i < components.size(); ++i) {
+        const Relationship* relationship = columns.destination->relationship(components.at(i));
+        if (!relationship || relationship->toMany)
+            return invalid(QStringLiteral("keypath %1 is no path of to-one relationships of entity %2").arg(keyPath, m_entity.name()));
+        const Entity* destination = relationship->destination;
+        // The last step needs no join when its column alone names the object.
+        if (i == components.size() - 1 && destination->subentities().isEmpty()) {
+            columns.key = alias + QLatin1Char('.') + sqlite::quotedIdentifier(relationship->column);
+            columns.entityNumber = QString::number(destination->number());
+            columns.destination = destination;
+            return translated({});
+        }
+        prefix += components.at(i) + QLatin1Char('.');
+        alias = joinAlias(prefix, alias, *relationship);
+        m_joins[m_joinByPrefix.value(prefix)].inner = true;
+        columns.key = alias + QStringLiteral(".Z_PK");
+        columns.entityNumber = alias + QStringLiteral(".Z_ENT");
+        columns.destination = destination;
+    }
+    return translated({});
+}
+
 Result SqlTranslator::translateSort(const QList<SortDescriptor>& sortDescriptors)
 {
     QStringList terms;

@@ -29,6 +29,16 @@ public:
     Result translate(const Predicate& predicate);
     // ORDER BY terms (without the keyword), ending with the primary key.
     Result translateSort(const QList<SortDescriptor>& sortDescriptors);
+
+    // The row of the object that a key path of to-one relationships leads to (an empty path:
+    // the object itself): its key and entity number columns, and the entity the path ends at.
+    // Rows that lead nowhere on the way are joined away.
+    struct ObjectColumns {
+        QString key;
+        QString entityNumber;
+        const Entity* destination = nullptr;
+    };
+    Result translateObjectPath(const QString& keyPath, ObjectColumns& columns);
     // The joins that the translations so far need.
     QString joins() const;
 
