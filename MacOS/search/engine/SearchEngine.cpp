@@ -1,4 +1,5 @@
 #include "SearchEngine.h"
+#include "FetchParts.h"
 
 #include "MacOS/search/index/FullTextIndex.h"
 
@@ -220,6 +221,24 @@ void SearchEngine::setIsFetchingForSearch(Search* search)
     announceFetching(search, true);
 }
 
+void SearchEngine::loadDays(store::Context& context, const DayIDs& ids)
+{
+    // Days the context does not hold yet are read together rather than one at a time.
+    QVariantList missing;
+    for (const store::ObjectID& id : ids) {
+        const store::ManagedObject* day = context.registeredObject(id);
+        if (!day || day->isFault())
+            missing.append(QVariant::fromValue(id));
+    }
+    for (qsizetype first = 0; first < missing.size(); first += valuesPerFetch) {
+        try {
+            ContextAdditions::fetchObjects(context, Day::staticEntityClass(), store::Predicate::withFormat(QStringLiteral("SELF IN %@"), missing.mid(first, valuesPerFetch)));
+        } catch (const foundation::Exception&) {
+            // Each day that cannot be read is told of below.
+        }
+    }
+}
+
 void SearchEngine::searchResultsUpdated(const std::shared_ptr<SearchTask>& task, const QSet<store::ObjectID>& result)
 {
     if (isDisposed())
@@ -231,6 +250,7 @@ void SearchEngine::searchResultsUpdated(const std::shared_ptr<SearchTask>& task,
     }
     task->result = result;
     store::Context* context = search->managedObjectContext();
+    loadDays(*context, result);
     QList<store::ManagedObject*> days;
     for (const store::ObjectID& id : result) {
         store::ManagedObject* day = context->existingObjectWithID(id);
@@ -319,16 +339,13 @@ void SearchEngine::evaluateTask(store::Context& context, const std::shared_ptr<S
             info(foundation::format(QStringLiteral("unable to update search %@ with nil diary"), search->description()));
             return;
         }
-        QSet<Day*> days;
         auto* predicateSearch = dynamic_cast<PredicateSearch*>(search);
         if (!predicateSearch)
             throwError(QStringLiteral("search of type '%@' not implemented"), search->entity().name());
         const store::Predicate predicate = store::Predicate::parse(predicateSearch->predicate());
+        DayIDs result;
         if (!predicate.isNull())
-            days = fetchInDiary(diary, predicate);
-        QSet<store::ObjectID> result;
-        for (Day* day : std::as_const(days))
-            result.insert(day->objectID());
+            result = fetchInDiary(diary, predicate);
         if (m_exitThread.load())
             return;
         QMetaObject::invokeMethod(this, [this, task, result] { searchResultsUpdated(task, result); }, Qt::QueuedConnection);

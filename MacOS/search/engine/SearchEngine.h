@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MacOS/search/SearchHighlight.h"
+#include "DayPaths.h"
 #include "SearchTask.h"
 
 #include "Core/logging/LoggingAdditions.h"
@@ -66,7 +67,7 @@ public:
     void refreshSearch(const QString& requester);
     void searchFilterUpdatedNotification(const foundation::Notification& notification);
     void setIsFetchingForSearch(Search* search);
-    void searchResultsUpdated(const std::shared_ptr<SearchTask>& task, const QSet<store::ObjectID>& result);
+    void searchResultsUpdated(const std::shared_ptr<SearchTask>& task, const DayIDs& result);
 
     // Highlights of one day (main thread); nothing when the day does not satisfy the search.
     std::optional<SearchHighlight::List> highlightsForDay(Day* day, Search* search) override;
@@ -84,45 +85,45 @@ public:
     bool isRebuildingIndexes() const;
     double rebuildProgress() const { return m_rebuildProgress.load(); }
 
-    // Evaluation over a whole diary (worker) and over one day (main thread)
-    // (SearchEnginePredicate.cpp and one file per key).
-    QSet<Day*> fetchInDiary(Diary* diary, const store::Predicate& predicate);
-    QSet<Day*> fetchInDiaryCompoundPredicate(Diary* diary, const store::Predicate& predicate);
-    QSet<Day*> fetchInDiaryComparisonPredicate(Diary* diary, const store::Predicate& predicate);
+    // Evaluation over a whole diary (worker), giving the identifiers of the days found, and over
+    // one day (main thread) (SearchEnginePredicate.cpp and one file per key).
+    DayIDs fetchInDiary(Diary* diary, const store::Predicate& predicate);
+    DayIDs fetchInDiaryCompoundPredicate(Diary* diary, const store::Predicate& predicate);
+    DayIDs fetchInDiaryComparisonPredicate(Diary* diary, const store::Predicate& predicate);
     std::optional<SearchHighlight::List> highlightsForDay(Day* day, const store::Predicate& predicate);
     std::optional<SearchHighlight::List> highlightsForDayUsingCompoundPredicate(Day* day, const store::Predicate& predicate);
     std::optional<SearchHighlight::List> highlightsForDayUsingComparisonPredicate(Day* day, const store::Predicate& predicate);
     QString stringOrderOperatorType(store::ComparisonOperator type) const;
 
-    QSet<Day*> fetchInDiaryByDate(Diary* diary, const store::Predicate& predicate);
+    DayIDs fetchInDiaryByDate(Diary* diary, const store::Predicate& predicate);
     std::optional<SearchHighlight::List> highlightsOfDayByDate(Day* day, const store::Predicate& predicate);
-    QSet<Day*> fetchInDiaryByFeeling(Diary* diary, const store::Predicate& predicate);
+    DayIDs fetchInDiaryByFeeling(Diary* diary, const store::Predicate& predicate);
     SearchHighlight::List highlightsForFeelingOfDay(Day* day, const store::Predicate& predicate);
-    QSet<Day*> fetchInDiaryByPageContains(Diary* diary, const store::Predicate& predicate);
+    DayIDs fetchInDiaryByPageContains(Diary* diary, const store::Predicate& predicate);
     SearchHighlight::List highlightsForPageOfDay(Day* day, const QString& text);
 
     // The contains evaluators: full-text kinds (SearchEngineFullTextContains.cpp).
-    QSet<Day*> fetchInDiaryByTextContains(Diary* diary, const store::Predicate& predicate);
+    DayIDs fetchInDiaryByTextContains(Diary* diary, const store::Predicate& predicate);
     SearchHighlight::List highlightsForTextOfDay(Day* day, const QString& text);
-    QSet<Day*> fetchInDiaryByEmailsContains(Diary* diary, const store::Predicate& predicate);
+    DayIDs fetchInDiaryByEmailsContains(Diary* diary, const store::Predicate& predicate);
     SearchHighlight::List highlightsForMailsOfDay(Day* day, const QString& text);
-    QSet<Day*> fetchInDiaryByWebsitesContains(Diary* diary, const store::Predicate& predicate);
+    DayIDs fetchInDiaryByWebsitesContains(Diary* diary, const store::Predicate& predicate);
     SearchHighlight::List highlightsForWebsitesOfDay(Day* day, const QString& text);
-    QSet<Day*> fetchInDiaryByNewsContains(Diary* diary, const store::Predicate& predicate);
+    DayIDs fetchInDiaryByNewsContains(Diary* diary, const store::Predicate& predicate);
     SearchHighlight::List highlightsForNewsOfDay(Day* day, const QString& text);
-    QSet<Day*> fetchInDiaryByChatsContains(Diary* diary, const store::Predicate& predicate);
+    DayIDs fetchInDiaryByChatsContains(Diary* diary, const store::Predicate& predicate);
     SearchHighlight::List highlightsForChatsOfDay(Day* day, const QString& text);
-    QSet<Day*> fetchCalendarEventsInDiary(Diary* diary, const store::Predicate& predicate);
+    DayIDs fetchCalendarEventsInDiary(Diary* diary, const store::Predicate& predicate);
     SearchHighlight::List highlightsForCalendarEventsOfDay(Day* day, const QString& text);
 
     // The contains evaluators: named records (SearchEngineNameContains.cpp).
-    QSet<Day*> fetchInDiaryByTopicContains(Diary* diary, const store::Predicate& predicate);
+    DayIDs fetchInDiaryByTopicContains(Diary* diary, const store::Predicate& predicate);
     SearchHighlight::List highlightsForTopicsOfDay(Day* day, const QString& text);
-    QSet<Day*> fetchInDiaryByContactsContains(Diary* diary, const store::Predicate& predicate);
+    DayIDs fetchInDiaryByContactsContains(Diary* diary, const store::Predicate& predicate);
     SearchHighlight::List highlightsForContactsOfDay(Day* day, const QString& text);
-    QSet<Day*> fetchInDiaryByApplicationsContains(Diary* diary, const store::Predicate& predicate);
+    DayIDs fetchInDiaryByApplicationsContains(Diary* diary, const store::Predicate& predicate);
     SearchHighlight::List highlightsForApplicationsOfDay(Day* day, const QString& text);
-    QSet<Day*> fetchInDiaryByPlacesContains(Diary* diary, const store::Predicate& predicate);
+    DayIDs fetchInDiaryByPlacesContains(Diary* diary, const store::Predicate& predicate);
     SearchHighlight::List highlightsForPlacesOfDay(Day* day, const QString& text);
 
     void dispose() override;
@@ -159,6 +160,7 @@ private:
     void observeContextSaves();
     void stopObservingContextSaves();
     void announceFetching(Search* search, bool fetching);
+    void loadDays(store::Context& context, const DayIDs& ids);
 
     // Indexing helpers.
     qint64 storedHighestDocumentID(const IndexedKind& kind);
@@ -173,9 +175,9 @@ private:
     void setRebuildProgress(double progress);
 
     // The contains families.
-    QSet<Day*> fetchFullTextContains(const FullTextContainsKind& kind, Diary* diary, const store::Predicate& predicate);
+    DayIDs fetchFullTextContains(const FullTextContainsKind& kind, Diary* diary, const store::Predicate& predicate);
     SearchHighlight::List highlightsForFullTextContains(const FullTextContainsKind& kind, Day* day, const QString& text);
-    QSet<Day*> fetchNameContains(const NameContainsKind& kind, Diary* diary, const store::Predicate& predicate);
+    DayIDs fetchNameContains(const NameContainsKind& kind, Diary* diary, const store::Predicate& predicate);
     SearchHighlight::List highlightsForNameContains(const NameContainsKind& kind, Day* day, const QString& text);
     QString checkedContainsText(const store::Predicate& predicate, const QString& unsupportedMessage, const QString& invalidValueMessage) const;
 

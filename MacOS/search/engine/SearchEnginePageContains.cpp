@@ -1,11 +1,11 @@
 // The key "Page": a text anywhere on the page, the union of every contains evaluator.
 #include "SearchEngine.h"
 
-QSet<Day*> SearchEngine::fetchInDiaryByPageContains(Diary* diary, const store::Predicate& predicate)
+DayIDs SearchEngine::fetchInDiaryByPageContains(Diary* diary, const store::Predicate& predicate)
 {
     if (predicate.rightExpression().kind() != store::Expression::Kind::Constant)
         throwError(QStringLiteral("fetchByPageContains: unsupported predicate: '%@'"), predicate.predicateFormat());
-    QSet<Day*> days;
+    DayIDs days;
     for (const auto evaluator : {&SearchEngine::fetchInDiaryByTextContains, &SearchEngine::fetchInDiaryByTopicContains,
                                  &SearchEngine::fetchInDiaryByContactsContains, &SearchEngine::fetchInDiaryByEmailsContains,
                                  &SearchEngine::fetchInDiaryByWebsitesContains, &SearchEngine::fetchInDiaryByNewsContains,

@@ -5,7 +5,7 @@
 
 namespace {
 
-using WholeDiaryEvaluator = QSet<Day*> (SearchEngine::*)(Diary*, const store::Predicate&);
+using WholeDiaryEvaluator = DayIDs (SearchEngine::*)(Diary*, const store::Predicate&);
 using DayTextEvaluator = SearchHighlight::List (SearchEngine::*)(Day*, const QString&);
 
 // The keys whose comparisons look for a text, with their two evaluators.
@@ -49,7 +49,7 @@ const QString feelingKey = QStringLiteral("Feeling");
 
 } // namespace
 
-QSet<Day*> SearchEngine::fetchInDiary(Diary* diary, const store::Predicate& predicate)
+DayIDs SearchEngine::fetchInDiary(Diary* diary, const store::Predicate& predicate)
 {
     switch (predicate.kind()) {
     case store::Predicate::Kind::Compound:
@@ -63,25 +63,25 @@ QSet<Day*> SearchEngine::fetchInDiary(Diary* diary, const store::Predicate& pred
     }
 }
 
-QSet<Day*> SearchEngine::fetchInDiaryCompoundPredicate(Diary* diary, const store::Predicate& predicate)
+DayIDs SearchEngine::fetchInDiaryCompoundPredicate(Diary* diary, const store::Predicate& predicate)
 {
     const store::CompoundType type = predicate.compoundType();
     if (type != store::CompoundType::And && type != store::CompoundType::Or)
         throwError(QStringLiteral("compoundPredicateType '%d' not implemented"), int(type));
-    QList<QSet<Day*>> sets;
+    QList<DayIDs> sets;
     for (const store::Predicate& subpredicate : predicate.subpredicates())
         sets.append(fetchInDiary(diary, subpredicate));
-    QSet<Day*> result;
-    for (const QSet<Day*>& set : std::as_const(sets))
+    DayIDs result;
+    for (const DayIDs& set : std::as_const(sets))
         result.unite(set);
     if (type == store::CompoundType::And) {
-        for (const QSet<Day*>& set : std::as_const(sets))
+        for (const DayIDs& set : std::as_const(sets))
             result.intersect(set);
     }
     return result;
 }
 
-QSet<Day*> SearchEngine::fetchInDiaryComparisonPredicate(Diary* diary, const store::Predicate& predicate)
+DayIDs SearchEngine::fetchInDiaryComparisonPredicate(Diary* diary, const store::Predicate& predicate)
 {
     if (predicate.leftExpression().kind() == store::Expression::Kind::KeyPath) {
         const QString& keyPath = predicate.leftExpression().keyPath();
