@@ -118,6 +118,7 @@ private:
     bool readObjects(const QString& sql, const QVariantList& bindings, QList<ManagedObject*>& objects, foundation::Error* error);
     ManagedObject* objectForRow(const sqlite::Statement& row, const QString& storeIdentifier, QList<ManagedObject*>& awoken);
     void fireFault(ManagedObject* object);
+    void prefetch(const QList<ManagedObject*>& objects, const QStringList& keyPaths);
     ManagedObject* objectForKey(const Entity& entity, qint64 key);
     void loadToMany(ManagedObject* owner, const Relationship& relationship);
     // Whether a to-many that is not loaded holds no member, asked of the store; nothing when

@@ -20,8 +20,10 @@ QString selectColumns(const TableLayout& table)
     return columns;
 }
 
-// The rows of these entities only, unless they are all the table holds.
-QString entityRestriction(const QList<const Entity*>& entities)
+// The rows of these entities only, unless they are all the table holds. When the predicate
+// picks rows by an index, the kinds' own index is kept out of SQLite's choice: knowing no
+// statistics, it would rather walk every row of the kind than look a few rows up.
+QString entityRestriction(const QList<const Entity*>& entities, bool picksRowsByIndex = false)
 {
     const Entity* root = entities.first()->rootEntity();
     if (entities.size() == root->selfAndDescendants().size())
@@ -29,7 +31,7 @@ QString entityRestriction(const QList<const Entity*>& entities)
     QStringList numbers;
     for (const Entity* entity : entities)
         numbers.append(QString::number(entity->number()));
-    return QStringLiteral("t0.Z_ENT IN (%1)").arg(numbers.join(QLatin1Char(',')));
+    return QStringLiteral("%1t0.Z_ENT IN (%2)").arg(picksRowsByIndex ? QStringLiteral("+") : QString(), numbers.join(QLatin1Char(',')));
 }
 
 int compareForSort(const ManagedObject* a, const ManagedObject* b, const QList<SortDescriptor>& sortDescriptors)
@@ -118,6 +120,46 @@ void Context::fireFault(ManagedObject* object)
         qCWarning(foundation::lcPlatform).noquote() << "could not fulfil a fault for" << object->objectID().description() << error.description();
 }
 
+void Context::prefetch(const QList<ManagedObject*>& objects, const QStringList& keyPaths)
+{
+    // Enough keys for one read, well below what SQLite takes in one statement.
+    constexpr qsizetype keysPerRead = 5000;
+    for (const QString& keyPath : keyPaths) {
+        QList<ManagedObject*> current = objects;
+        for (const QString& step : keyPath.split(QLatin1Char('.'))) {
+            QList<ManagedObject*> next;
+            QSet<const ManagedObject*> seen;
+            QHash<const Entity*, QStringList> faults;
+            for (ManagedObject* object : std::as_const(current)) {
+                const Relationship* relationship = object->entity().relationship(step);
+                if (!relationship || relationship->toMany)
+                    continue;
+                ManagedObject* target = object->resolveToOne(*relationship);
+                if (!target || seen.contains(target))
+                    continue;
+                seen.insert(target);
+                next.append(target);
+                if (target->m_fault)
+                    faults[&target->entity()].append(QString::number(target->objectID().primaryKey()));
+            }
+            for (auto group = faults.cbegin(); group != faults.cend(); ++group) {
+                const TableLayout& table = group.key()->table();
+                for (qsizetype first = 0; first < group.value().size(); first += keysPerRead) {
+                    // Keys the layer made, written as numbers.
+                    const QString sql = QStringLiteral("SELECT %1 FROM %2 t0 WHERE t0.Z_PK IN (%3)")
+                                            .arg(selectColumns(table), sqlite::quotedIdentifier(table.name),
+                                                 group.value().mid(first, keysPerRead).join(QLatin1Char(',')));
+                    QList<ManagedObject*> read;
+                    foundation::Error error;
+                    if (!readObjects(sql, {}, read, &error))
+                        qCWarning(foundation::lcPlatform).noquote() << "could not read ahead along" << keyPath << error.description();
+                }
+            }
+            current = std::move(next);
+        }
+    }
+}
+
 QList<ManagedObject*> Context::pendingObjects(const QList<const Entity*>& entities) const
 {
     const QSet<const Entity*> wanted(entities.cbegin(), entities.cend());
@@ -165,7 +207,7 @@ std::optional<QList<ManagedObject*>> Context::fetch(const FetchRequest& request,
 
     const TableLayout& table = request.entity->table();
     QString sql = QStringLiteral("SELECT %1 FROM %2 t0 %3 WHERE %4")
-                      .arg(selectColumns(table), sqlite::quotedIdentifier(table.name), translator.joins(), entityRestriction(entities));
+                      .arg(selectColumns(table), sqlite::quotedIdentifier(table.name), translator.joins(), entityRestriction(entities, translator.picksRowsByIndex()));
     if (filtersInSql)
         sql += QStringLiteral(" AND (%1)").arg(where.sql);
     if (sortsInSql && !request.sortDescriptors.isEmpty())
@@ -176,8 +218,10 @@ std::optional<QList<ManagedObject*>> Context::fetch(const FetchRequest& request,
     QList<ManagedObject*> rows;
     if (!readObjects(sql, filtersInSql ? where.bindings : QVariantList(), rows, error))
         return std::nullopt;
-    if (complete)
+    if (complete) {
+        prefetch(rows, request.relationshipKeyPathsForPrefetching);
         return rows;
+    }
 
     // Saved rows as SQL saw them, corrected by what changed here and not yet saved.
     QList<ManagedObject*> result;
@@ -195,6 +239,7 @@ std::optional<QList<ManagedObject*>> Context::fetch(const FetchRequest& request,
         sortInMemory(result, request.sortDescriptors);
     if (request.fetchLimit > 0 && result.size() > request.fetchLimit)
         result.resize(request.fetchLimit);
+    prefetch(result, request.relationshipKeyPathsForPrefetching);
     return result;
 }
 
@@ -215,7 +260,7 @@ std::optional<qint64> Context::count(const FetchRequest& request, foundation::Er
         if (where.status == SqlTranslator::Status::Translated && pendingObjects(entities).isEmpty()) {
             const TableLayout& table = request.entity->table();
             const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 t0 %2 WHERE %3 AND (%4)")
-                                    .arg(sqlite::quotedIdentifier(table.name), translator.joins(), entityRestriction(entities), where.sql);
+                                    .arg(sqlite::quotedIdentifier(table.name), translator.joins(), entityRestriction(entities, translator.picksRowsByIndex()), where.sql);
             qint64 total = 0;
             const bool done = m_coordinator->withStore(
                 [&](SqliteStore& store) {
@@ -278,7 +323,7 @@ std::optional<QList<ObjectID>> Context::fetchObjectIDs(const FetchRequest& reque
     const TableLayout& table = request.entity->table();
     const QString sql = QStringLiteral("SELECT DISTINCT %1, %2 FROM %3 t0 %4 WHERE %5 AND (%6) AND %1 IS NOT NULL")
                             .arg(columns.key, columns.entityNumber, sqlite::quotedIdentifier(table.name), translator.joins(),
-                                 entityRestriction(entities), where.sql);
+                                 entityRestriction(entities, translator.picksRowsByIndex()), where.sql);
     const QString identifier = storeIdentifier();
     QList<ObjectID> ids;
     const bool done = m_coordinator->withStore(
@@ -343,7 +388,7 @@ std::optional<bool> Context::storedToManyIsEmpty(const ManagedObject* owner, con
     }
     const TableLayout& table = relationship.destination->table();
     const QString sql = QStringLiteral("SELECT t0.Z_PK, t0.Z_ENT FROM %1 t0 WHERE %2 AND t0.%3 = ?")
-                            .arg(sqlite::quotedIdentifier(table.name), entityRestriction(members), sqlite::quotedIdentifier(inverse.column));
+                            .arg(sqlite::quotedIdentifier(table.name), entityRestriction(members, true), sqlite::quotedIdentifier(inverse.column));
     const QString identifier = storeIdentifier();
     bool empty = true;
     foundation::Error error;

@@ -208,6 +208,9 @@ Result SqlTranslator::translateComparison(const Predicate& predicate, int negati
     if (required && rejectsNull(op, right.constantValue())) {
         for (const QString& prefix : std::as_const(column.joins))
             m_joins[m_joinByPrefix.value(prefix)].inner = true;
+        const bool keyed = column.kind == Column::Kind::Self || m_entity.table().indexedColumns.contains(column.tableColumn);
+        if (negationDepth == 0 && column.joins.isEmpty() && keyed && (op == ComparisonOperator::EqualTo || op == ComparisonOperator::In))
+            m_picksRowsByIndex = true;
     }
     if (column.kind == Column::Kind::Attribute)
         return attributeComparison(column, op, predicate.options(), right.constantValue(), negationDepth);
@@ -248,6 +251,7 @@ Result SqlTranslator::resolve(const QString& keyPath, Column& column)
                 break;
             column.kind = Column::Kind::Attribute;
             column.sql = alias + QLatin1Char('.') + sqlite::quotedIdentifier(attribute->column);
+            column.tableColumn = attribute->column;
             column.attribute = attribute;
             return translated({});
         }
@@ -259,6 +263,7 @@ Result SqlTranslator::resolve(const QString& keyPath, Column& column)
         if (last) {
             column.kind = Column::Kind::ToOne;
             column.sql = alias + QLatin1Char('.') + sqlite::quotedIdentifier(relationship->column);
+            column.tableColumn = relationship->column;
             column.target = relationship->destination;
             return translated({});
         }

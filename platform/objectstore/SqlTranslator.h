@@ -41,12 +41,16 @@ public:
     Result translateObjectPath(const QString& keyPath, ObjectColumns& columns);
     // The joins that the translations so far need.
     QString joins() const;
+    // A comparison that every row must satisfy picks rows by an indexed column of the entity's
+    // own table: a far better start than the column that tells the kinds of a shared table apart.
+    bool picksRowsByIndex() const { return m_picksRowsByIndex; }
 
 private:
     struct Column {
         enum class Kind { Attribute, ToOne, Self };
         Kind kind = Kind::Attribute;
         QString sql;
+        QString tableColumn; // the column's own name, for one of the entity's own table
         const Attribute* attribute = nullptr;
         const Entity* target = nullptr; // the entity a to-one or self points at
         QStringList joins;              // the key path prefixes joined on the way
@@ -68,6 +72,7 @@ private:
     const Entity& m_entity;
     QList<Join> m_joins;
     QHash<QString, qsizetype> m_joinByPrefix;
+    bool m_picksRowsByIndex = false;
 };
 
 } // namespace store
