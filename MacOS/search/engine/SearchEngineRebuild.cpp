@@ -94,13 +94,17 @@ void SearchEngine::rebuildIndex(const IndexedKind& kind, store::Context& context
     const std::shared_ptr<sources::SearchIndexFile> file = index(kind.id)->file();
     if (!file)
         return;
-    QList<store::ManagedObject*> objects;
-    try {
-        objects = ContextAdditions::fetchObjectsIdsOnly(context, kind.entityClass(), store::Predicate(), true);
-    } catch (const foundation::Exception& exception) {
-        error(QStringLiteral("unable to rebuild %@: %@"), kind.fileName, exception.description());
+    // The way to each object's day is read along with the objects, thousands at a time.
+    store::FetchRequest request;
+    request.entity = kind.entityClass().entityIn(&context);
+    request.relationshipKeyPathsForPrefetching = {kind.dayPath};
+    foundation::Error why;
+    const std::optional<QList<store::ManagedObject*>> fetched = context.execute(request, &why);
+    if (!fetched) {
+        error(QStringLiteral("unable to rebuild %@: %@"), kind.fileName, why);
         return;
     }
+    const QList<store::ManagedObject*>& objects = *fetched;
     QList<QPair<store::ObjectID, qint64>> newDocuments;
     qint64 step = 0;
     // The numbers of new documents are written by this context, in parts, so that neither a
