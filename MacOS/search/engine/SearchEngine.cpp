@@ -144,6 +144,23 @@ void SearchEngine::endSearch(Search* search)
     }
 }
 
+void SearchEngine::setWorkerHook(WorkerHook hook)
+{
+    std::lock_guard locker(m_lock);
+    m_workerHook = std::move(hook);
+}
+
+void SearchEngine::runWorkerHook(const QString& step)
+{
+    WorkerHook hook;
+    {
+        std::lock_guard locker(m_lock);
+        hook = m_workerHook;
+    }
+    if (hook)
+        hook(step);
+}
+
 int SearchEngine::registrationCount(Search* search)
 {
     std::lock_guard locker(m_lock);
@@ -294,8 +311,7 @@ void SearchEngine::backgroundThread()
             m_pendingSearch = false;
         }
         ++m_passCount;
-        if (m_workerHook)
-            m_workerHook(QStringLiteral("pass"));
+        runWorkerHook(QStringLiteral("pass"));
         // Searches wait until every index can be trusted again.
         if (!rebuildIndexesIfNeeded())
             continue;
@@ -308,11 +324,14 @@ void SearchEngine::evaluatePass(const QList<std::shared_ptr<SearchTask>>& tasks)
     store::Context context(m_context->sharedCoordinator());
     for (const IndexedKind& kind : IndexedKinds::all())
         index(kind.id)->writeToDisk();
+    m_passContext = &context;
     for (const std::shared_ptr<SearchTask>& task : tasks) {
         if (m_exitThread.load())
             break;
         evaluateTask(context, task);
     }
+    m_passContext = nullptr;
+    m_comparisonResults.endPass();
     context.reset();
 }
 
@@ -392,4 +411,5 @@ void SearchEngine::dispose()
     for (const IndexedKindID kind : {IndexedKindID::Calendar, IndexedKindID::Chat, IndexedKindID::Website, IndexedKindID::News,
                                      IndexedKindID::Text, IndexedKindID::Mail})
         index(kind)->dispose();
+    m_comparisonResults.clear();
 }

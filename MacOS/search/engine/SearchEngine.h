@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MacOS/search/SearchHighlight.h"
+#include "ComparisonResults.h"
 #include "DayPaths.h"
 #include "SearchTask.h"
 
@@ -87,6 +88,7 @@ public:
 
     // Evaluation over a whole diary (worker), giving the identifiers of the days found, and over
     // one day (main thread) (SearchEnginePredicate.cpp and one file per key).
+    using WholeDiaryEvaluator = DayIDs (SearchEngine::*)(Diary*, const store::Predicate&);
     DayIDs fetchInDiary(Diary* diary, const store::Predicate& predicate);
     DayIDs fetchInDiaryCompoundPredicate(Diary* diary, const store::Predicate& predicate);
     DayIDs fetchInDiaryComparisonPredicate(Diary* diary, const store::Predicate& predicate);
@@ -134,12 +136,14 @@ public:
 
     // For tests: called on the worker between the steps of a pass ("pass", "rebuild").
     using WorkerHook = std::function<void(const QString& step)>;
-    void setWorkerHook(WorkerHook hook) { m_workerHook = std::move(hook); }
+    void setWorkerHook(WorkerHook hook);
     // How many registrations of the search there are, and whether one waits for its save.
     int registrationCount(Search* search);
     bool hasPendingRegistration(Search* search);
     // Passes the worker began, for tests of coalescing.
     int passCount() const { return m_passCount.load(); }
+    // Comparisons the worker's passes evaluated rather than took from an earlier pass.
+    int evaluatedComparisonCount() const { return m_evaluatedComparisons.load(); }
 
 Q_SIGNALS:
     // Main thread: a rebuild began, went on or ended.
@@ -160,6 +164,8 @@ private:
     void observeContextSaves();
     void stopObservingContextSaves();
     void announceFetching(Search* search, bool fetching);
+    // Runs a copy of the hook, so that the test may set another meanwhile.
+    void runWorkerHook(const QString& step);
     void loadDays(store::Context& context, const DayIDs& ids);
 
     // Indexing helpers.
@@ -173,6 +179,10 @@ private:
     void rebuildIndex(const IndexedKind& kind, store::Context& context, qint64 done, qint64 total);
     void storeNewDocumentIDs(const QList<QPair<store::ObjectID, qint64>>& documents);
     void setRebuildProgress(double progress);
+
+    // A pass takes a comparison's days from an earlier pass unless a save since could change
+    // them; other callers always evaluate.
+    DayIDs reusedOrFetched(const QString& keyPath, WholeDiaryEvaluator evaluator, Diary* diary, const store::Predicate& predicate);
 
     // The contains families.
     DayIDs fetchFullTextContains(const FullTextContainsKind& kind, Diary* diary, const store::Predicate& predicate);
@@ -197,5 +207,9 @@ private:
     std::atomic<bool> m_rebuilding = false;
     std::atomic<double> m_rebuildProgress = 0.0;
     std::atomic<int> m_passCount = 0;
+    std::atomic<int> m_evaluatedComparisons = 0;
+    ComparisonResults m_comparisonResults;
+    // The worker's context while it evaluates a pass.
+    std::atomic<store::Context*> m_passContext = nullptr;
     WorkerHook m_workerHook;
 };

@@ -2,10 +2,11 @@
 #include "SearchEngine.h"
 
 #include "Core/model/Day.h"
+#include "Core/model/Diary.h"
 
 namespace {
 
-using WholeDiaryEvaluator = DayIDs (SearchEngine::*)(Diary*, const store::Predicate&);
+using WholeDiaryEvaluator = SearchEngine::WholeDiaryEvaluator;
 using DayTextEvaluator = SearchHighlight::List (SearchEngine::*)(Day*, const QString&);
 
 // The keys whose comparisons look for a text, with their two evaluators.
@@ -86,14 +87,33 @@ DayIDs SearchEngine::fetchInDiaryComparisonPredicate(Diary* diary, const store::
     if (predicate.leftExpression().kind() == store::Expression::Kind::KeyPath) {
         const QString& keyPath = predicate.leftExpression().keyPath();
         if (keyPath == dateKey)
-            return fetchInDiaryByDate(diary, predicate);
+            return reusedOrFetched(keyPath, &SearchEngine::fetchInDiaryByDate, diary, predicate);
         if (keyPath == feelingKey)
-            return fetchInDiaryByFeeling(diary, predicate);
-        if (const ContainsKey* key = containsKey(predicate))
-            return (this->*key->wholeDiary)(diary, predicate);
+            return reusedOrFetched(keyPath, &SearchEngine::fetchInDiaryByFeeling, diary, predicate);
+        if (const ContainsKey* key = containsKey(predicate)) {
+            // A page's parts are kept one by one.
+            if (key->wholeDiary == &SearchEngine::fetchInDiaryByPageContains)
+                return fetchInDiaryByPageContains(diary, predicate);
+            return reusedOrFetched(keyPath, key->wholeDiary, diary, predicate);
+        }
     }
     error(QStringLiteral("fetching comparison predicate '%@' not implemented"), predicate.predicateFormat());
     return {};
+}
+
+DayIDs SearchEngine::reusedOrFetched(const QString& keyPath, WholeDiaryEvaluator evaluator, Diary* diary, const store::Predicate& predicate)
+{
+    if (!m_passContext.load() || diary->managedObjectContext() != m_passContext.load() || !ComparisonResults::dependencies(keyPath))
+        return (this->*evaluator)(diary, predicate);
+    // The key tells a part of a page from the same comparison of its own.
+    const QString comparison = keyPath + QLatin1Char('\n') + predicate.predicateFormat();
+    if (std::optional<DayIDs> kept = m_comparisonResults.find(comparison, keyPath))
+        return *kept;
+    const quint64 stamp = m_comparisonResults.stamp();
+    const DayIDs days = (this->*evaluator)(diary, predicate);
+    m_comparisonResults.keep(comparison, keyPath, days, stamp);
+    ++m_evaluatedComparisons;
+    return days;
 }
 
 std::optional<SearchHighlight::List> SearchEngine::highlightsForDay(Day* day, const store::Predicate& predicate)

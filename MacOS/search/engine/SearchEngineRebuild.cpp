@@ -41,6 +41,7 @@ bool SearchEngine::rebuildIndexesIfNeeded()
         return true;
     info(QStringLiteral("rebuilding search indexes"));
     m_rebuilding = true;
+    m_comparisonResults.clear();
     {
         std::lock_guard locker(m_lock);
         for (const std::shared_ptr<SearchTask>& task : std::as_const(m_searches))
@@ -58,8 +59,7 @@ bool SearchEngine::rebuildIndexesIfNeeded()
     for (const IndexedKind* kind : std::as_const(kinds)) {
         FullTextIndex* fullTextIndex = index(kind->id);
         fullTextIndex->setRebuilding(true);
-        if (m_workerHook)
-            m_workerHook(QStringLiteral("rebuild"));
+        runWorkerHook(QStringLiteral("rebuild"));
         // The worker's diary finds the element files where the main thread's does.
         for (store::ManagedObject* diary : ContextAdditions::fetchObjects(context, Diary::staticEntityClass(), store::Predicate()))
             static_cast<Diary*>(diary)->setDataPath(m_dataPath);
@@ -119,8 +119,7 @@ void SearchEngine::rebuildIndex(const IndexedKind& kind, store::Context& context
         if (++step % rebuildBatch == 0) {
             if (m_exitThread.load())
                 return;
-            if (m_workerHook)
-                m_workerHook(QStringLiteral("rebuild"));
+            runWorkerHook(QStringLiteral("rebuild"));
             setRebuildProgress(total > 0 ? double(done + step) / double(total) : 1.0);
         }
         Day* day = IndexedKinds::dayOf(kind, *object);
