@@ -2,6 +2,8 @@
 
 #include "Sqlite.h"
 
+#include <algorithm>
+
 namespace store {
 namespace {
 
@@ -87,6 +89,25 @@ QString placeholders(qsizetype count)
     for (qsizetype i = 0; i < count; ++i)
         marks.append(QStringLiteral("?"));
     return marks.join(QStringLiteral(", "));
+}
+
+// Lists longer than this go into the statement as one JSON array: a statement with thousands
+// of values takes longer to prepare than to run.
+constexpr qsizetype longList = 64;
+
+QString inJsonArray(const QString& column)
+{
+    return column + QStringLiteral(" IN (SELECT value FROM json_each(?))");
+}
+
+QString jsonArray(const QStringList& integers)
+{
+    return QLatin1Char('[') + integers.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+bool isIntegerType(AttributeType type)
+{
+    return type == AttributeType::Integer16 || type == AttributeType::Integer32 || type == AttributeType::Integer64 || type == AttributeType::Boolean;
 }
 
 // True when the comparison is false for a NULL column, whatever the constant.
@@ -316,14 +337,20 @@ Result SqlTranslator::objectComparison(const Column& column, ComparisonOperator 
             keys.append(QString::number(*key));
     }
     QStringList alternatives;
+    QVariantList bindings;
     // Keys are integers the layer made, written as numbers so that long lists need no parameters.
-    if (!keys.isEmpty())
+    if (keys.size() > longList) {
+        alternatives.append(inJsonArray(column.sql));
+        bindings.append(jsonArray(keys));
+    } else if (!keys.isEmpty()) {
         alternatives.append(QStringLiteral("%1 IN (%2)").arg(column.sql, keys.join(QLatin1Char(','))));
+    }
     if (matchesNil && isToOne)
         alternatives.append(column.sql + QStringLiteral(" IS NULL"));
     if (alternatives.isEmpty())
         return translated(QStringLiteral("0"));
-    return translated(alternatives.size() == 1 ? alternatives.first() : QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
+    return translated(alternatives.size() == 1 ? alternatives.first() : QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')'),
+                      bindings);
 }
 
 Result SqlTranslator::attributeComparison(const Column& column, ComparisonOperator op, int options, const QVariant& value, int negationDepth)
@@ -388,8 +415,17 @@ Result SqlTranslator::attributeComparison(const Column& column, ComparisonOperat
                 values.append(element);
         }
         QStringList alternatives;
-        if (!values.isEmpty())
+        const bool integers = isIntegerType(column.attribute->type)
+                              && std::all_of(values.cbegin(), values.cend(), [](const QVariant& value) { return predicates::isIntegral(value); });
+        if (integers && values.size() > longList) {
+            QStringList numbers;
+            for (const QVariant& value : std::as_const(values))
+                numbers.append(QString::number(value.toLongLong()));
+            values = {jsonArray(numbers)};
+            alternatives.append(nullSafe(inJsonArray(column.sql)));
+        } else if (!values.isEmpty()) {
             alternatives.append(nullSafe(QStringLiteral("%1 IN (%2)").arg(column.sql, placeholders(values.size()))));
+        }
         if (matchesNil)
             alternatives.append(column.sql + QStringLiteral(" IS NULL"));
         if (alternatives.isEmpty())
