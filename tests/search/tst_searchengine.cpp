@@ -393,6 +393,37 @@ private Q_SLOTS:
         fixture().engine().endSearch(search);
     }
 
+    void daysFoundAgainAsTheyWereAreNotSetAgain()
+    {
+        fixture().addText(3, QStringLiteral("quince"));
+        PredicateSearch* search = fixture().addSearch(QStringLiteral("Text CONTAINS 'quince'"));
+        QVERIFY(fixture().save());
+        int changes = 0;
+        store::Observation observation = search->observe(QStringLiteral("days"), [&changes](const store::Change&) { ++changes; });
+        fixture().engine().beginSearch(search);
+        QTRY_COMPARE(searchDays(search), QList<int>({3}));
+        const int afterFirst = changes;
+        search->setIsDirty(true);
+        fixture().engine().refreshSearch(QStringLiteral("test"));
+        QTRY_VERIFY(!search->isDirty());
+        QVERIFY(!search->isFetching());
+        QCOMPARE(changes, afterFirst);
+        fixture().engine().endSearch(search);
+    }
+
+    void theFirstResultReplacesStoredDaysEvenWhenEmpty()
+    {
+        PredicateSearch* search = fixture().addSearch(QStringLiteral("Text CONTAINS 'nothing'"));
+        // Days a pass of an earlier session stored.
+        search->setToMany(QStringLiteral("days"), {fixture().day(4)});
+        QVERIFY(fixture().save());
+        search->setIsDirty(true);
+        fixture().engine().beginSearch(search);
+        QTRY_VERIFY(!search->isDirty());
+        QVERIFY(search->days().isEmpty());
+        fixture().engine().endSearch(search);
+    }
+
     void aDeletedSearchGetsNoResult()
     {
         PredicateSearch* search = fixture().addSearch(QStringLiteral("Page CONTAINS \"x\""));

@@ -265,7 +265,13 @@ void SearchEngine::searchResultsUpdated(const std::shared_ptr<SearchTask>& task,
         error(QStringLiteral("unable to save search result due to search object is deleted"));
         return;
     }
+    // Found again as they were: the search holds these days already.
+    if (task->applied && task->result == result) {
+        clearFlags(search);
+        return;
+    }
     task->result = result;
+    task->applied = true;
     store::Context* context = search->managedObjectContext();
     loadDays(*context, result);
     QList<store::ManagedObject*> days;
@@ -287,6 +293,11 @@ void SearchEngine::searchResultsUpdated(const std::shared_ptr<SearchTask>& task,
     } catch (const foundation::Exception& exception) {
         error(QStringLiteral("error saving new search results: %@"), exception.description());
     }
+    clearFlags(search);
+}
+
+void SearchEngine::clearFlags(Search* search)
+{
     if (search->isDirty()) {
         search->willChangeValueForKey(isDirtyKey);
         search->setIsDirty(false);

@@ -167,6 +167,7 @@ private:
     // Runs a copy of the hook, so that the test may set another meanwhile.
     void runWorkerHook(const QString& step);
     void loadDays(store::Context& context, const DayIDs& ids);
+    void clearFlags(Search* search);
 
     // Indexing helpers.
     qint64 storedHighestDocumentID(const IndexedKind& kind);
