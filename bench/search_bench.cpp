@@ -25,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -51,10 +52,14 @@ Bench& bench()
     return shared;
 }
 
+// Waits as the program's main thread does, asleep between events, so that the thread does not
+// take a core from the worker it waits for; a short tick looks at the condition now and then.
 void waitUntil(const std::function<bool()>& condition)
 {
+    QTimer tick;
+    tick.start(1);
     while (!condition())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 // Reads every document text of the store, as the rebuild does.

@@ -106,6 +106,8 @@ void SearchEngine::rebuildIndex(const IndexedKind& kind, store::Context& context
     }
     const QList<store::ManagedObject*>& objects = *fetched;
     QList<QPair<store::ObjectID, qint64>> newDocuments;
+    // Many objects share a day; its address is made once.
+    QHash<const Day*, QString> dayAddresses;
     qint64 step = 0;
     // The numbers of new documents are written by this context, in parts, so that neither a
     // long transaction nor the main thread carries them.
@@ -128,7 +130,10 @@ void SearchEngine::rebuildIndex(const IndexedKind& kind, store::Context& context
         const std::optional<QString> text = kind.documentText(*object);
         if (!text)
             continue;
-        const QString address = FullTextIndex::documentAddress(day->objectID().uriRepresentation().toString(QUrl::FullyEncoded));
+        auto dayAddress = dayAddresses.constFind(day);
+        if (dayAddress == dayAddresses.cend())
+            dayAddress = dayAddresses.insert(day, FullTextIndex::escapedDayAddress(day->objectID().uriRepresentation().toString(QUrl::FullyEncoded)));
+        const QString address = FullTextIndex::documentAddressForEscapedDay(*dayAddress);
         if (const std::optional<qint64> documentID = IndexedKinds::searchIndexID(*object)) {
             file->insertDocumentIfMissing(*documentID, address, *text);
         } else if (const std::optional<qint64> added = file->addDocument(address, *text)) {
