@@ -79,26 +79,40 @@ ManagedObject* Context::objectForRow(const sqlite::Statement& row, const QString
     return object;
 }
 
-bool Context::readObjects(const QString& sql, const QVariantList& bindings, QList<ManagedObject*>& objects, foundation::Error* error)
+bool Context::readRows(const QString& sql, const QVariantList& bindings, const std::function<bool(const sqlite::Statement& row)>& handler,
+                       foundation::Error* error, Statements statements)
 {
-    const QString identifier = storeIdentifier();
-    QList<ManagedObject*> awoken;
-    const bool done = m_coordinator->withStore(
+    return m_coordinator->withStore(
         [&](SqliteStore& store) {
-            sqlite::Statement statement = store.connection().prepareOnce(sql, error);
+            sqlite::Statement statement =
+                statements == Statements::Kept ? store.connection().prepare(sql, error) : store.connection().prepareOnce(sql, error);
             if (!statement.isValid())
                 return false;
             statement.bindAll(bindings);
             int result = SQLITE_ROW;
             while ((result = statement.step()) == SQLITE_ROW) {
-                if (ManagedObject* object = objectForRow(statement, identifier, awoken))
-                    objects.append(object);
+                if (!handler(statement))
+                    return true;
             }
             if (result == SQLITE_DONE)
                 return true;
             if (error)
                 *error = store.connection().lastError(QStringLiteral("fetch failed"));
             return false;
+        },
+        error);
+}
+
+bool Context::readObjects(const QString& sql, const QVariantList& bindings, QList<ManagedObject*>& objects, foundation::Error* error)
+{
+    const QString identifier = storeIdentifier();
+    QList<ManagedObject*> awoken;
+    const bool done = readRows(
+        sql, bindings,
+        [&](const sqlite::Statement& row) {
+            if (ManagedObject* object = objectForRow(row, identifier, awoken))
+                objects.append(object);
+            return true;
         },
         error);
     // Hooks run once the whole result is known: they may fetch themselves.
@@ -262,19 +276,11 @@ std::optional<qint64> Context::count(const FetchRequest& request, foundation::Er
             const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 t0 %2 WHERE %3 AND (%4)")
                                     .arg(sqlite::quotedIdentifier(table.name), translator.joins(), entityRestriction(entities, translator.picksRowsByIndex()), where.sql);
             qint64 total = 0;
-            const bool done = m_coordinator->withStore(
-                [&](SqliteStore& store) {
-                    sqlite::Statement statement = store.connection().prepareOnce(sql, error);
-                    if (!statement.isValid())
-                        return false;
-                    statement.bindAll(where.bindings);
-                    if (statement.step() != SQLITE_ROW) {
-                        if (error)
-                            *error = store.connection().lastError(QStringLiteral("count failed"));
-                        return false;
-                    }
-                    total = statement.int64(0);
-                    return true;
+            const bool done = readRows(
+                sql, where.bindings,
+                [&total](const sqlite::Statement& row) {
+                    total = row.int64(0);
+                    return false;
                 },
                 error);
             if (!done)
@@ -326,22 +332,12 @@ std::optional<QList<ObjectID>> Context::fetchObjectIDs(const FetchRequest& reque
                                  entityRestriction(entities, translator.picksRowsByIndex()), where.sql);
     const QString identifier = storeIdentifier();
     QList<ObjectID> ids;
-    const bool done = m_coordinator->withStore(
-        [&](SqliteStore& store) {
-            sqlite::Statement statement = store.connection().prepareOnce(sql, error);
-            if (!statement.isValid())
-                return false;
-            statement.bindAll(where.bindings);
-            int result = SQLITE_ROW;
-            while ((result = statement.step()) == SQLITE_ROW) {
-                if (const Entity* found = model().entityForNumber(int(statement.int64(1))))
-                    ids.append(ObjectID::permanent(found, statement.int64(0), identifier));
-            }
-            if (result == SQLITE_DONE)
-                return true;
-            if (error)
-                *error = store.connection().lastError(QStringLiteral("fetch failed"));
-            return false;
+    const bool done = readRows(
+        sql, where.bindings,
+        [&](const sqlite::Statement& row) {
+            if (const Entity* found = model().entityForNumber(int(row.int64(1))))
+                ids.append(ObjectID::permanent(found, row.int64(0), identifier));
+            return true;
         },
         error);
     if (!done)
@@ -392,22 +388,16 @@ std::optional<bool> Context::storedToManyIsEmpty(const ManagedObject* owner, con
     const QString identifier = storeIdentifier();
     bool empty = true;
     foundation::Error error;
-    const bool done = m_coordinator->withStore(
-        [&](SqliteStore& store) {
-            sqlite::Statement statement = store.connection().prepare(sql, &error);
-            if (!statement.isValid())
-                return false;
-            statement.bind(1, ownerKey);
-            int result = SQLITE_ROW;
-            while (empty && (result = statement.step()) == SQLITE_ROW) {
-                const Entity* found = model().entityForNumber(int(statement.int64(1)));
-                const ManagedObject* registered = found ? m_registered.value(ObjectID::permanent(found, statement.int64(0), identifier)) : nullptr;
-                if (!registered || !registered->hasChanges())
-                    empty = false;
-            }
-            return !empty || result == SQLITE_DONE;
+    const bool done = readRows(
+        sql, {ownerKey},
+        [&](const sqlite::Statement& row) {
+            const Entity* found = model().entityForNumber(int(row.int64(1)));
+            const ManagedObject* registered = found ? m_registered.value(ObjectID::permanent(found, row.int64(0), identifier)) : nullptr;
+            if (!registered || !registered->hasChanges())
+                empty = false;
+            return empty;
         },
-        &error);
+        &error, Statements::Kept);
     if (!done) {
         qCWarning(foundation::lcPlatform).noquote() << "could not count" << relationship.name << "of" << owner->description() << error.description();
         return std::nullopt;
