@@ -67,6 +67,9 @@ public:
     ManagedObject* toOne(const QString& key) const;
     void setToOne(const QString& key, ManagedObject* object);
     QList<ManagedObject*> toMany(const QString& key) const;
+    // Whether the to-many has no member; asked of the store, without loading the members, while
+    // they are not loaded.
+    bool isToManyEmpty(const QString& key) const;
     void addToMany(const QString& key, ManagedObject* object);
     void removeToMany(const QString& key, ManagedObject* object);
     void addToMany(const QString& key, const QList<ManagedObject*>& objects);

@@ -29,14 +29,28 @@ public:
     Result translate(const Predicate& predicate);
     // ORDER BY terms (without the keyword), ending with the primary key.
     Result translateSort(const QList<SortDescriptor>& sortDescriptors);
+
+    // The row of the object that a key path of to-one relationships leads to (an empty path:
+    // the object itself): its key and entity number columns, and the entity the path ends at.
+    // Rows that lead nowhere on the way are joined away.
+    struct ObjectColumns {
+        QString key;
+        QString entityNumber;
+        const Entity* destination = nullptr;
+    };
+    Result translateObjectPath(const QString& keyPath, ObjectColumns& columns);
     // The joins that the translations so far need.
     QString joins() const;
+    // A comparison that every row must satisfy picks rows by an indexed column of the entity's
+    // own table: a far better start than the column that tells the kinds of a shared table apart.
+    bool picksRowsByIndex() const { return m_picksRowsByIndex; }
 
 private:
     struct Column {
         enum class Kind { Attribute, ToOne, Self };
         Kind kind = Kind::Attribute;
         QString sql;
+        QString tableColumn; // the column's own name, for one of the entity's own table
         const Attribute* attribute = nullptr;
         const Entity* target = nullptr; // the entity a to-one or self points at
         QStringList joins;              // the key path prefixes joined on the way
@@ -64,6 +78,7 @@ private:
     bool m_lookUpByNaturalKey = false;
     QList<Join> m_joins;
     QHash<QString, qsizetype> m_joinByPrefix;
+    bool m_picksRowsByIndex = false;
 };
 
 } // namespace store

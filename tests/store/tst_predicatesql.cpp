@@ -84,7 +84,7 @@ private:
     QList<ManagedObject*> m_shelves;
 };
 
-enum Argument { NoArgument, FirstShelf, ShelfList, FirstBook, BookList, May3, DateRange, PageList };
+enum Argument { NoArgument, FirstShelf, ShelfList, FirstBook, BookList, May3, DateRange, PageList, LongPageList, LongBookList };
 
 QVariantList argumentsFor(Argument argument, store::Context& context)
 {
@@ -105,6 +105,19 @@ QVariantList argumentsFor(Argument argument, store::Context& context)
     case May3: return {date(5, 3)};
     case DateRange: return {date(6, 1), date(1, 10)};
     case PageList: return {QVariant(QVariantList{3, 120, QVariant()})};
+    case LongPageList: {
+        // Longer than a statement takes value by value.
+        QVariantList pages{QVariant()};
+        for (int page = 100; page < 400; ++page)
+            pages.append(page);
+        return {QVariant(pages)};
+    }
+    case LongBookList: {
+        QVariantList books;
+        for (int round = 0; round < 100; ++round)
+            books += argumentsFor(BookList, context).first().toList();
+        return {QVariant(books)};
+    }
     }
     return {};
 }
@@ -181,6 +194,8 @@ private Q_SLOTS:
         row("in numbers", "Book", "pages IN %@", PageList);
         row("negated in", "Book", "NOT pages IN {120, 300}");
         row("in empty", "Book", "pages IN {}");
+        row("in a long list of numbers", "Book", "pages IN %@", LongPageList);
+        row("negated in a long list of numbers", "Book", "NOT pages IN %@", LongPageList);
         row("between", "Book", "pages BETWEEN {50, 300}");
         row("to-one object", "Book", "shelf == %@", FirstShelf);
         row("to-one beside a natural key", "Book", "shelf == %@ AND title == 'Dune'", FirstShelf);
@@ -199,6 +214,8 @@ private Q_SLOTS:
         row("self", "Book", "SELF == %@", FirstBook);
         row("not self", "Book", "SELF != %@", FirstBook);
         row("self in", "Book", "SELF IN %@", BookList);
+        row("self in a long list", "Book", "SELF IN %@", LongBookList);
+        row("negated self in a long list", "Book", "NOT SELF IN %@", LongBookList);
         row("binary nil", "Book", "cover == nil");
         row("true", "Book", "TRUEPREDICATE");
         row("false", "Book", "FALSEPREDICATE");
