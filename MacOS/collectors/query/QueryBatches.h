@@ -23,6 +23,16 @@ public:
     static constexpr std::chrono::milliseconds insertInterval{10};
     static constexpr std::chrono::milliseconds defaultRetryInterval{60000};
 
+    // How the queue is cut into batches. By default at most ten items, one batch each 10 ms.
+    // With a turn budget a batch takes as many items as recent batches stored within that
+    // time, up to the maximum, so that a big catch-up keeps its turns short and still does not
+    // take one turn per ten items.
+    struct Rhythm {
+        int maximumItems = maximumItemsPerBatch;
+        std::chrono::milliseconds interval = insertInterval;
+        std::optional<std::chrono::milliseconds> turnBudget;
+    };
+
     struct Handlers {
         // Stores one batch; false when it was not stored whole.
         std::function<bool(const QVariantList& batch)> store;
@@ -38,6 +48,9 @@ public:
     ~QueryBatches() override;
 
     void setRetryInterval(std::chrono::milliseconds interval) { m_retryTimer.setInterval(interval); }
+    void setRhythm(const Rhythm& rhythm);
+    // The number of items the next batch takes.
+    int batchSize() const { return m_batchSize; }
     std::chrono::milliseconds retryInterval() const { return m_retryTimer.intervalAsDuration(); }
 
     // A fresh queue, as at a start.
@@ -50,11 +63,14 @@ public:
     void retryLater();
 
     qsizetype queuedItemCount() const { return m_items.size(); }
+    // The query waits to be started again.
+    bool isRetryPending() const { return m_retryTimer.isActive(); }
 
 private:
     void insertTimer();
     void insertBatch();
     void scheduleInsert();
+    void adaptBatchSize(qsizetype stored, qint64 nanoseconds);
 
     const LoggingAdditions& m_logger;
     Handlers m_handlers;
@@ -62,6 +78,10 @@ private:
     QTimer m_insertTimer;
     QTimer m_retryTimer;
     std::optional<QDateTime> m_suspendedDate;
+    Rhythm m_rhythm;
+    int m_batchSize = maximumItemsPerBatch;
+    // What storing one item took lately, with a turn budget.
+    double m_nanosecondsPerItem = 0;
     // Some batch since the last kept position was not stored.
     bool m_passFailed = false;
 };
