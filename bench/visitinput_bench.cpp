@@ -16,7 +16,7 @@
 #include "MacOS/search/engine/SearchEngine.h"
 #include "MacOS/shell/database/DiaryDatabaseController.h"
 
-#include "Core/configuration/ConfigurationNode.h"
+#include "Core/configuration/ElementConfigurationNode.h"
 #include "Core/dates/DateAdditions.h"
 #include "Core/registry/ElementInfo.h"
 #include "Core/store/CoreDatabase.h"
@@ -141,7 +141,7 @@ qint64 countRows(const QString& storeFile, const char* sql)
 void BM_StoreNewVisits(benchmark::State& state)
 {
     Diary* diary = bench().database->diary();
-    ConfigurationNode* node = ElementInfo::elementInfoForElementId(QStringLiteral("Websites"))->configuration();
+    ElementConfigurationNode* node = ElementInfo::elementInfoForElementId(QStringLiteral("Websites"))->configuration();
     const QDateTime before = firstVisit.addDays(-1);
     node->setValue(before, FirefoxHistorySource::visitTimeStampKey);
     node->setValue(before, FirefoxHistorySource::placesTimeStampKey);
@@ -337,12 +337,15 @@ int main(int argc, char** argv)
     writePlaces(shared.places, knownHosts);
 
     foundation::ClassRegistry::shared().registerClass<WebsitesCollector>();
+    foundation::ClassRegistry::shared().registerClass<SearchEngine>();
     ElementInfo::elementsConfiguration()->setValue(QVariantList{QVariantMap{{ElementInfo::elementIdKey, QStringLiteral("Websites")}}}, ElementInfo::defaultElementsKey);
     shared.database = std::make_unique<DiaryDatabaseController>();
     check(shared.database->loadDatabase(), "the diary could not be loaded");
     // The generated diary has no index files: the engine builds them first, apart from the
     // figures.
-    waitUntil([] { return !bench().database->searchEngine()->isRebuildingIndexes() && bench().database->searchEngine()->rebuildProgress() >= 1.0; });
+    const auto* engine = qobject_cast<SearchEngine*>(shared.database->searchEngine());
+    check(engine, "no search engine");
+    waitUntil([engine] { return !engine->isRebuildingIndexes() && engine->rebuildProgress() >= 1.0; });
     QCoreApplication::processEvents();
 
     benchmark::RunSpecifiedBenchmarks();

@@ -156,6 +156,7 @@ private Q_SLOTS:
         websites->setValue(real(daysAgo(21)), FirefoxHistorySource::visitTimeStampKey);
         websites->setValue(QVariant(), FirefoxHistorySource::visitPositionKey);
         websites->setValue(real(daysAgo(21)), FirefoxHistorySource::placesTimeStampKey);
+        ElementInfo::resetDefaultElements();
         const QDateTime lastVisit = real(daysAgo(20)).addSecs(qint64(visits - 1) * 40);
         const auto reached = [&] { return websites->value(FirefoxHistorySource::visitTimeStampKey).toDateTime(); };
 
@@ -178,7 +179,9 @@ private Q_SLOTS:
 
         agent.start(QStringLiteral(LORVENDALE_AGENT), {QStringLiteral("-db"), QStringLiteral("connect")});
         QVERIFY(agent.waitForStarted());
+        ending.restart();
         QTRY_COMPARE_WITH_TIMEOUT(reached(), lastVisit, 300000);
+        qInfo("the import went on and ended %lld ms after the new start", ending.restart());
         ::kill(pid_t(agent.processId()), SIGTERM);
         QVERIFY(agent.waitForFinished(30000));
         QCOMPARE(agent.exitCode(), 0);

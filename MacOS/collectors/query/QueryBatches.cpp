@@ -27,8 +27,9 @@ void QueryBatches::setRhythm(const Rhythm& rhythm)
     m_rhythm = rhythm;
     m_rhythm.maximumItems = std::max(1, rhythm.maximumItems);
     m_insertTimer.setInterval(rhythm.interval);
-    m_batchSize = std::min(maximumItemsPerBatch, m_rhythm.maximumItems);
-    m_nanosecondsPerItem = 0;
+    m_sizing.reset();
+    if (rhythm.turnBudget)
+        m_sizing.emplace(*rhythm.turnBudget, m_rhythm.maximumItems, maximumItemsPerBatch);
 }
 
 void QueryBatches::reset()
@@ -81,26 +82,14 @@ void QueryBatches::insertTimer()
 
 void QueryBatches::insertBatch()
 {
-    const QVariantList batch = m_items.first(std::min<qsizetype>(m_items.size(), m_batchSize));
+    const QVariantList batch = m_items.first(std::min<qsizetype>(m_items.size(), batchSize()));
     m_items.remove(0, batch.size());
     QElapsedTimer elapsed;
     elapsed.start();
     if (!m_handlers.store(batch))
         m_passFailed = true;
-    if (m_rhythm.turnBudget)
-        adaptBatchSize(batch.size(), elapsed.nsecsElapsed());
-}
-
-void QueryBatches::adaptBatchSize(qsizetype stored, qint64 nanoseconds)
-{
-    const double perItem = double(nanoseconds) / double(std::max<qsizetype>(1, stored));
-    // Smoothed, so that one slow batch (a save that had more to write) does not halve the next.
-    m_nanosecondsPerItem = m_nanosecondsPerItem > 0 ? (m_nanosecondsPerItem + perItem) / 2 : perItem;
-    const double budget = double(std::chrono::nanoseconds(*m_rhythm.turnBudget).count());
-    const double fitting = budget / std::max(1.0, m_nanosecondsPerItem);
-    // Grows at most twofold per batch: the first batches of a run pay for caches still cold.
-    const double grown = std::min(fitting, 2.0 * double(m_batchSize));
-    m_batchSize = int(std::clamp(grown, 1.0, double(m_rhythm.maximumItems)));
+    if (m_sizing)
+        m_sizing->stored(int(batch.size()), std::chrono::nanoseconds(elapsed.nsecsElapsed()));
 }
 
 void QueryBatches::retryLater()

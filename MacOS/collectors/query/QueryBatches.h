@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BatchSizing.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QTimer>
@@ -24,9 +26,9 @@ public:
     static constexpr std::chrono::milliseconds defaultRetryInterval{60000};
 
     // How the queue is cut into batches. By default at most ten items, one batch each 10 ms.
-    // With a turn budget a batch takes as many items as recent batches stored within that
-    // time, up to the maximum, so that a big catch-up keeps its turns short and still does not
-    // take one turn per ten items.
+    // With a turn budget a batch takes as many items as fit a turn of that length by what
+    // recent batches took (BatchSizing), up to the maximum, so that a big catch-up keeps its
+    // turns short and still does not save once per ten items.
     struct Rhythm {
         int maximumItems = maximumItemsPerBatch;
         std::chrono::milliseconds interval = insertInterval;
@@ -50,7 +52,7 @@ public:
     void setRetryInterval(std::chrono::milliseconds interval) { m_retryTimer.setInterval(interval); }
     void setRhythm(const Rhythm& rhythm);
     // The number of items the next batch takes.
-    int batchSize() const { return m_batchSize; }
+    int batchSize() const { return m_sizing ? m_sizing->nextSize() : m_rhythm.maximumItems; }
     std::chrono::milliseconds retryInterval() const { return m_retryTimer.intervalAsDuration(); }
 
     // A fresh queue, as at a start.
@@ -70,7 +72,6 @@ private:
     void insertTimer();
     void insertBatch();
     void scheduleInsert();
-    void adaptBatchSize(qsizetype stored, qint64 nanoseconds);
 
     const LoggingAdditions& m_logger;
     Handlers m_handlers;
@@ -79,9 +80,7 @@ private:
     QTimer m_retryTimer;
     std::optional<QDateTime> m_suspendedDate;
     Rhythm m_rhythm;
-    int m_batchSize = maximumItemsPerBatch;
-    // What storing one item took lately, with a turn budget.
-    double m_nanosecondsPerItem = 0;
+    std::optional<BatchSizing> m_sizing;
     // Some batch since the last kept position was not stored.
     bool m_passFailed = false;
 };
