@@ -168,6 +168,7 @@ void BM_StoreNewVisits(benchmark::State& state)
     state.counters["indexed"] = double(countRows(storeFile, "SELECT COUNT(*) FROM ZWEBSITESELEMENTITEM WHERE ZSEARCHINDEXID IS NOT NULL") - bench().pagesBefore);
     state.counters["longest turn ms"] = turns.longestMs();
     state.counters["turns"] = double(turns.turns());
+    state.counters["turns over 50 ms"] = double(turns.longTurns());
 }
 
 // The same visits read from a copy of the places file, and for each page the rows the

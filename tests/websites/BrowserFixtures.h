@@ -140,6 +140,18 @@ public:
             "incremented_omnibox_typed_score BOOLEAN DEFAULT FALSE NOT NULL, opener_visit INTEGER)"));
     }
 
+    // As a sync writes them: `count` pages, one visit each, the first at `first` and each
+    // `stepMs` milliseconds after the one before, in one transaction (once per history).
+    void importVisits(int count, const QDateTime& first, int stepMs)
+    {
+        exec(QStringLiteral("BEGIN"));
+        run(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?1) "
+                           "INSERT INTO urls (url, title, last_visit_time) SELECT 'https://sync.example.org/' || i, 'Synced ' || i, ?2 + i * ?3 FROM n"),
+            {count, microsecondsSince1601(first), qint64(stepMs) * 1000});
+        run(QStringLiteral("INSERT INTO visits (url, visit_time, transition) SELECT id, last_visit_time, 805306368 FROM urls WHERE url LIKE 'https://sync.example.org/%'"), {});
+        exec(QStringLiteral("COMMIT"));
+    }
+
     void visit(const QString& url, const QString& title, const QDateTime& moment, bool hidden = false)
     {
         run(QStringLiteral("INSERT INTO urls (url, title, last_visit_time, hidden) SELECT ?1, ?2, ?3, ?4 WHERE NOT EXISTS (SELECT 1 FROM urls WHERE url = ?1)"),

@@ -8,6 +8,7 @@
 #include "MacOS/collectors/query/QueryController.h"
 #include "MacOS/collectors/watchers/ApplicationRunningDetector.h"
 #include "MacOS/collectors/websites/ChromeHistorySource.h"
+#include "MacOS/collectors/websites/ChromeQuery.h"
 #include "MacOS/collectors/websites/FirefoxHistorySource.h"
 #include "MacOS/collectors/websites/WebsitesCollector.h"
 
@@ -640,6 +641,35 @@ private Q_SLOTS:
         QCOMPARE(pagesOn(twoDaysAgo), QStringList{QStringLiteral("Night 00:00:20")});
         QCOMPARE(allPages().size(), 2);
         QTRY_VERIFY(node()->value(source.reachedDateSetting()).toDateTime() >= today);
+    }
+
+    // A day of Chromium's history that holds more visits than a page is read in parts; the
+    // parts meet without a visit lost or stored twice, and no more than a page waits at a time.
+    void aBusyChromiumDayIsReadInParts()
+    {
+        constexpr int visits = 4500;
+        const QDateTime yesterday = DateAdditions::currentDiaryDateWithZeroTime().addDays(-1);
+        ChromeHistory history(chromiumHistory());
+        history.importVisits(visits, real(yesterday.addSecs(10 * 3600)), 800);
+        // Visits of one millisecond where a part ends.
+        for (int i = 0; i < 3; ++i)
+            history.visit(QStringLiteral("https://same.example.org/%1").arg(i), QStringLiteral("Same moment"), real(yesterday.addSecs(10 * 3600)).addMSecs(qint64(ChromeQuery::visitsPerPage - 1) * 800));
+        node()->setValue(yesterday, ChromeHistorySource::reachedDateKey + QStringLiteral("_Chromium"));
+        startCollecting();
+        QueryController& controller = *collector()->chromeSources().front()->controller();
+        qsizetype mostWaiting = 0;
+        QTimer sampler;
+        sampler.setInterval(0);
+        connect(&sampler, &QTimer::timeout, this, [&] { mostWaiting = std::max(mostWaiting, controller.queuedItemCount()); });
+        sampler.start();
+        QTRY_VERIFY_WITH_TIMEOUT(node()->value(ChromeHistorySource::reachedDateKey + QStringLiteral("_Chromium")).toDateTime() > yesterday.addDays(1), 60000);
+        sampler.stop();
+        QCOMPARE(allPages().size(), visits + 3);
+        QSet<QString> urls;
+        for (const WebsitesElementItem* page : allPages())
+            urls.insert(page->url());
+        QCOMPARE(urls.size(), visits + 3);
+        QVERIFY(mostWaiting <= ChromeQuery::visitsPerPage);
     }
 
     // The file of a running browser is copied whole, with its journal: what the browser has not

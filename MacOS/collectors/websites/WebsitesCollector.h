@@ -30,7 +30,7 @@ public:
     // Visits are stored in batches that each keep a turn of the main thread short, however
     // many a browser hands over at once (an import, a sync), with the event loop running in
     // between.
-    static constexpr QueryBatches::Rhythm visitBatchRhythm{1000, std::chrono::milliseconds(0), std::chrono::milliseconds(8)};
+    static constexpr QueryBatches::Rhythm visitBatchRhythm{1000, std::chrono::milliseconds(0), std::chrono::milliseconds(16)};
 
     Q_INVOKABLE explicit WebsitesCollector(QObject* parent = nullptr);
     ~WebsitesCollector() override;
