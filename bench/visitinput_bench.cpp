@@ -128,6 +128,23 @@ void writePlaces(const QString& path, const QStringList& knownHosts)
     sqlite3_close(db);
 }
 
+// The process's resident memory now and at its highest, in MB.
+std::pair<double, double> residentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    double now = 0;
+    double highest = 0;
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:"))
+                now = line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+            else if (line.startsWith("VmHWM:"))
+                highest = line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+        }
+    }
+    return {now, highest};
+}
+
 qint64 countRows(const QString& storeFile, const char* sql)
 {
     benchdiary::SqliteFloor floor(storeFile);
@@ -146,6 +163,13 @@ void BM_StoreNewVisits(benchmark::State& state)
     node->setValue(before, FirefoxHistorySource::visitTimeStampKey);
     node->setValue(before, FirefoxHistorySource::placesTimeStampKey);
     benchdiary::MainThreadTurns turns;
+    // The highest mark starts again here (Linux): what the loading and indexing took before
+    // does not count.
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+    clear.close();
+    const double residentBefore = residentMegabytes().first;
     for (auto _ : state) {
         DaemonDataCollectorManager manager;
         check(manager.initWithDiary(diary), "no collector manager");
@@ -169,6 +193,8 @@ void BM_StoreNewVisits(benchmark::State& state)
     state.counters["longest turn ms"] = turns.longestMs();
     state.counters["turns"] = double(turns.turns());
     state.counters["turns over 50 ms"] = double(turns.longTurns());
+    // What the work added to the memory of the loaded diary, at most.
+    state.counters["added MB"] = residentMegabytes().second - residentBefore;
 }
 
 // The same visits read from a copy of the places file, and for each page the rows the
