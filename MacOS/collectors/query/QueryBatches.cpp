@@ -2,6 +2,8 @@
 
 #include "Core/logging/LoggingAdditions.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <utility>
 
@@ -19,6 +21,16 @@ QueryBatches::QueryBatches(const LoggingAdditions& logger, Handlers handlers, QO
 }
 
 QueryBatches::~QueryBatches() = default;
+
+void QueryBatches::setRhythm(const Rhythm& rhythm)
+{
+    m_rhythm = rhythm;
+    m_rhythm.maximumItems = std::max(1, rhythm.maximumItems);
+    m_insertTimer.setInterval(rhythm.interval);
+    m_sizing.reset();
+    if (rhythm.turnBudget)
+        m_sizing.emplace(*rhythm.turnBudget, m_rhythm.maximumItems, maximumItemsPerBatch);
+}
 
 void QueryBatches::reset()
 {
@@ -45,10 +57,10 @@ void QueryBatches::stop()
     m_waiting = false;
 }
 
-void QueryBatches::scheduleInsert(std::chrono::milliseconds interval)
+void QueryBatches::scheduleInsert(std::optional<std::chrono::milliseconds> interval)
 {
     if (!m_insertTimer.isActive())
-        m_insertTimer.start(interval);
+        m_insertTimer.start(interval.value_or(m_rhythm.interval));
 }
 
 void QueryBatches::holdBatch()
@@ -97,12 +109,14 @@ void QueryBatches::insertBatch()
     if (m_held) {
         batch = *std::exchange(m_held, std::nullopt);
     } else {
-        batch = m_items.first(std::min<qsizetype>(m_items.size(), maximumItemsPerBatch));
+        batch = m_items.first(std::min<qsizetype>(m_items.size(), batchSize()));
         m_items.remove(0, batch.size());
     }
     m_holdAsked = false;
     m_proceedAsked = false;
     m_storing = true;
+    QElapsedTimer elapsed;
+    elapsed.start();
     const bool stored = m_handlers.store(batch);
     m_storing = false;
     if (std::exchange(m_holdAsked, false)) {
@@ -113,6 +127,8 @@ void QueryBatches::insertBatch()
     }
     if (!stored)
         m_passFailed = true;
+    if (m_sizing)
+        m_sizing->stored(int(batch.size()), std::chrono::nanoseconds(elapsed.nsecsElapsed()));
 }
 
 void QueryBatches::retryLater()

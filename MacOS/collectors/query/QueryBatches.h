@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BatchSizing.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QTimer>
@@ -30,6 +32,17 @@ public:
     static constexpr std::chrono::milliseconds insertInterval{10};
     static constexpr std::chrono::milliseconds defaultRetryInterval{60000};
 
+    // How the queue is cut into batches. By default at most ten items, the first batch of a
+    // report 10 ms after it.
+    // With a turn budget a batch takes as many items as fit a turn of that length by what
+    // recent batches took (BatchSizing), up to the maximum, so that a big catch-up keeps its
+    // turns short and still does not save once per ten items.
+    struct Rhythm {
+        int maximumItems = maximumItemsPerBatch;
+        std::chrono::milliseconds interval = insertInterval;
+        std::optional<std::chrono::milliseconds> turnBudget;
+    };
+
     struct Handlers {
         // Stores one batch; false when it was not stored whole.
         std::function<bool(const QVariantList& batch)> store;
@@ -45,6 +58,9 @@ public:
     ~QueryBatches() override;
 
     void setRetryInterval(std::chrono::milliseconds interval) { m_retryTimer.setInterval(interval); }
+    void setRhythm(const Rhythm& rhythm);
+    // The number of items the next batch takes.
+    int batchSize() const { return m_sizing ? m_sizing->nextSize() : m_rhythm.maximumItems; }
     std::chrono::milliseconds retryInterval() const { return m_retryTimer.intervalAsDuration(); }
 
     // A fresh queue, as at a start.
@@ -62,11 +78,14 @@ public:
     bool isHoldingBatch() const { return m_waiting; }
 
     qsizetype queuedItemCount() const { return m_items.size() + (m_held ? m_held->size() : 0); }
+    // The query waits to be started again.
+    bool isRetryPending() const { return m_retryTimer.isActive(); }
 
 private:
     void insertTimer();
     void insertBatch();
-    void scheduleInsert(std::chrono::milliseconds interval = insertInterval);
+    // After the given wait; without one, after the rhythm's.
+    void scheduleInsert(std::optional<std::chrono::milliseconds> interval = std::nullopt);
 
     const LoggingAdditions& m_logger;
     Handlers m_handlers;
@@ -74,6 +93,8 @@ private:
     QTimer m_insertTimer;
     QTimer m_retryTimer;
     std::optional<QDateTime> m_suspendedDate;
+    Rhythm m_rhythm;
+    std::optional<BatchSizing> m_sizing;
     // Some batch since the last kept position was not stored.
     bool m_passFailed = false;
     // While a batch is being stored: whether it asked to be held, and to go on at the next turn.
