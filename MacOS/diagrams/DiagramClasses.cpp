@@ -2,12 +2,14 @@
 
 #include "creators/ElementDiagramCreator.h"
 #include "page/DiagramViewController.h"
+#include "sheet/NewDiagramSheetController.h"
 
 #include "platform/foundation/ClassRegistry.h"
 
 void registerDiagramClasses(foundation::ClassRegistry& registry)
 {
     registry.registerClass<DiagramViewController>();
+    registry.registerClass<NewDiagramSheetController>();
     registry.registerClass<ElementDiagramCreator>();
     registry.registerClass<TopicsDiagramCreator>();
     registry.registerClass<PlacesDiagramCreator>();

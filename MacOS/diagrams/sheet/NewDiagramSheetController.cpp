@@ -97,7 +97,21 @@ NewDiagramSheetController::NewDiagramSheetController(Diary* diary, Diagram* diag
     setTitle(LocalizationAdditions::localizedStringForKey(this, QStringLiteral("title")));
 }
 
+NewDiagramSheetController::NewDiagramSheetController()
+    : NewDiagramSheetController(nullptr, nullptr)
+{
+}
+
 NewDiagramSheetController::~NewDiagramSheetController() = default;
+
+bool NewDiagramSheetController::initWithDiary(Diary* diary, Diagram* diagram)
+{
+    if (isViewLoaded())
+        return false;
+    m_diary = diary;
+    m_diagram = diagram;
+    return true;
+}
 
 NewDiagramSheetController* NewDiagramSheetController::beginSheet(Diary* diary, Diagram* diagram, QWidget* window, Ended ended)
 {

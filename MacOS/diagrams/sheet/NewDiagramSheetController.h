@@ -37,7 +37,12 @@ public:
 
     // No diagram makes a new one of the diary.
     NewDiagramSheetController(Diary* diary, Diagram* diagram, QObject* parent = nullptr);
+    // Made by its class name; the diary and the diagram come with initWithDiary.
+    Q_INVOKABLE NewDiagramSheetController();
     ~NewDiagramSheetController() override;
+
+    // Before the sheet is shown; false once it was.
+    bool initWithDiary(Diary* diary, Diagram* diagram);
 
     // Begins the sheet on the window; `ended` learns, once the sheet has ended and before it
     // goes, the diagram it made or edited (none after a cancelled new diagram) and the code.
