@@ -23,15 +23,27 @@ QString quarterLabel(const QDate& date, qint64 periodType)
     return inOneYearOrLess ? QString::number(quarter) : QStringLiteral("%1 %2").arg(quarter).arg(date.year());
 }
 
+// The locale's long date format without the weekday, worked out once per locale and thread:
+// the labels of a long daily diagram ask for it thousands of times.
+QString longDatePattern(const QLocale& locale)
+{
+    thread_local QString localeName;
+    thread_local QString pattern;
+    if (pattern.isNull() || localeName != locale.name()) {
+        static const QRegularExpression weekday(QStringLiteral("d{4}[^dMyLh']*"));
+        localeName = locale.name();
+        pattern = locale.dateFormat(QLocale::LongFormat).remove(weekday).trimmed();
+    }
+    return pattern;
+}
+
 } // namespace
 
 QString DiagramPeriodStrings::longDate(const QDate& date)
 {
     // The locale's long format names the weekday too; a period caption does not.
-    static const QRegularExpression weekday(QStringLiteral("d{4}[^dMyLh']*"));
-    QString pattern = QLocale().dateFormat(QLocale::LongFormat);
-    pattern.remove(weekday);
-    return formatted(date, pattern.trimmed());
+    const QLocale locale;
+    return locale.toString(date, longDatePattern(locale));
 }
 
 QString DiagramPeriodStrings::titlePeroidFromDate(const QDateTime& from, const QDateTime& to, Diagram* diagram)
