@@ -57,26 +57,26 @@ int lightPixels(const QImage& image, const QRect& rect)
     return count;
 }
 
-// The columns and rows, from the top, that hold light pixels.
-QRect lightArea(const QImage& image)
+// The columns and rows, from the top, of the pixels that pass the test.
+QRect areaWhere(const QImage& image, const std::function<bool(QRgb)>& test)
 {
     QRect area;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (qGray(image.pixel(x, y)) > 150)
+            if (test(image.pixel(x, y)))
                 area = area.united(QRect(x, y, 1, 1));
     return area;
 }
 
-// The columns and rows, from the top, that anything was drawn on.
+// Where light pixels are; where anything was drawn at all.
+QRect lightArea(const QImage& image)
+{
+    return areaWhere(image, [](QRgb pixel) { return qGray(pixel) > 150; });
+}
+
 QRect paintedArea(const QImage& image)
 {
-    QRect area;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(image.pixel(x, y)) > 100)
-                area = area.united(QRect(x, y, 1, 1));
-    return area;
+    return areaWhere(image, [](QRgb pixel) { return qAlpha(pixel) > 100; });
 }
 
 // A layer frame in the view's top-down coordinates.
