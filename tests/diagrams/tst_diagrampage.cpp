@@ -156,6 +156,9 @@ private Q_SLOTS:
     void cleanup()
     {
         appkit::PrintOperation::setDialogStandIn({});
+        // Roots a page let go of, and print views, go at the next turn of the event loop.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_fixture.reset();
     }
 

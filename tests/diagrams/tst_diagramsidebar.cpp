@@ -113,6 +113,9 @@ private Q_SLOTS:
         QCOMPARE(page->diagram(), events);
         QVERIFY(!window.printController()->isPrintingAllowed());
         window.dispose();
+        // What the window let go of goes at the next turn of the event loop.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
 
