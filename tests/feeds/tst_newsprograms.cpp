@@ -1,3 +1,4 @@
+#include "support/TerminationCheck.h"
 #include "support/TestEnvironment.h"
 
 #include "LocalHttpServer.h"
@@ -17,7 +18,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QtTest>
@@ -98,14 +98,9 @@ private:
     // Ends the program as a logout would: at once, and well.
     static void terminate(QProcess& program)
     {
-        QElapsedTimer ending;
-        ending.start();
-        ::kill(pid_t(program.processId()), SIGTERM);
-        QVERIFY(program.waitForFinished(30000));
-        qInfo("%s ended %lld ms after SIGTERM", qPrintable(QFileInfo(program.program()).fileName()), ending.elapsed());
-        QVERIFY2(ending.elapsed() < 2000, qPrintable(QStringLiteral("%1 ms").arg(ending.elapsed())));
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 0);
+        const testsupport::TerminationOutcome outcome = testsupport::terminateWithin(program);
+        qInfo("%s %s", qPrintable(QFileInfo(program.program()).fileName()), qPrintable(outcome.description()));
+        QVERIFY2(outcome.endedCleanly(), qPrintable(outcome.description()));
     }
 
     static void follow(const QList<QUrl>& urls)

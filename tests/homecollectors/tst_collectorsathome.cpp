@@ -1,3 +1,4 @@
+#include "support/TerminationCheck.h"
 #include "support/TestEnvironment.h"
 
 #include "calendar/CalendarFixtures.h"
@@ -166,22 +167,18 @@ private Q_SLOTS:
         QVERIFY(agent.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(reached() > real(daysAgo(20)), 60000);
         QVERIFY(reached() < lastVisit);
-        QElapsedTimer ending;
-        ending.start();
-        ::kill(pid_t(agent.processId()), SIGTERM);
-        QVERIFY(agent.waitForFinished(30000));
-        qInfo("the busy agent ended %lld ms after SIGTERM", ending.elapsed());
-        QVERIFY2(ending.elapsed() < 2000, qPrintable(QStringLiteral("%1 ms").arg(ending.elapsed())));
-        QCOMPARE(agent.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(agent.exitCode(), 0);
+        const testsupport::TerminationOutcome outcome = testsupport::terminateWithin(agent);
+        qInfo("the busy agent %s", qPrintable(outcome.description()));
+        QVERIFY2(outcome.endedCleanly(), qPrintable(outcome.description()));
         const qint64 upToPosition = real(daysAgo(20)).secsTo(reached()) / 40 + 1;
         QCOMPARE(importedPages().size() >= upToPosition, true);
 
         agent.start(QStringLiteral(LORVENDALE_AGENT), {QStringLiteral("-db"), QStringLiteral("connect")});
         QVERIFY(agent.waitForStarted());
-        ending.restart();
+        QElapsedTimer going;
+        going.start();
         QTRY_COMPARE_WITH_TIMEOUT(reached(), lastVisit, 300000);
-        qInfo("the import went on and ended %lld ms after the new start", ending.restart());
+        qInfo("the import went on and ended %lld ms after the new start", going.elapsed());
         ::kill(pid_t(agent.processId()), SIGTERM);
         QVERIFY(agent.waitForFinished(30000));
         QCOMPARE(agent.exitCode(), 0);

@@ -1,3 +1,4 @@
+#include "support/TerminationCheck.h"
 #include "support/TestEnvironment.h"
 
 #include "Core/configuration/ConfigurationNode.h"
@@ -504,14 +505,8 @@ private Q_SLOTS:
         QVERIFY2(tookTheStore(pid, program), busy.readAll().constData());
         // Its first events are in: it reads and writes the others.
         QVERIFY(QTest::qWaitFor([] { return storedCalendarEvents().value_or(0) > 0; }, 60000));
-        QElapsedTimer ending;
-        ending.start();
-        ::kill(pid_t(pid), SIGTERM);
-        QVERIFY(busy.waitForFinished(30000));
-        const qint64 took = ending.elapsed();
-        QCOMPARE(busy.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(busy.exitCode(), 0);
-        QVERIFY2(took < 2000, qPrintable(QStringLiteral("%1 ms").arg(took)));
+        const testsupport::TerminationOutcome outcome = testsupport::terminateWithin(busy);
+        QVERIFY2(outcome.endedCleanly(), qPrintable(outcome.description()));
         QVERIFY(notesOf(pid).contains(QStringLiteral("stopped")));
         QCOMPARE(integrityOfStore(), QStringLiteral("ok"));
         const std::optional<qint64> stored = storedCalendarEvents();

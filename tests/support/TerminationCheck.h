@@ -21,12 +21,29 @@ struct TerminationOutcome {
     QString description() const;
 };
 
+// How long a program may take to end at once: longer where sanitizers check every access and
+// every allocation, and the heap at the exit.
+constexpr std::chrono::milliseconds endingLimit()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return std::chrono::seconds(8);
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return std::chrono::seconds(8);
+#else
+    return std::chrono::seconds(2);
+#endif
+#else
+    return std::chrono::seconds(2);
+#endif
+}
+
 // Sends SIGTERM to the running program and waits at most `limit` for it to end. A program that
 // outlives the limit is killed and awaited, so that the test ends what it started either way.
 // Use it while the program is busy (with a big input, a long batch) to show that the signal is
 // honoured at any moment:
 //     const testsupport::TerminationOutcome outcome = testsupport::terminateWithin(program);
 //     QVERIFY2(outcome.endedCleanly(), qPrintable(outcome.description()));
-TerminationOutcome terminateWithin(QProcess& program, std::chrono::milliseconds limit = std::chrono::seconds(2));
+TerminationOutcome terminateWithin(QProcess& program, std::chrono::milliseconds limit = endingLimit());
 
 } // namespace testsupport
