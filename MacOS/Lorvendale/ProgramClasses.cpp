@@ -10,6 +10,8 @@
 #include "MacOS/daypage/page/ElementViewClasses.h"
 #include "MacOS/daypage/printing/PrintingController.h"
 #include "MacOS/search/engine/SearchEngine.h"
+#include "MacOS/search/navigation/EnterDateSheetController.h"
+#include "MacOS/search/navigation/MainWindowQuickNavigationController.h"
 #include "MacOS/search/page/SearchViewController.h"
 #include "MacOS/search/sidebar/SelectionViewController.h"
 #include "MacOS/shell/agent/DaemonController.h"
@@ -35,6 +37,8 @@ void registerProgramClasses()
     registry.registerClass<SearchEngine>();
     registry.registerClass<SearchViewController>();
     registry.registerClass<SelectionViewController>();
+    registry.registerClass<MainWindowQuickNavigationController>();
+    registry.registerClass<EnterDateSheetController>();
     registry.registerClass<MainWindowController>();
     registry.registerClass<MainWindow>();
     registry.registerClass<DayViewController>();

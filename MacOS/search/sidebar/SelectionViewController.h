@@ -67,12 +67,12 @@ public:
     // Selects the day in the calendars and brings its month into view.
     void selectDay(const QDateTime& date) override;
     // Afterwards nothing is selected; announced once.
-    void removeSelection();
+    void removeSelection() override;
     // At start-up: today, unless the user chose to come back to the stored selection.
     void loadSelection();
     // Brings back the stored selection whatever the start-up rule, as after a quick search.
-    void restoreSelection();
-    void saveSelection();
+    void restoreSelection() override;
+    void saveSelection() override;
 
     SelectionViewRow* selectedRow() const { return m_selectedRow; }
     SelectionViewRow* selectedSearchRow() const;

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -56,6 +57,9 @@ MainWindow::MainWindow(MainWindowController* controller)
     connect(m_navigationSegmentedControl, &appkit::SegmentedControl::segmentClicked, this, [this] { navigationAction(); });
     m_toolbar->addWidget(m_navigationSegmentedControl);
     m_toolbar->addSeparator();
+    auto* space = new QWidget;
+    space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_flexibleSpaceItem = m_toolbar->addWidget(space);
 
     buildMenus();
     if (MainMenu* menu = MainMenu::current())
@@ -101,6 +105,13 @@ void MainWindow::buildMenus()
             manager->redo();
     });
     edit->addSeparator();
+    QAction* find = edit->addAction(text("Find"));
+    find->setShortcut(QKeySequence::Find);
+    m_actions.insert(Item::Find, find);
+    connect(find, &QAction::triggered, this, [this] {
+        if (m_controller)
+            m_controller->selectSearchTool();
+    });
     QAction* deleteDay = edit->addAction(text("DeleteDayContents"));
     m_actions.insert(Item::DeleteDayContents, deleteDay);
     connect(deleteDay, &QAction::triggered, this, [this] {
@@ -159,6 +170,8 @@ bool MainWindow::validateMenuItem(Item item) const
         return undo && undo->canUndo();
     case Item::Redo:
         return undo && undo->canRedo();
+    case Item::Find:
+        return m_controller->searchField() && m_controller->searchField()->isEnabled();
     case Item::DeleteDayContents:
         return m_controller->isDayPageOpened();
     case Item::Export:

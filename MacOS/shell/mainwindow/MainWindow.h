@@ -22,7 +22,7 @@ class SegmentedControl;
 class MainWindow : public appkit::Window, public LoggingAdditions {
     Q_OBJECT
 public:
-    enum class Item { Export, ExportPlainText, ImportMacJournal, Print, Undo, Redo, DeleteDayContents, ShowPreviousDay, ShowToday, ShowNextDay, SelectDate };
+    enum class Item { Export, ExportPlainText, ImportMacJournal, Print, Undo, Redo, Find, DeleteDayContents, ShowPreviousDay, ShowToday, ShowNextDay, SelectDate };
 
     explicit MainWindow(MainWindowController* controller);
     ~MainWindow() override;
@@ -34,6 +34,9 @@ public:
     QAction* action(Item item) const { return m_actions.value(item); }
     // The area below the toolbar, for the controller's split view.
     QWidget* bodyView() const { return m_body; }
+    // The space that pushes the search field to the toolbar's right end; other controls go
+    // before it.
+    QAction* flexibleSpaceItem() const { return m_flexibleSpaceItem; }
 
     void exportPlainText();
     void exportArchive();
@@ -66,6 +69,7 @@ private:
     QToolBar* m_toolbar;
     appkit::SegmentedControl* m_navigationSegmentedControl;
     QWidget* m_body;
+    QAction* m_flexibleSpaceItem = nullptr;
     QList<QMenu*> m_windowMenus;
     QMap<Item, QAction*> m_actions;
 };
