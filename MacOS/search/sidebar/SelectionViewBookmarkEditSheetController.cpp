@@ -1,0 +1,77 @@
+#include "SelectionViewBookmarkEditSheetController.h"
+
+#include "Core/dates/DateAdditions.h"
+#include "Core/logging/LocalizationAdditions.h"
+#include "Core/model/Bookmark.h"
+#include "MacOS/shell/controls/AutoWidthTextField.h"
+#include "MacOS/shell/controls/NotAcceptingEscapeDatePicker.h"
+#include "MacOS/shell/dispose/DisposeCenter.h"
+#include "MacOS/shell/layout/LayoutManager.h"
+#include "MacOS/shell/password/PasswordSheetParts.h"
+
+SelectionViewBookmarkEditSheetController::SelectionViewBookmarkEditSheetController(Bookmark* bookmark, QObject* parent)
+    : SheetViewController(parent)
+    , m_bookmark(bookmark)
+{
+    setNibName(QStringLiteral("SelectionViewBookmarkEditSheetController"));
+    setTitle(LocalizationAdditions::localizedStringForKey(this, QStringLiteral("title")));
+}
+
+SelectionViewBookmarkEditSheetController::~SelectionViewBookmarkEditSheetController() = default;
+
+QWidget* SelectionViewBookmarkEditSheetController::loadView()
+{
+    using namespace PasswordSheetParts;
+    auto text = [this](const char* key) { return LocalizationAdditions::localizedStringForKey(this, QString::fromLatin1(key)); };
+    auto* view = new QWidget;
+    view->setObjectName(nibName());
+    makeRowLabel(view, margin, text("TitleLabel"));
+    m_textField = new QLineEdit(view);
+    m_textField->setObjectName(QStringLiteral("titleTextField"));
+    m_textField->setGeometry(rowFieldFrame(margin));
+    const int dateTop = margin + rowHeight + rowGap;
+    makeRowLabel(view, dateTop, text("DateLabel"));
+    m_datePicker = new NotAcceptingEscapeDatePicker(view);
+    m_datePicker->setObjectName(QStringLiteral("datePicker"));
+    m_datePicker->setGeometry(rowFieldFrame(dateTop));
+    m_datePicker->setCalendarPopup(true);
+    view->resize(sheetWidth, dateTop + rowHeight + margin);
+
+    ButtonBar buttons = makeButtonBar(text("OK"), text("Cancel"), [this] { ok(); }, [this] { cancel(); });
+    m_okButton = buttons.okButton;
+    m_cancelButton = buttons.cancelButton;
+    m_barLayoutManager = std::move(buttons.layoutManager);
+    setBarView(buttons.bar);
+    return view;
+}
+
+void SelectionViewBookmarkEditSheetController::viewDidLoad()
+{
+    if (!m_bookmark)
+        return;
+    if (!m_bookmark->title().isNull())
+        m_textField->setText(m_bookmark->title());
+    m_datePicker->setDate(m_bookmark->date().toUTC().date());
+    m_textField->setFocus();
+}
+
+void SelectionViewBookmarkEditSheetController::ok()
+{
+    if (m_bookmark && m_textField && m_datePicker) {
+        m_bookmark->setTitle(m_textField->text());
+        const QDate date = m_datePicker->date();
+        m_bookmark->setDate(DateAdditions::dateWithYear(date.year(), date.month(), date.day()));
+    }
+    closeSheet();
+}
+
+void SelectionViewBookmarkEditSheetController::cancel()
+{
+    closeSheet();
+}
+
+void SelectionViewBookmarkEditSheetController::dispose()
+{
+    DisposeCenter::sharedCenter().disposeRef(&m_barLayoutManager);
+    SheetViewController::dispose();
+}
