@@ -1,5 +1,6 @@
 #include "ProgramClasses.h"
 
+#include "MacOS/collectors/addressbook/AddressBookHelpers.h"
 #include "MacOS/collectors/capture/ScreenCaptureCollector.h"
 #include "MacOS/collectors/images/PhotoImportHelper.h"
 #include "MacOS/collectors/framework/DaemonDataCollectorManager.h"
@@ -53,6 +54,11 @@ void registerProgramClasses()
     registry.registerClass<ScreenCaptureCollector>();
     registerCalendarWebsitesChatCollectors(registry);
     registerMeasuringCollectorClasses();
+
+    // A new diary's personal searches look for the city and last name of the user's own card.
+    DiaryDatabaseController::setOwnCardLookup([] {
+        return DiaryDatabaseController::OwnCardFacts{AddressBookHelpers::locationFromAddressBook(), AddressBookHelpers::myLastName()};
+    });
 
     // The shell's test-data generator adds its photos as the user's are added.
     DiaryDataGenerator::setPhotoImport([](const QImage& image, PhotoElement* element, const QString& name, foundation::Error* error) {
