@@ -10,9 +10,11 @@
 #include "MacOS/daypage/page/DayViewController.h"
 #include "MacOS/daypage/page/ElementViewClasses.h"
 #include "MacOS/daypage/printing/PrintingController.h"
+#include "MacOS/search/editor/SearchEditViewController.h"
 #include "MacOS/search/engine/SearchEngine.h"
 #include "MacOS/search/navigation/EnterDateSheetController.h"
 #include "MacOS/search/navigation/MainWindowQuickNavigationController.h"
+#include "MacOS/search/page/SearchTemporaryEditViewController.h"
 #include "MacOS/search/page/SearchViewController.h"
 #include "MacOS/search/sidebar/SelectionViewController.h"
 #include "MacOS/shell/agent/DaemonController.h"
@@ -37,6 +39,8 @@ void registerProgramClasses()
     registry.registerClass<DiaryDatabaseController>();
     registry.registerClass<SearchEngine>();
     registry.registerClass<SearchViewController>();
+    registry.registerClass<SearchEditViewController>();
+    registry.registerClass<SearchTemporaryEditViewController>();
     registry.registerClass<SelectionViewController>();
     registry.registerClass<MainWindowQuickNavigationController>();
     registry.registerClass<EnterDateSheetController>();
