@@ -109,7 +109,6 @@ void SearchTemporaryEditViewController::layOutButtons()
     }
     m_saveButton->resize(m_saveButton->sizeHint());
     m_saveButton->move(int(float(previous->x()) + float(previous->width()) + 4 * buttonGap), previous->y());
-    view()->setMinimumWidth(m_saveButton->x() + m_saveButton->width() + buttonGap);
 }
 
 int SearchTemporaryEditViewController::firstWeekdayOfUsersCalendar()
