@@ -228,6 +228,32 @@ private Q_SLOTS:
         QTest::keyClick(diagramPicker, Qt::Key_Escape);
         QCOMPARE(other.keys, (QList<int>{Qt::Key_Escape}));
     }
+
+    // A date typed as it is written lands in its sections, whether or not a full section moved
+    // on by itself before the separator came.
+    void datesAreTypedAsWritten_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("month name, blanks") << QStringLiteral("d MMM yyyy") << QStringLiteral("14 Mar 2015");
+        QTest::newRow("month name, nothing between") << QStringLiteral("d MMM yyyy") << QStringLiteral("14Mar2015");
+        QTest::newRow("numbers, dots") << QStringLiteral("dd.MM.yyyy") << QStringLiteral("14.03.2015");
+        QTest::newRow("numbers, slashes, short day") << QStringLiteral("d/M/yyyy") << QStringLiteral("14/3/2015");
+    }
+    void datesAreTypedAsWritten()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, typed);
+        EnterDateSheetNotAcceptingAscapeDatePicker picker;
+        picker.setDisplayFormat(format);
+        picker.setDate(QDate(2026, 12, 19));
+        picker.show();
+        // As the sheet opens: the day chosen, ready to be typed over.
+        picker.setFocus();
+        picker.setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(&picker, typed);
+        QCOMPARE(picker.date(), QDate(2015, 3, 14));
+    }
 };
 
 LORVENDALE_TEST_MAIN(SelfSizingControlsTest)

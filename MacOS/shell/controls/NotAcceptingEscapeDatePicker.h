@@ -3,7 +3,7 @@
 #include <QDateEdit>
 
 // A date picker that lets Escape through to the sheet around it; every other key changes the
-// date as usual.
+// date as usual, and a date is typed as it is written, separators and all.
 class NotAcceptingEscapeDatePicker : public QDateEdit {
     Q_OBJECT
 public:
@@ -11,6 +11,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool m_movedOnByItself = false;
 };
 
 // The date picker of the new-diagram sheet.
