@@ -1,5 +1,7 @@
 #include "PredicateEditor.h"
 
+#include "DatePicker.h"
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -479,8 +481,7 @@ QWidget* PredicateEditor::makeValueEditor(Node& node, QWidget* parent)
     const PredicateEditorRowTemplate& rowTemplate = m_templates.at(node.templateIndex);
     switch (rowTemplate.valueKind) {
     case PredicateEditorRowTemplate::ValueKind::Date: {
-        auto* date = new QDateEdit(parent);
-        date->setCalendarPopup(true);
+        auto* date = new DatePicker(parent);
         date->setDate(node.value.toDate());
         connect(date, &QDateEdit::dateChanged, this, [this, &node](const QDate& chosen) {
             if (chosen == node.value.toDate())

@@ -13,15 +13,6 @@ namespace {
 
 const QString dateKey = QStringLiteral("Date");
 
-// The locale's short date, with the whole year so that any year can be typed.
-QString pickerFormat()
-{
-    QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    if (!format.contains(QStringLiteral("yyyy")))
-        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-    return format;
-}
-
 } // namespace
 
 EnterDateSheetController::EnterDateSheetController(QObject* parent)
@@ -51,8 +42,6 @@ QWidget* EnterDateSheetController::loadView()
     m_datePicker = new EnterDateSheetNotAcceptingAscapeDatePicker(view);
     m_datePicker->setObjectName(QStringLiteral("datePicker"));
     m_datePicker->setGeometry(rowFieldFrame(margin));
-    m_datePicker->setDisplayFormat(pickerFormat());
-    m_datePicker->setCalendarPopup(true);
 
     ButtonBar buttons = makeButtonBar(text("select"), text("cancel"), [this] { selectDate(); }, [this] { cancel(); });
     m_selectButton = buttons.okButton;

@@ -34,7 +34,6 @@ QWidget* SelectionViewBookmarkEditSheetController::loadView()
     m_datePicker = new NotAcceptingEscapeDatePicker(view);
     m_datePicker->setObjectName(QStringLiteral("datePicker"));
     m_datePicker->setGeometry(rowFieldFrame(dateTop));
-    m_datePicker->setCalendarPopup(true);
     view->resize(sheetWidth, dateTop + rowHeight + margin);
 
     ButtonBar buttons = makeButtonBar(text("OK"), text("Cancel"), [this] { ok(); }, [this] { cancel(); });

@@ -1,19 +1,16 @@
 #pragma once
 
-#include <QDateEdit>
+#include "platform/appkit/DatePicker.h"
 
 // A date picker that lets Escape through to the sheet around it; every other key changes the
-// date as usual, and a date is typed as it is written, separators and all.
-class NotAcceptingEscapeDatePicker : public QDateEdit {
+// date as usual.
+class NotAcceptingEscapeDatePicker : public appkit::DatePicker {
     Q_OBJECT
 public:
     explicit NotAcceptingEscapeDatePicker(QWidget* parent = nullptr);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    bool m_movedOnByItself = false;
 };
 
 // The date picker of the new-diagram sheet.
