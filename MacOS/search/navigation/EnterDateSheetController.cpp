@@ -5,7 +5,6 @@
 #include "Core/logging/LocalizationAdditions.h"
 #include "Core/model/Diary.h"
 #include "MacOS/shell/dispose/DisposeCenter.h"
-#include "MacOS/shell/layout/LayoutManager.h"
 #include "MacOS/shell/password/PasswordSheetParts.h"
 #include "platform/foundation/NotificationCenter.h"
 
@@ -16,7 +15,7 @@ const QString dateKey = QStringLiteral("Date");
 } // namespace
 
 EnterDateSheetController::EnterDateSheetController(QObject* parent)
-    : SheetViewController(parent)
+    : ConfirmingSheetController(parent)
 {
     setNibName(QStringLiteral("EnterDateSheet"));
 }
@@ -42,12 +41,8 @@ QWidget* EnterDateSheetController::loadView()
     m_datePicker = new EnterDateSheetNotAcceptingAscapeDatePicker(view);
     m_datePicker->setObjectName(QStringLiteral("datePicker"));
     m_datePicker->setGeometry(rowFieldFrame(margin));
-
-    ButtonBar buttons = makeButtonBar(text("select"), text("cancel"), [this] { selectDate(); }, [this] { cancel(); });
-    m_selectButton = buttons.okButton;
-    m_cancelButton = buttons.cancelButton;
-    m_layoutManager = std::move(buttons.layoutManager);
-    setBarView(buttons.bar);
+    // The bar keeps the cancel button's right edge at the select button's left edge.
+    ConfirmingSheetController::makeButtonBar(text("select"), text("cancel"));
     return view;
 }
 
@@ -71,27 +66,19 @@ QDateTime EnterDateSheetController::pickedDate() const
     return DateAdditions::dateWithYear(date.year(), date.month(), date.day());
 }
 
-void EnterDateSheetController::selectDate()
+void EnterDateSheetController::apply()
 {
     const QDateTime date = pickedDate();
     if (m_appConfig)
         m_appConfig->setValue(date, lastSelectedDateKey);
     foundation::NotificationCenter::defaultCenter().post(selectDateNotificationName, m_diary, {{dateKey, date}});
-    closeSheet();
-}
-
-void EnterDateSheetController::cancel()
-{
-    closeSheet();
 }
 
 void EnterDateSheetController::dispose()
 {
     if (m_awaked) {
         m_awaked = false;
-        DisposeCenter& center = DisposeCenter::sharedCenter();
-        center.disposeRef(&m_layoutManager);
-        center.disposeRef(&m_appConfig);
+        DisposeCenter::sharedCenter().disposeRef(&m_appConfig);
     }
-    SheetViewController::dispose();
+    ConfirmingSheetController::dispose();
 }

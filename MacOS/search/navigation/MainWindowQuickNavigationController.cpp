@@ -4,8 +4,6 @@
 
 #include "Core/dates/DateAdditions.h"
 #include "Core/logging/LocalizationAdditions.h"
-#include "Core/model/Day.h"
-#include "Core/model/TextElement.h"
 #include "Core/registry/ElementInfo.h"
 #include "MacOS/shell/mainwindow/MainWindow.h"
 #include "MacOS/shell/mainwindow/MainWindowController.h"
@@ -23,7 +21,7 @@ const char* const tagProperty = "quickNavigationTag";
 } // namespace
 
 MainWindowQuickNavigationController::MainWindowQuickNavigationController(QObject* parent)
-    : QObject(parent)
+    : MainWindowDayNavigation(parent)
 {
 }
 
@@ -61,17 +59,12 @@ QMenu* MainWindowQuickNavigationController::menu() const
     return m_switchToCategoryToolbarItem && m_switchToCategoryToolbarItem->view() ? m_switchToCategoryToolbarItem->view()->menu() : nullptr;
 }
 
-DisplayingDayPage* MainWindowQuickNavigationController::currentDayPage() const
-{
-    return dynamic_cast<DisplayingDayPage*>(m_controller.data());
-}
-
 void MainWindowQuickNavigationController::setCurrentController(appkit::ViewController* controller)
 {
     disconnect(m_currentDayObservation);
-    m_controller = controller;
+    MainWindowDayNavigation::setCurrentController(controller);
     if (controller) {
-        if (DisplayingDayPage* page = currentDayPage()) {
+        if (DisplayingDayPage* page = dayPage()) {
             m_currentDayObservation = page->observeCurrentDay(this, [this] { currentDayChanged(); });
             currentDayChanged();
         } else {
@@ -86,27 +79,13 @@ void MainWindowQuickNavigationController::setCurrentController(appkit::ViewContr
 void MainWindowQuickNavigationController::currentDayChanged()
 {
     emptyMenu();
-    DisplayingDayPage* page = currentDayPage();
+    DisplayingDayPage* page = dayPage();
     const bool showsDay = page && page->currentDay();
     if (m_switchToCategoryToolbarItem)
         m_switchToCategoryToolbarItem->setReallyEnabled(showsDay);
     if (showsDay)
         fillMenu();
     updateNavigationButtons();
-}
-
-std::optional<QDateTime> MainWindowQuickNavigationController::currentDate() const
-{
-    DisplayingDayPage* page = currentDayPage();
-    Day* day = page ? page->currentDay() : nullptr;
-    return day ? std::optional<QDateTime>(day->date()) : std::nullopt;
-}
-
-bool MainWindowQuickNavigationController::navigationPossible() const
-{
-    if (!currentDate())
-        return false;
-    return currentDayPage()->enableNavigationButtons().value_or(true);
 }
 
 void MainWindowQuickNavigationController::updateNavigationButtons()
@@ -189,21 +168,15 @@ void MainWindowQuickNavigationController::quickNavigationItemSelected(QAction* i
     if (!m_quickNavigationElements || tag < 0 || tag >= m_quickNavigationElements->size())
         return;
     const ElementInfo* kind = m_quickNavigationElements->at(tag);
-    if (!currentDayPage() && m_mainWindowController && m_mainWindowController->selectionViewController())
+    if (!dayPage() && m_mainWindowController && m_mainWindowController->selectionViewController())
         m_mainWindowController->selectionViewController()->selectDay(DateAdditions::currentDiaryDateWithZeroTime());
-    DisplayingDayPage* page = currentDayPage();
+    DisplayingDayPage* page = dayPage();
     if (!page) {
         error(QStringLiteral("unable to select the day"));
         return;
     }
     if (kind->managedObjectClass())
         page->selectElementOfClass(*kind->managedObjectClass());
-}
-
-void MainWindowQuickNavigationController::selectTextElement()
-{
-    if (DisplayingDayPage* page = currentDayPage())
-        page->selectElementOfClass(TextElement::staticEntityClass());
 }
 
 void MainWindowQuickNavigationController::dispose()
@@ -213,5 +186,5 @@ void MainWindowQuickNavigationController::dispose()
     m_disposed = true;
     emptyMenu();
     disconnect(m_currentDayObservation);
-    m_controller = nullptr;
+    MainWindowDayNavigation::setCurrentController(nullptr);
 }

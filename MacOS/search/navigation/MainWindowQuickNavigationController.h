@@ -3,7 +3,7 @@
 #include "QuickNavigationToolbarItem.h"
 
 #include "Core/logging/LoggingAdditions.h"
-#include "MacOS/shell/neighbours/Neighbours.h"
+#include "MacOS/shell/mainwindow/MainWindowDayNavigation.h"
 #include "platform/foundation/Disposable.h"
 
 #include <QHash>
@@ -25,10 +25,7 @@ class SegmentedControl;
 // pull-down lists the element kinds of the page layout while a page shows a day, and jumps to
 // the chosen kind's box; the previous-day and next-day segments are enabled while the page
 // allows stepping between days. The today segment is never disabled here.
-class MainWindowQuickNavigationController : public QObject,
-                                            public QuickNavigation,
-                                            public foundation::Disposable,
-                                            public LoggingAdditions {
+class MainWindowQuickNavigationController : public MainWindowDayNavigation, public foundation::Disposable, public LoggingAdditions {
     Q_OBJECT
 public:
     enum Segment { PreviousDay = 0, Today = 1, NextDay = 2 };
@@ -40,11 +37,7 @@ public:
     void awakeInMainWindow(MainWindowController* controller, MainWindow* window) override;
     void dispose() override;
 
-    appkit::ViewController* currentController() const { return m_controller; }
     void setCurrentController(appkit::ViewController* controller) override;
-    std::optional<QDateTime> currentDate() const override;
-    bool navigationPossible() const override;
-    void selectTextElement() override;
 
     void updateNavigationButtons();
     void emptyMenu();
@@ -63,13 +56,10 @@ public:
     static int tagOf(const QAction* item);
 
 private:
-    // The current controller when it shows days; none once it has gone.
-    DisplayingDayPage* currentDayPage() const;
     void currentDayChanged();
     void removeKindItems();
     QImage iconFor(const ElementInfo& kind);
 
-    QPointer<appkit::ViewController> m_controller;
     QMetaObject::Connection m_currentDayObservation;
     std::optional<QList<const ElementInfo*>> m_quickNavigationElements;
     bool m_awaked = false;

@@ -5,12 +5,10 @@
 #include "Core/model/Bookmark.h"
 #include "MacOS/shell/controls/AutoWidthTextField.h"
 #include "MacOS/shell/controls/NotAcceptingEscapeDatePicker.h"
-#include "MacOS/shell/dispose/DisposeCenter.h"
-#include "MacOS/shell/layout/LayoutManager.h"
 #include "MacOS/shell/password/PasswordSheetParts.h"
 
 SelectionViewBookmarkEditSheetController::SelectionViewBookmarkEditSheetController(Bookmark* bookmark, QObject* parent)
-    : SheetViewController(parent)
+    : ConfirmingSheetController(parent)
     , m_bookmark(bookmark)
 {
     setNibName(QStringLiteral("SelectionViewBookmarkEditSheetController"));
@@ -35,12 +33,7 @@ QWidget* SelectionViewBookmarkEditSheetController::loadView()
     m_datePicker->setObjectName(QStringLiteral("datePicker"));
     m_datePicker->setGeometry(rowFieldFrame(dateTop));
     view->resize(sheetWidth, dateTop + rowHeight + margin);
-
-    ButtonBar buttons = makeButtonBar(text("OK"), text("Cancel"), [this] { ok(); }, [this] { cancel(); });
-    m_okButton = buttons.okButton;
-    m_cancelButton = buttons.cancelButton;
-    m_barLayoutManager = std::move(buttons.layoutManager);
-    setBarView(buttons.bar);
+    ConfirmingSheetController::makeButtonBar(text("OK"), text("Cancel"));
     return view;
 }
 
@@ -54,23 +47,11 @@ void SelectionViewBookmarkEditSheetController::viewDidLoad()
     m_textField->setFocus();
 }
 
-void SelectionViewBookmarkEditSheetController::ok()
+void SelectionViewBookmarkEditSheetController::apply()
 {
-    if (m_bookmark && m_textField && m_datePicker) {
-        m_bookmark->setTitle(m_textField->text());
-        const QDate date = m_datePicker->date();
-        m_bookmark->setDate(DateAdditions::dateWithYear(date.year(), date.month(), date.day()));
-    }
-    closeSheet();
-}
-
-void SelectionViewBookmarkEditSheetController::cancel()
-{
-    closeSheet();
-}
-
-void SelectionViewBookmarkEditSheetController::dispose()
-{
-    DisposeCenter::sharedCenter().disposeRef(&m_barLayoutManager);
-    SheetViewController::dispose();
+    if (!m_bookmark || !m_textField || !m_datePicker)
+        return;
+    m_bookmark->setTitle(m_textField->text());
+    const QDate date = m_datePicker->date();
+    m_bookmark->setDate(DateAdditions::dateWithYear(date.year(), date.month(), date.day()));
 }

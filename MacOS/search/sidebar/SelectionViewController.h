@@ -182,10 +182,13 @@ private:
     store::ManagedObject* selectedItem(Group group) const;
     // The items the group shows, not counting the one given.
     int shownItemCount(Group group, const store::ManagedObject* excluding = nullptr) const;
-    // Asks with the message before the deletion runs (at once when the warning is off).
-    void confirmDeletion(const QString& messageKey, void (SelectionViewController::*deletion)());
+    // Asks before the group's selected item is deleted (at once when the warning is off);
+    // nothing happens while no item of the group is selected.
+    void confirmDeletion(Group group);
     // Deletes the group's selected item, renumbers the others in their shown order and saves.
     void deleteSelectedItemWithoutWarning(Group group);
+    // Opens the sheet of the group's selected item.
+    void editSelectedItem(Group group);
     void startBottomBarControlling();
     void stopBottomBarControlling();
     void selectedRowChangedForBottomBar();

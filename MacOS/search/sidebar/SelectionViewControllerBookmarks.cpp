@@ -1,7 +1,5 @@
 #include "SelectionViewController.h"
 
-#include "SelectionViewRow.h"
-
 #include "Core/dates/DateAdditions.h"
 #include "Core/model/Bookmark.h"
 #include "Core/model/Diary.h"
@@ -21,8 +19,7 @@ void SelectionViewController::newBookmark()
 
 void SelectionViewController::deleteBookmark()
 {
-    if (selectedBookmarkRow())
-        confirmDeletion(QStringLiteral("confirm_delete_bookmark"), &SelectionViewController::deleteBookmarkWithoutWarning);
+    confirmDeletion(Group::Bookmarks);
 }
 
 void SelectionViewController::deleteBookmarkWithoutWarning()
@@ -32,6 +29,5 @@ void SelectionViewController::deleteBookmarkWithoutWarning()
 
 void SelectionViewController::editBookmark()
 {
-    if (SelectionViewRow* row = selectedBookmarkRow())
-        row->doubleClick();
+    editSelectedItem(Group::Bookmarks);
 }

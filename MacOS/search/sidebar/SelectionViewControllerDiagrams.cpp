@@ -45,8 +45,7 @@ void SelectionViewController::newDiagramSheetDidEnd(SheetViewController* sheet)
 
 void SelectionViewController::deleteDiagram()
 {
-    if (selectedDiagramRow())
-        confirmDeletion(QStringLiteral("confirm_delete_diagram"), &SelectionViewController::deleteDiagramWithoutWarning);
+    confirmDeletion(Group::Diagrams);
 }
 
 void SelectionViewController::deleteDiagramWithoutWarning()
@@ -56,8 +55,7 @@ void SelectionViewController::deleteDiagramWithoutWarning()
 
 void SelectionViewController::editDiagram()
 {
-    if (SelectionViewRow* row = selectedDiagramRow())
-        row->doubleClick();
+    editSelectedItem(Group::Diagrams);
 }
 
 void SelectionViewController::duplicateDiagram()

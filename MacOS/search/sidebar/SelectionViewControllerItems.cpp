@@ -1,6 +1,7 @@
 #include "SelectionViewController.h"
 
 #include "DiagramSheetEditing.h"
+#include "SelectionViewGroupKinds.h"
 #include "SelectionViewItemRows.h"
 #include "SelectionViewTable.h"
 #include "SidebarObjectList.h"
@@ -69,16 +70,27 @@ int SelectionViewController::shownItemCount(Group group, const store::ManagedObj
     return count;
 }
 
-void SelectionViewController::confirmDeletion(const QString& messageKey, void (SelectionViewController::*deletion)())
+void SelectionViewController::confirmDeletion(Group group)
 {
+    if (!selectedItem(group))
+        return;
+    void (SelectionViewController::*deletion)() = group == Group::Diagrams ? &SelectionViewController::deleteDiagramWithoutWarning
+        : group == Group::Searches                                        ? &SelectionViewController::deleteSearchWithoutWarning
+                                                                          : &SelectionViewController::deleteBookmarkWithoutWarning;
     auto* sheet = new DeleteWarningSheet;
-    sheet->setMessageTitle(LocalizationAdditions::localizedStringForKey(this, messageKey));
+    sheet->setMessageTitle(LocalizationAdditions::localizedStringForKey(this, SelectionViewGroupKind::of(group).confirmDeleteKey));
     sheet->setShowCheckbox(false);
     // The sidebar may be gone by the time the user answers.
     sheet->beginSheetModalForWindow(view()->window(), [controller = QPointer<SelectionViewController>(this), deletion](AlertSheet&) {
         if (controller)
             (controller->*deletion)();
     });
+}
+
+void SelectionViewController::editSelectedItem(Group group)
+{
+    if (selectedItem(group))
+        m_selectedRow->doubleClick();
 }
 
 void SelectionViewController::deleteSelectedItemWithoutWarning(Group group)

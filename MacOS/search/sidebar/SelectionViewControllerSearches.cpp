@@ -36,8 +36,7 @@ void SelectionViewController::newSearch()
 
 void SelectionViewController::deleteSearch()
 {
-    if (selectedSearchRow())
-        confirmDeletion(QStringLiteral("confirm_delete_search"), &SelectionViewController::deleteSearchWithoutWarning);
+    confirmDeletion(Group::Searches);
 }
 
 void SelectionViewController::deleteSearchWithoutWarning()
@@ -47,6 +46,5 @@ void SelectionViewController::deleteSearchWithoutWarning()
 
 void SelectionViewController::editSearch()
 {
-    if (SelectionViewRow* row = selectedSearchRow())
-        row->doubleClick();
+    editSelectedItem(Group::Searches);
 }

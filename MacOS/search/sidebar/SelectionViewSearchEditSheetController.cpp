@@ -16,7 +16,7 @@ constexpr int maximumX = 2;
 } // namespace
 
 SelectionViewSearchEditSheetController::SelectionViewSearchEditSheetController(PredicateSearch* search, QObject* parent)
-    : SheetViewController(parent)
+    : ConfirmingSheetController(parent)
     , m_search(search)
     , m_layoutManager(std::make_unique<LayoutManager>())
 {
@@ -38,12 +38,7 @@ QWidget* SelectionViewSearchEditSheetController::loadView()
     m_textField = new QLineEdit(view);
     m_textField->setObjectName(QStringLiteral("nameTextField"));
     m_textField->setGeometry(margin + 70, margin, sheetWidth - 2 * margin - 70, rowHeight);
-
-    ButtonBar buttons = makeButtonBar(text("OK"), text("Cancel"), [this] { ok(); }, [this] { cancel(); });
-    m_okButton = buttons.okButton;
-    m_cancelButton = buttons.cancelButton;
-    m_barLayoutManager = std::move(buttons.layoutManager);
-    setBarView(buttons.bar);
+    ConfirmingSheetController::makeButtonBar(text("OK"), text("Cancel"));
     return view;
 }
 
@@ -57,22 +52,14 @@ void SelectionViewSearchEditSheetController::viewDidLoad()
     m_layoutManager->addConstrain(LayoutConstrain::constrain(m_textField, minimumXKeepingMaximumX, m_labelTextField, maximumX, 10.0f));
 }
 
-void SelectionViewSearchEditSheetController::ok()
+void SelectionViewSearchEditSheetController::apply()
 {
     if (m_search && m_textField)
         m_search->setTitle(m_textField->text());
-    closeSheet();
-}
-
-void SelectionViewSearchEditSheetController::cancel()
-{
-    closeSheet();
 }
 
 void SelectionViewSearchEditSheetController::dispose()
 {
-    DisposeCenter& center = DisposeCenter::sharedCenter();
-    center.disposeRef(&m_layoutManager);
-    center.disposeRef(&m_barLayoutManager);
-    SheetViewController::dispose();
+    DisposeCenter::sharedCenter().disposeRef(&m_layoutManager);
+    ConfirmingSheetController::dispose();
 }

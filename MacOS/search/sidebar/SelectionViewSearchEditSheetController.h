@@ -1,8 +1,7 @@
 #pragma once
 
-#include "MacOS/shell/controls/AutoWidthButton.h"
 #include "MacOS/shell/controls/AutoWidthTextField.h"
-#include "MacOS/shell/sheets/SheetViewController.h"
+#include "MacOS/shell/sheets/ConfirmingSheetController.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -14,7 +13,7 @@ class PredicateSearch;
 
 // Renames a saved search. The new name is an ordinary unsaved change of the diary; an empty
 // name is allowed (the sidebar then shows "no name").
-class SelectionViewSearchEditSheetController : public SheetViewController {
+class SelectionViewSearchEditSheetController : public ConfirmingSheetController {
     Q_OBJECT
 public:
     explicit SelectionViewSearchEditSheetController(PredicateSearch* search, QObject* parent = nullptr);
@@ -23,23 +22,19 @@ public:
     PredicateSearch* search() const { return m_search; }
     QLineEdit* textField() const { return m_textField; }
     AutoWidthTextField* labelTextField() const { return m_labelTextField; }
-    AutoWidthButton* okButton() const { return m_okButton; }
-    AutoWidthButton* cancelButton() const { return m_cancelButton; }
+    AutoWidthButton* okButton() const { return confirmButton(); }
 
-    void ok();
-    void cancel();
     void dispose() override;
 
 protected:
     QWidget* loadView() override;
     void viewDidLoad() override;
+    // OK: the search takes the name.
+    void apply() override;
 
 private:
     PredicateSearch* m_search;
     QPointer<QLineEdit> m_textField;
     QPointer<AutoWidthTextField> m_labelTextField;
-    QPointer<AutoWidthButton> m_okButton;
-    QPointer<AutoWidthButton> m_cancelButton;
     std::unique_ptr<LayoutManager> m_layoutManager;
-    std::unique_ptr<LayoutManager> m_barLayoutManager;
 };
