@@ -18,12 +18,14 @@
 
 // One store directory: opens its store (creating, rolling back a left-over journal and
 // converting older versions first, checking the file's pages), offers the one context on it,
-// and closes it. It tells when the store file turns out damaged or cannot be written.
+// and closes it. It tells when the store file turns out damaged or cannot be written, and when
+// its disk is full and when it has room again.
 class CoreDatabase : public QObject, public LoggingAdditions {
     Q_OBJECT
 public:
-    // What keeps the store file from being saved into.
-    enum class Trouble { None, Damaged, ReadOnly };
+    // What keeps the store file from being saved into, from the passing to the lasting: a full
+    // disk ends once there is room, a file that cannot be written or is damaged does not.
+    enum class Trouble { None, Full, ReadOnly, Damaged };
     Q_ENUM(Trouble)
 
     CoreDatabase(std::shared_ptr<DatabaseModelInfo> modelInfo, const QString& path, QObject* parent = nullptr);
@@ -59,8 +61,11 @@ public:
     static QString storeFileProblem(const QString& storeFile, const foundation::Error& error, const QString& fallback);
 
     // The trouble found so far: a file that cannot be written is found at the opening, damage
-    // at the opening's check (which refuses the store) or at a save that fails for it.
+    // at the opening's check (which refuses the store) or at a save that fails for it, a full
+    // disk at a save that fails for it, until a save succeeds again.
     Trouble trouble() const { return m_trouble; }
+    // What a failed write's error says of the store file.
+    static Trouble troubleOf(const foundation::Error& error);
     QString storeFile() const { return storeURLForDirectoryPath(m_path); }
     static bool removeAllPersistentStoresFromCoordinator(store::Coordinator& coordinator);
 
@@ -69,15 +74,18 @@ public:
     QString description() const override;
 
 Q_SIGNALS:
-    // A save failed because the file is damaged or cannot be written; once per kind of trouble,
-    // on this object's thread.
+    // A save failed because the file is damaged or cannot be written, or its disk is full; once
+    // per kind of trouble and once per full disk, on this object's thread.
     void troubleFound(CoreDatabase::Trouble trouble, const foundation::Error& error);
+    // A save succeeded after the disk was full: what waited is saved.
+    void troubleEnded(CoreDatabase::Trouble trouble);
 
 private:
     bool openStore(foundation::Error* error);
     // The reason, when given, names the file and says what is wrong with it.
     bool fail(const QString& message, const foundation::Error& underlying, foundation::Error* error, const QString& reason = {});
     void noteTrouble(const foundation::Error& error);
+    void noteRecovery();
     bool canWriteStore(const QString& storeFile) const;
     // The system's error `code` (an errno value) about the file at `path`.
     static foundation::Error posixError(int code, const QString& path);

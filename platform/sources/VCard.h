@@ -31,6 +31,10 @@ struct VCard {
 // closed is dropped, so a broken file yields the cards before the break.
 namespace VCardReader {
 
+// A file larger than this is no address book of a person but something else put in its place;
+// it is not read (thousands of cards take a few megabytes).
+inline constexpr qint64 maximumFileSize = 16 * 1024 * 1024;
+
 QList<VCard> read(const QString& text);
 QList<VCard> readFile(const QString& path, QString* errorText = nullptr);
 

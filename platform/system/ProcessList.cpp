@@ -8,12 +8,16 @@
 #include <QFile>
 #include <QProcess>
 
+#include <csignal>
 #include <unistd.h>
 
 namespace sys {
 namespace {
 
 const QString killProgram = QStringLiteral("/bin/kill");
+// How long a program that is still loading may take to get ready for SIGTERM.
+constexpr std::chrono::milliseconds terminationReadyTime{2000};
+constexpr std::chrono::milliseconds terminationReadyCheck{10};
 // What the kernel appends to the executable link once the file was replaced or removed.
 const QString deletedMark = QStringLiteral(" (deleted)");
 
@@ -60,6 +64,15 @@ QHash<QString, QString> environmentOf(qint64 pid)
     return environment;
 }
 
+// Whether a signal mask of /proc/PID/status ("SigBlk:", "SigCgt:": hexadecimal, bit n-1 for
+// signal n) holds the signal.
+bool maskHolds(const QByteArray& mask, int signalNumber)
+{
+    bool ok = false;
+    const quint64 bits = mask.trimmed().toULongLong(&ok, 16);
+    return ok && (bits & (quint64(1) << (signalNumber - 1))) != 0;
+}
+
 // Reads the record from /proc/PID/status; nothing for a process that is gone or finished.
 std::optional<ProcessRecord> readRecord(qint64 pid)
 {
@@ -83,6 +96,8 @@ std::optional<ProcessRecord> readRecord(qint64 pid)
             const qint64 realId = ids.value(0).toLongLong(&ok);
             if (ok)
                 record.userId = realId;
+        } else if (line.startsWith("SigBlk:") || line.startsWith("SigCgt:")) {
+            record.takesTerminationSignal = record.takesTerminationSignal || maskHolds(line.mid(7), SIGTERM);
         }
     }
     if (record.userId < 0)
@@ -269,6 +284,12 @@ bool ProcessList::killProcessWithID(qint64 pid)
         qCWarning(foundation::lcPlatform, "error killing pid '%lld': not a running program of ours", pid);
         return false;
     }
+    const bool ready = PollingWait::pollUntil(int(terminationReadyTime / terminationReadyCheck), [pid] {
+        const std::optional<ProcessRecord> record = process(pid);
+        return !record || record->takesTerminationSignal;
+    }, terminationReadyCheck);
+    if (!ready)
+        qCWarning(foundation::lcPlatform, "the program with pid '%lld' does not take SIGTERM yet", pid);
     QProcess kill;
     kill.setProgram(killProgram);
     kill.setArguments({QString::number(pid)});

@@ -2,6 +2,7 @@
 #include "support/TestEnvironment.h"
 
 #include "Core/configuration/ElementConfigurationNode.h"
+#include "Core/model/ItemTimes.h"
 #include "Core/registry/ElementInfo.h"
 #include "MacOS/agent/StatusItemDelegate.h"
 #include "MacOS/agent/menubar/CameraImageMenuBarViewController.h"
@@ -29,6 +30,7 @@
 #include <QDir>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -150,6 +152,8 @@ private Q_SLOTS:
         m_captureResult.clear();
         m_beeps = 0;
         m_mainProgramRunning = false;
+        // The agent holds the diary unless a test says otherwise.
+        MenuBarEnvironment::current().diaryHeldHere = true;
         m_launchWorks = true;
         clear(QStringLiteral("Feeling"), {QStringLiteral("LastSpecifyDate"), QStringLiteral("LastSpecifyValue")});
         clear(QStringLiteral("Text"), {TextMenuBarViewController::remindKey, TextMenuBarViewController::remindTimeIntervalKey,
@@ -347,7 +351,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("saysBefore");
         QTest::addColumn<QString>("saysAfter");
         const auto remindsAt = [](int hour, int minute) {
-            return QStringLiteral("You will be reminded at %1 to write today's entry.").arg(QLocale().toString(QTime(hour, minute), QLocale::ShortFormat));
+            return QStringLiteral("You will be reminded at %1 to write today's entry.").arg(ItemTimes::shortTime(QTime(hour, minute)));
         };
         const QString notYet = QStringLiteral("You have not written today's entry yet.");
         const QString written = QStringLiteral("Today's entry is written.");
@@ -409,7 +413,7 @@ private Q_SLOTS:
         setNow(at(11, 0, 0, 5));
         reminder->timeDetector()->timer();
         QCOMPARE(reminder->descriptionText(), QStringLiteral("You will be reminded at %1 to write today's entry.")
-                                                   .arg(QLocale().toString(QTime(15, 0), QLocale::ShortFormat)));
+                                                   .arg(ItemTimes::shortTime(QTime(15, 0))));
         QCOMPARE(reminder->openButton()->text(), QStringLiteral("Write Today's Entry…"));
         QCOMPARE(item.highlightedCount(), 0);
         setNow(at(10, 16));
@@ -472,10 +476,13 @@ private Q_SLOTS:
         QCOMPARE(message.value(MenuBarMessage::elementIdKey).toString(), QStringLiteral("ScreenCapture"));
         QCOMPARE(message.value(MenuBarMessage::messageKey).toString(), MenuBarMessage::capturedDataMessage);
         QCOMPARE(message.value(MenuBarMessage::objectKey).toByteArray(), m_captureResult);
-        QCOMPARE(configurationOf(QStringLiteral("ScreenCapture"))->value(ScreenCaptureMenuBarViewController::lastCaptureKey).toDateTime(), m_now);
-        QVERIFY(!controller->highlighted());
         QVERIFY(controller->captureButton()->isEnabled());
         QTRY_COMPARE(closing.size(), 1);
+        // The day waits until the holder's collector has stored the capture and noted it.
+        QVERIFY(!configurationOf(QStringLiteral("ScreenCapture"))->value(ScreenCaptureMenuBarViewController::lastCaptureKey).isValid());
+        QVERIFY(controller->highlighted());
+        configurationOf(QStringLiteral("ScreenCapture"))->setValue(m_now, ScreenCaptureMenuBarViewController::lastCaptureKey);
+        QVERIFY(!controller->highlighted());
         // After midnight the day waits for its capture again.
         setNow(at(11, 0, 0, 5));
         QVERIFY(controller->highlighted());
@@ -498,6 +505,58 @@ private Q_SLOTS:
         // The menu stays open for another try.
         QCoreApplication::processEvents();
         QCOMPARE(closing.size(), 0);
+    }
+
+    // What the menu sends is stored only by a program of this session that holds the diary:
+    // this agent, or the main program. While neither does, nothing is sent and nothing shows
+    // as taken.
+    void whatNobodyStoresIsNotShownAsTaken_data()
+    {
+        QTest::addColumn<bool>("heldHere");
+        QTest::addColumn<bool>("mainProgramRuns");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("the agent holds the diary") << true << false << true;
+        QTest::newRow("the main program runs") << false << true << true;
+        QTest::newRow("nobody holds it") << false << false << false;
+    }
+
+    void whatNobodyStoresIsNotShownAsTaken()
+    {
+        QFETCH(bool, heldHere);
+        QFETCH(bool, mainProgramRuns);
+        QFETCH(bool, sent);
+        MenuBarEnvironment::current().diaryHeldHere = heldHere;
+        m_mainProgramRunning = mainProgramRuns;
+        if (!sent)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no program holds the diary")));
+
+        auto feeling = make<FeelingMenuBarViewController>(QStringLiteral("Feeling"));
+        feeling->view()->resize(feeling->view()->sizeHint());
+        QSignalSpy feelingClosing(feeling.get(), &MenuBarViewController::menuCloseRequested);
+        QTest::mouseClick(feeling->matrix()->cellWithTag(2), Qt::LeftButton);
+        QTRY_COMPARE(m_messages.size() + m_beeps, 1);
+        QCOMPARE(m_messages.size(), sent ? 1 : 0);
+        // The faces show what is recorded, and nothing is yet.
+        QVERIFY(!feeling->matrix()->selectedTag());
+        QVERIFY(feeling->highlighted());
+
+        if (!sent)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no program holds the diary")));
+        auto screen = make<ScreenCaptureMenuBarViewController>(QStringLiteral("ScreenCapture"));
+        screen->view()->adjustSize();
+        QSignalSpy screenClosing(screen.get(), &MenuBarViewController::menuCloseRequested);
+        m_captureResult = pictureData();
+        QTest::mouseClick(screen->captureButton(), Qt::LeftButton);
+        QTRY_VERIFY(screen->captureButton()->isEnabled());
+        QCOMPARE(m_captured.size(), 1);
+        QCOMPARE(m_messages.size(), sent ? 2 : 0);
+        QCOMPARE(m_beeps, sent ? 0 : 2);
+        QVERIFY(screen->highlighted());
+        QVERIFY(!configurationOf(QStringLiteral("ScreenCapture"))->value(ScreenCaptureMenuBarViewController::lastCaptureKey).isValid());
+        // Sent, the menu closes; refused, it stays open for the user to see.
+        QTRY_COMPARE(feelingClosing.size() + screenClosing.size(), sent ? 2 : 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(feelingClosing.size() + screenClosing.size(), sent ? 2 : 0);
     }
 
     void theDisplaysAreChosenBySide_data()
