@@ -1,7 +1,9 @@
 #include "DatePicker.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 
 #include <utility>
 
@@ -12,6 +14,8 @@ DatePicker::DatePicker(QWidget* parent)
 {
     setDisplayFormat(shortFormatWithFullYear());
     setCalendarPopup(true);
+    // The field's own editor gets the clicks.
+    lineEdit()->installEventFilter(this);
 }
 
 QString DatePicker::shortFormatWithFullYear()
@@ -33,6 +37,20 @@ void DatePicker::keyPressEvent(QKeyEvent* event)
     const Section before = currentSection();
     QDateEdit::keyPressEvent(event);
     m_movedOnByItself = typed.size() == 1 && typed.at(0).isLetterOrNumber() && currentSection() != before;
+}
+
+bool DatePicker::eventFilter(QObject* watched, QEvent* event)
+{
+    // A click leaves a bare cursor in a section, where a typed digit would be refused as too many
+    // for it; a dragged selection stays as it is.
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
+        && !lineEdit()->hasSelectedText()) {
+        const bool handled = QDateEdit::eventFilter(watched, event);
+        setSelectedSection(currentSection());
+        m_movedOnByItself = false;
+        return handled;
+    }
+    return QDateEdit::eventFilter(watched, event);
 }
 
 } // namespace appkit
