@@ -2,6 +2,7 @@
 
 #include "DatePicker.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -371,8 +372,62 @@ void PredicateEditor::userChangedValue()
     Q_EMIT objectValueChanged();
 }
 
+namespace {
+
+// A row's controls that take the focus, in their order in the row.
+QList<QWidget*> focusableControls(const QWidget* row)
+{
+    QList<QWidget*> controls = row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    controls.removeIf([](const QWidget* control) { return control->focusPolicy() == Qt::NoFocus; });
+    return controls;
+}
+
+} // namespace
+
+std::optional<PredicateEditor::FocusPlace> PredicateEditor::focusPlace() const
+{
+    const QWidget* focused = QApplication::focusWidget();
+    if (!focused || !isAncestorOf(focused))
+        return std::nullopt;
+    for (std::size_t row = 0; row < m_views.size(); ++row) {
+        if (!m_views.at(row)->widget)
+            continue;
+        const QList<QWidget*> controls = focusableControls(m_views.at(row)->widget);
+        for (qsizetype control = 0; control < controls.size(); ++control) {
+            if (controls.at(control) == focused || controls.at(control)->isAncestorOf(focused))
+                return FocusPlace{row, control};
+        }
+    }
+    return std::nullopt;
+}
+
+void PredicateEditor::restoreFocus(const FocusPlace& place)
+{
+    if (m_views.empty() || !m_views.back()->widget)
+        return;
+    const QWidget* row = m_views.at(std::min(place.row, m_views.size() - 1))->widget;
+    const QList<QWidget*> controls = focusableControls(row);
+    if (controls.isEmpty())
+        return;
+    const qsizetype start = std::min(place.control, controls.size() - 1);
+    // A disabled remove button hands the focus to the control before it, else after it.
+    for (qsizetype distance = 0; distance < controls.size(); ++distance) {
+        for (const qsizetype candidate : {start - distance, start + distance}) {
+            if (candidate >= 0 && candidate < controls.size() && controls.at(candidate)->isEnabled()) {
+                controls.at(candidate)->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+    }
+}
+
 void PredicateEditor::rebuildRows()
 {
+    // A focused control that goes would hand the focus to whatever comes next in the window,
+    // such as the toolbar's search field; the editor holds it until the new rows stand.
+    const std::optional<FocusPlace> focused = focusPlace();
+    if (focused)
+        setFocus(Qt::OtherFocusReason);
     // The old controls may be the sender of the change that got us here, and their rows may
     // be gone: they tell nothing more as they go.
     for (const std::unique_ptr<RowView>& view : m_views) {
@@ -403,6 +458,8 @@ void PredicateEditor::rebuildRows()
         m_views.push_back(std::move(view));
     }
     updateGeometry();
+    if (focused)
+        restoreFocus(*focused);
 }
 
 void PredicateEditor::buildCompoundRow(RowView& view, Node& node)

@@ -105,6 +105,15 @@ private:
     store::Predicate predicateOf(const Node& node) const;
     void flatten();
     void rebuildRows();
+    // Where the focus is among the rows: its row and its place among that row's controls.
+    struct FocusPlace {
+        std::size_t row = 0;
+        qsizetype control = 0;
+    };
+    std::optional<FocusPlace> focusPlace() const;
+    // Gives the focus to the control at the same place of the rebuilt rows, or to its nearest
+    // neighbour that can take it.
+    void restoreFocus(const FocusPlace& place);
     void buildSimpleRow(RowView& view, Node& node);
     void buildCompoundRow(RowView& view, Node& node);
     QWidget* makeValueEditor(Node& node, QWidget* parent);

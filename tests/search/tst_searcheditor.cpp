@@ -299,6 +299,48 @@ private Q_SLOTS:
         QCOMPARE(m_fixture->daysFound(search->predicate()), (QList<int>{3, 5}));
     }
 
+    // Rows rebuilt under a focused control give the focus to the same place of the new rows, not
+    // to whatever follows in the window (the toolbar's search field would start a search).
+    void theFocusStaysInTheRows_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("focusedRow");
+        QTest::addColumn<QString>("focusedControl");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("another criterion") << QStringLiteral("add") << 1 << QStringLiteral("add") << 4;
+        // The one criterion left cannot go: the focus goes to the value before its button.
+        QTest::newRow("a criterion removed") << QStringLiteral("remove") << 1 << QStringLiteral("value") << 2;
+        QTest::newRow("another key") << QStringLiteral("key") << 2 << QStringLiteral("key") << 3;
+    }
+    void theFocusStaysInTheRows()
+    {
+        QFETCH(QString, action);
+        PredicateSearch* search = m_fixture->addSearch(QStringLiteral("Text CONTAINS 'rain' AND Feeling > 1"));
+        QVERIFY(open(search));
+        QWidget* window = m_editor->view();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        if (action == QLatin1String("add")) {
+            editor().addButtonForRow(1)->setFocus();
+            add(1);
+        } else if (action == QLatin1String("remove")) {
+            editor().removeButtonForRow(1)->setFocus();
+            static_cast<QToolButton*>(editor().removeButtonForRow(1))->click();
+        } else {
+            control<QComboBox>(2, 0)->setFocus();
+            choose(2, 0, QStringLiteral("Date"));
+        }
+        QTEST(editor().numberOfRows(), "rows");
+        QFETCH(int, focusedRow);
+        QFETCH(QString, focusedControl);
+        QWidget* expected = focusedControl == QLatin1String("add")     ? editor().addButtonForRow(focusedRow)
+                            : focusedControl == QLatin1String("value") ? editor().displayValuesForRow(focusedRow).value(2)
+                                                                       : editor().displayValuesForRow(focusedRow).value(0);
+        QVERIFY(expected);
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY2(focused == expected || expected->isAncestorOf(focused), focused ? focused->metaObject()->className() : "nothing");
+    }
+
     void theTransformer_data()
     {
         QTest::addColumn<QVariant>("value");
