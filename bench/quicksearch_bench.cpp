@@ -1,10 +1,12 @@
 // The toolbar's search on the ten-year diary, in the program's own main window, each figure
 // beside its floor in the same run: from the search field's action to the days found listed on
 // the search page (a common and a rare word), beside the search engine evaluating the same
-// predicate alone and the raw FTS5 queries of the word on the six index files; and the longest
-// turn of the main thread while the user types a word into the field until its days are listed.
+// predicate alone, the same days found in plain SQL and the raw FTS5 queries of the word on the
+// six index files; and the longest turn of the main thread while the user types a word into the
+// field until its days are listed.
 #include "BenchEnvironment.h"
 #include "MainThreadTurns.h"
+#include "SearchFloor.h"
 #include "SharedBenchDiary.h"
 
 #include "Core/model/Day.h"
@@ -168,6 +170,22 @@ void BM_QuickSearchResultsShown_Floor(benchmark::State& state)
     }
 }
 
+// The floor the search engine is held to: plain SQL over the store with the index files
+// attached, the word's documents joined to their elements and days, answering the distinct days
+// of the whole page.
+void BM_QuickSearchResultsShown_SqlFloor(benchmark::State& state)
+{
+    labelWord(state);
+    static benchdiary::SearchFloor floor(shared().storeDirectory);
+    const QString& word = wordFor(state);
+    const QString sql = benchdiary::SearchFloor::daysOf(QStringLiteral("Page"), sources::SearchIndexFile::matchExpression(word),
+                                                        QLatin1Char('%') + word + QLatin1Char('%'));
+    qsizetype days = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(days = floor.days(sql).size());
+    state.counters["days"] = double(days);
+}
+
 // A word typed key by key, at a quick typist's pace, into the field of the open search page:
 // the longest turn of the main thread from the first key until the word's days are listed, and
 // the time from the last key until then (the field waits for a pause in the typing first).
@@ -229,6 +247,7 @@ QString rareTextWord(sqlite3* textIndex)
 BENCHMARK(BM_QuickSearchResultsShown)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 BENCHMARK(BM_QuickSearchResultsShown_Engine)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuickSearchResultsShown_Floor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuickSearchResultsShown_SqlFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypingIntoTheSearchField)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 
 int main(int argc, char** argv)
