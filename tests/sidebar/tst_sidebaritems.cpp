@@ -358,24 +358,39 @@ private Q_SLOTS:
         QVERIFY(sidebar().addButtonBarItem()->enabled());
     }
 
-    // Duplicating B of A, B and C puts the copy right after B, shown and not yet saved.
+    // Duplicating B of A, B and C puts the copy right after B, shown and not yet saved; the
+    // diagrams then run 0, 1, 2, 3, also when they had no index yet, as in a new diary.
+    void aDuplicateComesRightAfterItsOriginal_data()
+    {
+        QTest::addColumn<bool>("indexed");
+        QTest::newRow("indexed") << true;
+        QTest::newRow("without indexes") << false;
+    }
     void aDuplicateComesRightAfterItsOriginal()
     {
-        m_fixture->addDiagram(QStringLiteral("A"), 0);
-        Diagram* original = m_fixture->addDiagram(QStringLiteral("B"), 1);
+        QFETCH(bool, indexed);
+        const QStringList titles{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+        Diagram* original = nullptr;
+        for (qint64 index = 0; index < titles.size(); ++index) {
+            Diagram* diagram = m_fixture->addDiagram(titles.at(index), index);
+            if (!indexed)
+                diagram->setIndex(std::nullopt);
+            if (diagram->title() == QStringLiteral("B"))
+                original = diagram;
+        }
         original->setSplitUnit(2);
         original->setPeriodPastUnitCount(3);
-        m_fixture->addDiagram(QStringLiteral("C"), 2);
         m_fixture->save();
         makeSidebar();
+        QStringList expected = titlesOf(SelectionViewController::Group::Diagrams);
+        expected.insert(expected.indexOf(QStringLiteral("B")) + 1, QStringLiteral("B"));
         sidebar().tableView()->selectRow(rowOf(QStringLiteral("B")));
         sidebar().duplicateDiagram();
-        QCOMPARE(titlesOf(SelectionViewController::Group::Diagrams),
-                 (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("B"), QStringLiteral("C")}));
+        QCOMPARE(titlesOf(SelectionViewController::Group::Diagrams), expected);
         QCOMPARE(indexesOf(SelectionViewController::Group::Diagrams), (QList<qint64>{0, 1, 2, 3}));
         auto* copy = static_cast<Diagram*>(sidebar().selectedDiagramRow()->modelObject());
         QVERIFY(copy != original);
-        QCOMPARE(copy->index(), std::optional<qint64>(2));
+        QCOMPARE(copy->index(), std::optional<qint64>(expected.indexOf(QStringLiteral("B")) + 1));
         QCOMPARE(copy->type(), original->type());
         QCOMPARE(copy->data(), original->data());
         QCOMPARE(copy->splitUnit(), std::optional<qint64>(2));

@@ -63,16 +63,15 @@ void SelectionViewController::duplicateDiagram()
     auto* original = static_cast<Diagram*>(selectedItem(Group::Diagrams));
     if (!original)
         return;
-    const qint64 place = original->index().value_or(0);
+    // Every shown diagram takes its place anew, so that diagrams without an index yet (those a
+    // new diary starts with) keep their order and the copy stands right after its original.
     const SelectionViewRowRange& range = rowRange(Group::Diagrams);
-    QList<Diagram*> later;
-    for (int row = *range.first; row <= *range.last; ++row) {
-        auto* diagram = static_cast<Diagram*>(rowAtIndex(row)->modelObject());
-        if (diagram->index().value_or(0) >= place + 1)
-            later.append(diagram);
-    }
-    for (Diagram* diagram : later)
-        diagram->setIndex(diagram->index().value_or(0) + 1);
+    QList<Diagram*> shown;
+    for (int row = *range.first; row <= *range.last; ++row)
+        shown.append(static_cast<Diagram*>(rowAtIndex(row)->modelObject()));
+    const qint64 place = shown.indexOf(original);
+    for (qint64 position = 0; position < shown.size(); ++position)
+        shown.at(position)->setIndex(position <= place ? position : position + 1);
 
     store::Context* context = original->managedObjectContext();
     Diagram* copy = Diagram::insert(context);
