@@ -63,6 +63,9 @@ public:
     // The title, else the names of the data kind and the type, else "???".
     QString displayTitle() const;
 
+    // Whether the diagram, as it stands, may be saved as a new one.
+    using DiaryObject::validateForInsert;
+
     static QString stringForType(qint64 type);
     static QString stringForData(qint64 data);
     // The data kind's picture, cached once loaded; null for an unknown kind.

@@ -1,5 +1,6 @@
 #include "ProgramClasses.h"
 
+#include "MacOS/collectors/addressbook/AddressBookHelpers.h"
 #include "MacOS/collectors/capture/ScreenCaptureCollector.h"
 #include "MacOS/collectors/images/PhotoImportHelper.h"
 #include "MacOS/collectors/framework/DaemonDataCollectorManager.h"
@@ -11,7 +12,11 @@
 #include "MacOS/daypage/printing/DiagramPrintView.h"
 #include "MacOS/diagrams/DiagramClasses.h"
 #include "MacOS/daypage/printing/PrintingController.h"
+#include "MacOS/search/editor/SearchEditViewController.h"
 #include "MacOS/search/engine/SearchEngine.h"
+#include "MacOS/search/navigation/EnterDateSheetController.h"
+#include "MacOS/search/navigation/MainWindowQuickNavigationController.h"
+#include "MacOS/search/page/SearchTemporaryEditViewController.h"
 #include "MacOS/search/page/SearchViewController.h"
 #include "MacOS/search/sidebar/SelectionViewController.h"
 #include "MacOS/shell/agent/DaemonController.h"
@@ -36,7 +41,11 @@ void registerProgramClasses()
     registry.registerClass<DiaryDatabaseController>();
     registry.registerClass<SearchEngine>();
     registry.registerClass<SearchViewController>();
+    registry.registerClass<SearchEditViewController>();
+    registry.registerClass<SearchTemporaryEditViewController>();
     registry.registerClass<SelectionViewController>();
+    registry.registerClass<MainWindowQuickNavigationController>();
+    registry.registerClass<EnterDateSheetController>();
     registry.registerClass<MainWindowController>();
     registry.registerClass<MainWindow>();
     registry.registerClass<DayViewController>();
@@ -53,6 +62,11 @@ void registerProgramClasses()
     registry.registerClass<ScreenCaptureCollector>();
     registerCalendarWebsitesChatCollectors(registry);
     registerMeasuringCollectorClasses();
+
+    // A new diary's personal searches look for the city and last name of the user's own card.
+    DiaryDatabaseController::setOwnCardLookup([] {
+        return DiaryDatabaseController::OwnCardFacts{AddressBookHelpers::locationFromAddressBook(), AddressBookHelpers::myLastName()};
+    });
 
     // The shell's test-data generator adds its photos as the user's are added.
     DiaryDataGenerator::setPhotoImport([](const QImage& image, PhotoElement* element, const QString& name, foundation::Error* error) {

@@ -59,6 +59,17 @@ void SegmentedControl::setWidthForSegment(float width, int segment)
     placeSegments();
 }
 
+bool SegmentedControl::isEnabledForSegment(int segment) const
+{
+    return segment >= 0 && segment < m_segments.size() && m_segments.at(segment).button->isEnabled();
+}
+
+void SegmentedControl::setEnabled(bool enabled, int segment)
+{
+    if (segment >= 0 && segment < m_segments.size())
+        m_segments[segment].button->setEnabled(enabled);
+}
+
 int SegmentedControl::selectedSegment() const
 {
     return m_group->checkedId();

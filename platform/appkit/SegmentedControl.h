@@ -29,6 +29,10 @@ public:
     float widthForSegment(int segment) const;
     void setWidthForSegment(float width, int segment);
 
+    // A disabled segment takes no clicks; segments are enabled when made.
+    bool isEnabledForSegment(int segment) const;
+    void setEnabled(bool enabled, int segment);
+
     // -1 when none is selected.
     int selectedSegment() const;
     void setSelectedSegment(int segment);

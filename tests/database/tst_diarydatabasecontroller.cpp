@@ -25,6 +25,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <algorithm>
+
 // A search engine as the search part of the program will offer it.
 class SearchEngine : public QObject, public StoreSearchEngine {
     Q_OBJECT
@@ -343,6 +345,57 @@ private Q_SLOTS:
         QCOMPARE(bookmarks.first()->value(QStringLiteral("title")).toString(), QStringLiteral("The first day of my diary"));
         QCOMPARE(bookmarks.first()->value(QStringLiteral("date")).toDateTime(), DateAdditions::currentDiaryDateWithZeroTime());
         QCOMPARE(bookmarks.first()->value(QStringLiteral("index")).toLongLong(), 0);
+    }
+
+    // The own card's city and last name each give a search for that word, titled with it; what
+    // the card does not tell gives none. Each word reads back from the stored text unchanged.
+    void personalSearchesFromTheOwnCard_data()
+    {
+        QTest::addColumn<std::optional<QString>>("city");
+        QTest::addColumn<std::optional<QString>>("lastName");
+        QTest::addColumn<QStringList>("titles");
+        const std::optional<QString> none;
+        QTest::newRow("no card") << none << none << QStringList{QStringLiteral("Apple")};
+        QTest::newRow("city and name") << std::optional<QString>(QStringLiteral("Köln")) << std::optional<QString>(QStringLiteral("Brandt"))
+                                       << QStringList{QStringLiteral("Apple"), QStringLiteral("Köln"), QStringLiteral("Brandt")};
+        QTest::newRow("empty city") << std::optional<QString>(QStringLiteral("")) << std::optional<QString>(QStringLiteral("Brandt"))
+                                    << QStringList{QStringLiteral("Apple"), QStringLiteral("Brandt")};
+        QTest::newRow("quotes and backslashes") << std::optional<QString>(QStringLiteral("Say \"Hi\" \\ Town")) << none
+                                                << QStringList{QStringLiteral("Apple"), QStringLiteral("Say \"Hi\" \\ Town")};
+    }
+    void personalSearchesFromTheOwnCard()
+    {
+        QFETCH(std::optional<QString>, city);
+        QFETCH(std::optional<QString>, lastName);
+        QFETCH(QStringList, titles);
+        DiaryDatabaseController::setOwnCardLookup([&] { return DiaryDatabaseController::OwnCardFacts{city, lastName}; });
+        DiaryDatabaseController controller;
+        QVERIFY(controller.loadDatabase());
+        for (store::ManagedObject* search : all(controller.context(), QStringLiteral("PredicateSearch")))
+            controller.context()->deleteObject(search);
+        controller.context()->processPendingChanges();
+        controller.createDefaultSearches();
+        DiaryDatabaseController::setOwnCardLookup({});
+
+        QStringList made;
+        for (store::ManagedObject* search : all(controller.context(), QStringLiteral("PredicateSearch"))) {
+            const QString title = search->value(QStringLiteral("title")).toString();
+            made.append(title);
+            // No index and no temporary flag of their own: the sidebar lists them as they come.
+            QVERIFY(!search->value(QStringLiteral("index")).isValid());
+            QCOMPARE(search->value(QStringLiteral("temporary")).toBool(), false);
+            if (title == QStringLiteral("Apple"))
+                continue;
+            const store::Predicate predicate = store::Predicate::parse(search->value(QStringLiteral("predicate")).toString());
+            QCOMPARE(predicate.kind(), store::Predicate::Kind::Comparison);
+            QCOMPARE(predicate.leftExpression(), store::Expression::keyPath(QStringLiteral("Page")));
+            QCOMPARE(predicate.operatorType(), store::ComparisonOperator::Contains);
+            QCOMPARE(predicate.rightExpression().constantValue().toString(), title);
+        }
+        std::sort(made.begin(), made.end());
+        std::sort(titles.begin(), titles.end());
+        QCOMPARE(made, titles);
+        controller.context()->rollback();
     }
 };
 

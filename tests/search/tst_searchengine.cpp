@@ -278,6 +278,20 @@ private Q_SLOTS:
         fixture().engine().endSearch(search);
     }
 
+    // A search changed since the last save is registered with what it asks for now.
+    void aRegisteredSearchIsEvaluatedAsItStandsNotAsLastSaved()
+    {
+        fixture().addText(3, QStringLiteral("apples"));
+        fixture().addText(4, QStringLiteral("pears"));
+        PredicateSearch* search = fixture().addSearch(QStringLiteral("Text CONTAINS \"apple\""));
+        QVERIFY(fixture().save());
+        search->setPredicate(QStringLiteral("Text CONTAINS \"pear\""));
+        fixture().engine().beginSearch(search);
+        QTRY_VERIFY(!search->isDirty());
+        QCOMPARE(searchDays(search), QList<int>({4}));
+        fixture().engine().endSearch(search);
+    }
+
     void endSearchCancelsARegistrationThatWaitsForItsSave()
     {
         PredicateSearch* search = fixture().addSearch(QStringLiteral("Page CONTAINS \"x\""));

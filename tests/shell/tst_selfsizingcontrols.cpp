@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -227,6 +228,49 @@ private Q_SLOTS:
         auto* diagramPicker = new NewDiagramWindowNotAcceptingEscapeDatePicker(&other);
         QTest::keyClick(diagramPicker, Qt::Key_Escape);
         QCOMPARE(other.keys, (QList<int>{Qt::Key_Escape}));
+    }
+
+    // A date typed as it is written lands in its sections, whether or not a full section moved
+    // on by itself before the separator came.
+    void datesAreTypedAsWritten_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("typed");
+        // Clicked into the day instead of finding it chosen as the sheet opens.
+        QTest::addColumn<bool>("clicked");
+        QTest::addColumn<QDate>("expected");
+        QTest::newRow("month name, blanks") << QStringLiteral("d MMM yyyy") << QStringLiteral("14 Mar 2015") << false << QDate(2015, 3, 14);
+        QTest::newRow("month name, nothing between") << QStringLiteral("d MMM yyyy") << QStringLiteral("14Mar2015") << false << QDate(2015, 3, 14);
+        QTest::newRow("numbers, dots") << QStringLiteral("dd.MM.yyyy") << QStringLiteral("14.03.2015") << false << QDate(2015, 3, 14);
+        QTest::newRow("numbers, slashes, short day") << QStringLiteral("d/M/yyyy") << QStringLiteral("14/3/2015") << false << QDate(2015, 3, 14);
+        QTest::newRow("clicked, month name") << QStringLiteral("d MMM yyyy") << QStringLiteral("14 Mar 2015") << true << QDate(2015, 3, 14);
+        QTest::newRow("clicked, one digit day") << QStringLiteral("d MMM yyyy") << QStringLiteral("1 Mar 2015") << true << QDate(2015, 3, 1);
+        QTest::newRow("clicked, numbers, dots") << QStringLiteral("dd.MM.yyyy") << QStringLiteral("14.03.2015") << true << QDate(2015, 3, 14);
+    }
+    void datesAreTypedAsWritten()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, typed);
+        QFETCH(bool, clicked);
+        EnterDateSheetNotAcceptingAscapeDatePicker picker;
+        picker.setDisplayFormat(format);
+        picker.setDate(QDate(2026, 12, 19));
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        picker.setFocus();
+        if (clicked) {
+            // Between the two digits of the day, where a bare cursor would refuse a third one.
+            auto* editor = picker.findChild<QLineEdit*>();
+            QVERIFY(editor);
+            const QPoint between(2 + editor->fontMetrics().horizontalAdvance(editor->text().left(1)), editor->height() / 2);
+            QTest::mouseClick(editor, Qt::LeftButton, {}, between);
+            QCOMPARE(picker.currentSection(), QDateTimeEdit::DaySection);
+        } else {
+            // As the sheet opens: the day chosen, ready to be typed over.
+            picker.setSelectedSection(QDateTimeEdit::DaySection);
+        }
+        QTest::keyClicks(&picker, typed);
+        QTEST(picker.date(), "expected");
     }
 };
 

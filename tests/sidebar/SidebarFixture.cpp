@@ -5,9 +5,13 @@
 #include "Core/model/Diary.h"
 #include "Core/model/PredicateSearch.h"
 #include "Core/store/ContextAdditions.h"
+#include "MacOS/search/sidebar/SelectionViewController.h"
+#include "MacOS/search/sidebar/SelectionViewItemRows.h"
+#include "MacOS/search/sidebar/SelectionViewTable.h"
 #include "platform/objectstore/Context.h"
 
 #include <QCoreApplication>
+#include <QMimeData>
 
 namespace sidebartest {
 
@@ -86,6 +90,28 @@ Diagram* SidebarFixture::addDiagram(const QString& title, qint64 index)
 QDateTime day(int year, int month, int dayOfMonth)
 {
     return QDateTime(QDate(year, month, dayOfMonth), QTime(0, 0), Qt::UTC);
+}
+
+QStringList rowTitles(const SelectionViewController& controller)
+{
+    QStringList titles;
+    for (int index = 0; index < controller.numberOfRows(); ++index) {
+        SelectionViewRow* row = controller.rowAtIndex(index);
+        if (auto* group = qobject_cast<SelectionViewGroupRow*>(row))
+            titles.append(group->title());
+        else if (auto* item = qobject_cast<SelectionViewItemRow*>(row))
+            titles.append(item->title().text);
+    }
+    return titles;
+}
+
+bool dragRow(SelectionViewController& controller, int row, int target)
+{
+    SelectionViewTableModel* model = controller.tableView()->tableModel();
+    std::unique_ptr<QMimeData> data(model->mimeData({model->index(row, 0)}));
+    if (!data || !model->canDropMimeData(data.get(), Qt::MoveAction, target, 0, {}))
+        return false;
+    return model->dropMimeData(data.get(), Qt::MoveAction, target, 0, {});
 }
 
 } // namespace sidebartest

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@ class Bookmark;
 class Diagram;
 class Diary;
 class PredicateSearch;
+class SelectionViewController;
 
 namespace store {
 class Context;
@@ -44,5 +46,10 @@ private:
 };
 
 QDateTime day(int year, int month, int dayOfMonth);
+
+// The rows as the table shows them: titles of the groups in capitals, items by their title.
+QStringList rowTitles(const SelectionViewController& controller);
+// Drags the row to just above the target row through the table's own data, as a drop does.
+bool dragRow(SelectionViewController& controller, int row, int target);
 
 } // namespace sidebartest

@@ -53,20 +53,6 @@ QString dayPage(const QDateTime& date)
     return QStringLiteral("DayViewController ") + date.toString(Qt::ISODate);
 }
 
-// The rows as the table shows them: titles of the groups in capitals, items by their title.
-QStringList rowTitles(const SelectionViewController& controller)
-{
-    QStringList titles;
-    for (int index = 0; index < controller.numberOfRows(); ++index) {
-        SelectionViewRow* row = controller.rowAtIndex(index);
-        if (auto* group = qobject_cast<SelectionViewGroupRow*>(row))
-            titles.append(group->title());
-        else if (auto* item = qobject_cast<SelectionViewItemRow*>(row))
-            titles.append(item->title().text);
-    }
-    return titles;
-}
-
 // The indexes of the diary's searches, in the order of their titles.
 QMap<QString, qint64> searchIndexes(Diary* diary)
 {
@@ -116,16 +102,6 @@ private:
     int rowOf(const SelectionViewController& controller, const QString& title)
     {
         return int(rowTitles(controller).indexOf(title));
-    }
-
-    // Drags the row to just above the target row through the table's own data, as a drop does.
-    bool drag(SelectionViewController& controller, int row, int target)
-    {
-        SelectionViewTableModel* model = controller.tableView()->tableModel();
-        std::unique_ptr<QMimeData> data(model->mimeData({model->index(row, 0)}));
-        if (!data || !model->canDropMimeData(data.get(), Qt::MoveAction, target, 0, {}))
-            return false;
-        return model->dropMimeData(data.get(), Qt::MoveAction, target, 0, {});
     }
 
 private Q_SLOTS:
@@ -439,7 +415,7 @@ private Q_SLOTS:
         click(*sidebar, rowOf(*sidebar, QStringLiteral("2")));
         QSignalSpy changes(sidebar.get(), &SelectionViewController::selectedViewDescriptorChanged);
 
-        QVERIFY(drag(*sidebar, rowOf(*sidebar, QStringLiteral("2")), rowOf(*sidebar, QStringLiteral("4")) + 1));
+        QVERIFY(dragRow(*sidebar, rowOf(*sidebar, QStringLiteral("2")), rowOf(*sidebar, QStringLiteral("4")) + 1));
         QCOMPARE(rowTitles(*sidebar).mid(2, 4), (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("2")}));
         QVERIFY(!m_fixture->context().hasChanges());
         const QMap<QString, qint64> expected{{QStringLiteral("1"), 0}, {QStringLiteral("3"), 1}, {QStringLiteral("4"), 2}, {QStringLiteral("2"), 3}};
@@ -448,14 +424,14 @@ private Q_SLOTS:
         QCOMPARE(changes.count(), 0);
 
         // Onto its own place: nothing moves, the numbers stay 0 to 3.
-        QVERIFY(drag(*sidebar, rowOf(*sidebar, QStringLiteral("3")), rowOf(*sidebar, QStringLiteral("3"))));
+        QVERIFY(dragRow(*sidebar, rowOf(*sidebar, QStringLiteral("3")), rowOf(*sidebar, QStringLiteral("3"))));
         QCOMPARE(searchIndexes(m_fixture->diary()), expected);
 
         // Among the bookmarks, onto the searches' title row or above it, a search is refused.
         const QStringList refusedTargets = {QStringLiteral("Mark"), QStringLiteral("SEARCHES"), QStringLiteral("DIAGRAMS")};
         for (const QString& target : refusedTargets)
-            QVERIFY2(!drag(*sidebar, rowOf(*sidebar, QStringLiteral("1")), rowOf(*sidebar, target)), qPrintable(target));
-        QVERIFY(!drag(*sidebar, rowOf(*sidebar, QStringLiteral("1")), sidebar->numberOfRows()));
+            QVERIFY2(!dragRow(*sidebar, rowOf(*sidebar, QStringLiteral("1")), rowOf(*sidebar, target)), qPrintable(target));
+        QVERIFY(!dragRow(*sidebar, rowOf(*sidebar, QStringLiteral("1")), sidebar->numberOfRows()));
         // Title rows are not dragged, and neither are two rows at once.
         SelectionViewTableModel* model = sidebar->tableView()->tableModel();
         QVERIFY(!model->mimeData({model->index(rowOf(*sidebar, QStringLiteral("SEARCHES")), 0)}));

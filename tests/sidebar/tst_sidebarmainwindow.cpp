@@ -193,6 +193,37 @@ private Q_SLOTS:
         window.dispose();
     }
 
+    // Clicked quickly, every second click on a month arrow arrives as a double click in the
+    // title area, on the calendars the first click put there: each click still steps a month
+    // and none asks for a date.
+    void quickClicksOnAMonthArrowEachStepAMonth()
+    {
+        ConfigurationNode(SelectionViewController::configurationKey).setValue(day(2020, 1, 15), SelectionViewController::selectionKey);
+        const std::unique_ptr<MainWindowController> shown = showWindow();
+        QVERIFY(shown);
+        SelectionCalendarFlowViewController* flow = sidebarOf(*shown)->calendarFlow();
+        auto withArrows = [flow]() -> MonthCalendarView* {
+            for (MonthCalendarController* calendar : flow->monthCalendarControllers()) {
+                if (calendar->drawLeftRightArrows())
+                    return calendar->calendarView();
+            }
+            return nullptr;
+        };
+        QVERIFY(withArrows());
+        const QDateTime focused = flow->focusedMonth();
+        RecordingDateSheet::last = nullptr;
+        for (int click = 0; click < 6; ++click) {
+            MonthCalendarView* view = withArrows();
+            const QPointF arrow = view->leftArrowRect().center();
+            testsupport::sendMouse(view, click % 2 ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress, arrow);
+            testsupport::sendMouse(withArrows(), QEvent::MouseButtonRelease, arrow);
+        }
+        QCOMPARE(flow->focusedMonth(), DateAdditions::dateByAddingYears(focused, 0, -6, 0));
+        QVERIFY(!RecordingDateSheet::last);
+        QCOMPARE(sidebarOf(*shown)->selectedDay(), day(2020, 1, 15));
+        shown->dispose();
+    }
+
     // The grip at the end of the sidebar's bottom bar drags the sidebar's width within its limits.
     void theGripDragsTheSidebarsWidth()
     {

@@ -5,6 +5,7 @@
 #include "MacOS/shell/controls/AutoWidthButton.h"
 #include "MacOS/shell/controls/NotAcceptingEscapeDatePicker.h"
 #include "MacOS/shell/layout/LayoutManager.h"
+#include "MacOS/search/sidebar/DiagramSheetEditing.h"
 #include "MacOS/shell/sheets/SheetViewController.h"
 #include "platform/appkit/PopUpButton.h"
 
@@ -28,7 +29,7 @@ class Diary;
 // stores the choices, with a new diagram inserted into the diary's context first, checks the
 // diagram, announces "DiagramChanged" and ends the sheet with 1; Cancel ends it with 0 and
 // takes back whatever a refused OK left in the context.
-class NewDiagramSheetController : public SheetViewController {
+class NewDiagramSheetController : public SheetViewController, public DiagramSheetEditing {
     Q_OBJECT
 public:
     // The sheet's return codes.
@@ -42,7 +43,7 @@ public:
     ~NewDiagramSheetController() override;
 
     // Before the sheet is shown; false once it was.
-    bool initWithDiary(Diary* diary, Diagram* diagram);
+    bool initWithDiary(Diary* diary, Diagram* diagram) override;
 
     // Begins the sheet on the window; `ended` learns, once the sheet has ended and before it
     // goes, the diagram it made or edited (none after a cancelled new diagram) and the code.
@@ -51,7 +52,7 @@ public:
 
     Diary* diary() const { return m_diary; }
     // The diagram made or edited; none for a new diagram until an OK went through.
-    Diagram* diagram() const;
+    Diagram* diagram() const override;
 
     // Actions of the controls.
     void dataTypeChanged();

@@ -252,6 +252,9 @@ void MonthCalendarView::mouseDoubleClickEvent(QMouseEvent* event)
     }
     ensureLaidOut();
     const QPointF point = event->position();
+    // A quick second click on an arrow steps once more: the arrows lie in the header too.
+    if (handleArrowClick(point))
+        return;
     const QRectF header(0, 0, width(), height() - m_allDaysRect.height());
     if (header.contains(point)) {
         if (auto* mainWindow = qobject_cast<MainWindow*>(window())) {

@@ -90,7 +90,9 @@ void SearchEngine::t(Search* search)
         return;
     }
     store::ObjectID id = search->objectID();
-    if (id.isTemporary()) {
+    // The worker reads the search from the store: a predicate changed since the last save
+    // would otherwise be evaluated as it was.
+    if (id.isTemporary() || search->hasChanges()) {
         if (!ContextAdditions::save(*m_context)) {
             error(QStringLiteral("exit t:"));
             return;

@@ -71,18 +71,18 @@ QWidget* SelectionViewController::loadView()
     layout->addWidget(m_splitView);
     layout->addWidget(makeBottomBar(root));
     connect(m_splitView, &SelectionViewSplitView::didFinishResizing, this, &SelectionViewController::splitViewDidFinishResizing);
-    // The menus' items come with the actions on diagrams, searches and bookmarks.
     m_diagramMenu = new QMenu(root);
     m_searchMenu = new QMenu(root);
     m_bookmarkMenu = new QMenu(root);
     m_addMenu = new QMenu(root);
+    m_actionMenu = new QMenu(root);
     return root;
 }
 
 QWidget* SelectionViewController::makeBottomBar(QWidget* root)
 {
-    // The bar's buttons come with the actions on searches and bookmarks; the grip at its right
-    // end, outside the sidebar's own split view, drags the sidebar's width.
+    // The grip at the bar's right end, outside the sidebar's own split view, drags the
+    // sidebar's width.
     auto* bar = new QWidget(root);
     bar->setObjectName(QStringLiteral("bottomBar"));
     auto* layout = new QHBoxLayout(bar);
@@ -124,14 +124,15 @@ void SelectionViewController::awakeFromNib()
     loadSelection();
 
     foundation::NotificationCenter& center = foundation::NotificationCenter::defaultCenter();
-    // Editing a search's name comes with the sheets of the saved searches; until then the
-    // search is selected.
     center.addObserver(this, searchEditNotificationName, nullptr, [this](const foundation::Notification& notification) {
         selectSearch(dynamic_cast<Search*>(notification.objectAs<store::ManagedObject>()));
+        editSearch();
     });
     center.addObserver(this, searchSelectNotificationName, nullptr, [this](const foundation::Notification& notification) {
         selectSearch(dynamic_cast<Search*>(notification.objectAs<store::ManagedObject>()));
     });
+    fillMenus();
+    startBottomBarControlling();
 }
 
 void SelectionViewController::buildLists()
@@ -261,6 +262,7 @@ void SelectionViewController::selectRowOfObject(store::ManagedObject* object)
             return;
         }
     }
+    m_tableView->selectRow(-1);
 }
 
 bool SelectionViewController::selectSearch(Search* search)
@@ -289,6 +291,7 @@ void SelectionViewController::dispose()
     m_disposed = true;
     DisposeCenter& center = DisposeCenter::sharedCenter();
     if (m_awaked) {
+        stopBottomBarControlling();
         if (m_calendarFlow && m_calendarFlow->view())
             m_configuration->setValue(float(m_calendarFlow->view()->height()), calendarHeightKey);
         foundation::NotificationCenter::defaultCenter().removeObserver(this, searchEditNotificationName);

@@ -3,10 +3,13 @@
 #include "SelectionViewRowDrop.h"
 
 #include "Core/logging/LoggingAdditions.h"
+#include "MacOS/shell/bars/ButtonBarItem.h"
 #include "MacOS/shell/neighbours/Neighbours.h"
+#include "MacOS/shell/sheets/SheetViewController.h"
 #include "platform/appkit/ViewController.h"
 
 #include <QDateTime>
+#include <QMenu>
 #include <QPointer>
 
 #include <array>
@@ -19,7 +22,6 @@ class ConfigurationNode;
 class ContainerView;
 class Diagram;
 class Diary;
-class QMenu;
 class QMimeData;
 class Search;
 class SelectionViewRow;
@@ -67,12 +69,12 @@ public:
     // Selects the day in the calendars and brings its month into view.
     void selectDay(const QDateTime& date) override;
     // Afterwards nothing is selected; announced once.
-    void removeSelection();
+    void removeSelection() override;
     // At start-up: today, unless the user chose to come back to the stored selection.
     void loadSelection();
     // Brings back the stored selection whatever the start-up rule, as after a quick search.
-    void restoreSelection();
-    void saveSelection();
+    void restoreSelection() override;
+    void saveSelection() override;
 
     SelectionViewRow* selectedRow() const { return m_selectedRow; }
     SelectionViewRow* selectedSearchRow() const;
@@ -92,9 +94,44 @@ public:
     // The table rows of a group's items.
     const SelectionViewRowRange& rowRange(Group group) const { return m_ranges[std::size_t(group)]; }
 
-    // Selects the row of the object; false when it has none.
+    // Selects the row of the object; false when it has none, and then nothing is selected.
     bool selectSearch(Search* search);
     bool selectDiagram(Diagram* diagram);
+
+    // Saved searches (SelectionViewControllerSearches.cpp): a new one is saved at once, selected
+    // and opened for renaming; deleting asks first; the others keep their shown order.
+    void newSearch();
+    void deleteSearch();
+    void deleteSearchWithoutWarning();
+    void editSearch();
+    // Bookmarks (SelectionViewControllerBookmarks.cpp): a new one marks the selected day, else
+    // today, and is saved at once.
+    void newBookmark();
+    void deleteBookmark();
+    void deleteBookmarkWithoutWarning();
+    void editBookmark();
+    // Diagrams (SelectionViewControllerDiagrams.cpp): made and changed in the diagrams part's
+    // sheet; a duplicate comes right after its original.
+    void newDiagram();
+    void newDiagramSheetDidEnd(SheetViewController* sheet);
+    SheetViewController* newDiagramSheet() const { return m_newDiagramSheet; }
+    void deleteDiagram();
+    void deleteDiagramWithoutWarning();
+    void duplicateDiagram();
+    void editDiagram();
+    // The Delete keys and the remove button: the selected item, after asking.
+    void deleteSelectedItem();
+
+    // The bottom bar (SelectionViewControllerBottomBar.cpp).
+    void deleteButtonClicked();
+    ButtonBarItem* addButtonBarItem() const { return m_addButtonBarItem; }
+    ButtonBarItem* removeButtonBarItem() const { return m_removeButtonBarItem; }
+    ButtonBarItem* advancedButtonBarItem() const { return m_advancedButtonBarItem; }
+    QMenu* diagramMenu() const { return m_diagramMenu; }
+    QMenu* searchMenu() const { return m_searchMenu; }
+    QMenu* bookmarkMenu() const { return m_bookmarkMenu; }
+    QMenu* addMenu() const { return m_addMenu; }
+    QMenu* actionMenu() const { return m_actionMenu; }
     // Rebuilds every row from the three lists, keeping the selected item selected.
     void updateRows();
 
@@ -139,6 +176,22 @@ private:
     void renumber(Group group, const QList<int>& order);
     void splitViewDidFinishResizing();
     void disposeRows();
+    // The menus' items, each running one of the actions above.
+    void fillMenus();
+    // The model object of the selected row when it is of the group.
+    store::ManagedObject* selectedItem(Group group) const;
+    // The items the group shows, not counting the one given.
+    int shownItemCount(Group group, const store::ManagedObject* excluding = nullptr) const;
+    // Asks before the group's selected item is deleted (at once when the warning is off);
+    // nothing happens while no item of the group is selected.
+    void confirmDeletion(Group group);
+    // Deletes the group's selected item, renumbers the others in their shown order and saves.
+    void deleteSelectedItemWithoutWarning(Group group);
+    // Opens the sheet of the group's selected item.
+    void editSelectedItem(Group group);
+    void startBottomBarControlling();
+    void stopBottomBarControlling();
+    void selectedRowChangedForBottomBar();
 
     DiaryDatabaseController* m_database = nullptr;
     Diary* m_diary = nullptr;
@@ -161,6 +214,12 @@ private:
     QPointer<QMenu> m_searchMenu;
     QPointer<QMenu> m_bookmarkMenu;
     QPointer<QMenu> m_addMenu;
+    QPointer<QMenu> m_actionMenu;
+    QPointer<SheetViewController> m_newDiagramSheet;
+    QPointer<ButtonBarItem> m_addButtonBarItem;
+    QPointer<ButtonBarItem> m_removeButtonBarItem;
+    QPointer<ButtonBarItem> m_advancedButtonBarItem;
+    QMetaObject::Connection m_bottomBarObservation;
     std::array<SidebarObjectList*, 3> m_lists{};
     std::function<void()> m_selectedViewDescriptorHandler;
 };

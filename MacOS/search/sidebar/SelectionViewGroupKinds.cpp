@@ -18,11 +18,11 @@ std::unique_ptr<SelectionViewRow> makeItemRow(SelectionViewTable* table, store::
 
 const SelectionViewGroupKind& SelectionViewGroupKind::of(SelectionViewController::Group group)
 {
-    static const SelectionViewGroupKind diagrams{QStringLiteral("RowTitle_Diagrams"), QStringLiteral("RowToolTip_Diagrams"),
+    static const SelectionViewGroupKind diagrams{QStringLiteral("RowTitle_Diagrams"), QStringLiteral("RowToolTip_Diagrams"), QStringLiteral("confirm_delete_diagram"),
                                                  SelectionViewDiagramRow::pasteBoardTypeName, makeItemRow<SelectionViewDiagramRow, Diagram>};
-    static const SelectionViewGroupKind searches{QStringLiteral("RowTitle_Searches"), QStringLiteral("RowToolTip_Searches"),
+    static const SelectionViewGroupKind searches{QStringLiteral("RowTitle_Searches"), QStringLiteral("RowToolTip_Searches"), QStringLiteral("confirm_delete_search"),
                                                  SelectionViewSearchRow::pasteBoardTypeName, makeItemRow<SelectionViewSearchRow, Search>};
-    static const SelectionViewGroupKind bookmarks{QStringLiteral("RowTitle_Bookmarks"), QStringLiteral("RowToolTip_Bookmarks"),
+    static const SelectionViewGroupKind bookmarks{QStringLiteral("RowTitle_Bookmarks"), QStringLiteral("RowToolTip_Bookmarks"), QStringLiteral("confirm_delete_bookmark"),
                                                   SelectionViewBookmarkRow::pasteBoardTypeName, makeItemRow<SelectionViewBookmarkRow, Bookmark>};
     switch (group) {
     case SelectionViewController::Group::Diagrams:

@@ -1,12 +1,19 @@
 #include "SelectionViewItemRows.h"
 
+#include "DiagramSheetEditing.h"
+#include "SelectionViewBookmarkEditSheetController.h"
+#include "SelectionViewSearchEditSheetController.h"
+#include "SelectionViewTable.h"
+
 #include "Core/images/ImageSizeHelper.h"
 #include "Core/logging/LocalizationAdditions.h"
 #include "Core/model/Bookmark.h"
 #include "Core/model/Diagram.h"
 #include "Core/model/Diary.h"
-#include "Core/model/Search.h"
+#include "Core/model/PredicateSearch.h"
 #include "MacOS/shell/neighbours/Neighbours.h"
+#include "MacOS/shell/sheets/SheetManager.h"
+#include "platform/appkit/Beep.h"
 
 #include <QFontMetricsF>
 #include <QLocale>
@@ -81,6 +88,22 @@ SelectionViewItemRow::Title SelectionViewItemRow::nameOrPlaceholder(const QStrin
     return {name, false};
 }
 
+void SelectionViewItemRow::beginSheet(std::unique_ptr<SheetViewController> sheet)
+{
+    if (m_sheet)
+        return;
+    if (!sheet || !view()) {
+        appkit::beep();
+        return;
+    }
+    m_sheet = sheet.get();
+    // The row may have been rebuilt away by the time the sheet ends.
+    SheetManager::currentSheetManager().beginSheet(sheet.release(), view()->window(), [row = QPointer<SelectionViewItemRow>(this)](SheetViewController*, int, void*) {
+        if (row)
+            row->m_sheet = nullptr;
+    });
+}
+
 void SelectionViewItemRow::drawWithFrame(QPainter& painter, const QRectF& frame) const
 {
     const double box = iconBox();
@@ -143,6 +166,11 @@ Diagram* SelectionViewDiagramRow::diagram() const
     return static_cast<Diagram*>(modelObject());
 }
 
+void SelectionViewDiagramRow::doubleClick()
+{
+    beginSheet(DiagramSheetEditing::isAvailable() ? DiagramSheetEditing::makeSheet(diagram()->diary(), diagram()) : nullptr);
+}
+
 SelectionViewItemRow::Title SelectionViewDiagramRow::title() const
 {
     return nameOrPlaceholder(diagram()->displayTitle());
@@ -165,6 +193,12 @@ SelectionViewSearchRow::SelectionViewSearchRow(SelectionViewTable* view, Search*
 Search* SelectionViewSearchRow::search() const
 {
     return static_cast<Search*>(modelObject());
+}
+
+void SelectionViewSearchRow::doubleClick()
+{
+    auto* predicateSearch = dynamic_cast<PredicateSearch*>(search());
+    beginSheet(predicateSearch ? std::make_unique<SelectionViewSearchEditSheetController>(predicateSearch) : nullptr);
 }
 
 SelectionViewItemRow::Title SelectionViewSearchRow::title() const
@@ -193,6 +227,11 @@ SelectionViewBookmarkRow::SelectionViewBookmarkRow(SelectionViewTable* view, Boo
 Bookmark* SelectionViewBookmarkRow::bookmark() const
 {
     return static_cast<Bookmark*>(modelObject());
+}
+
+void SelectionViewBookmarkRow::doubleClick()
+{
+    beginSheet(std::make_unique<SelectionViewBookmarkEditSheetController>(bookmark()));
 }
 
 SelectionViewItemRow::Title SelectionViewBookmarkRow::title() const

@@ -2,11 +2,14 @@
 
 #include "SelectionViewRow.h"
 
+#include "MacOS/shell/sheets/SheetViewController.h"
 #include "platform/objectstore/Observation.h"
 
 #include <QImage>
+#include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class Bookmark;
@@ -29,6 +32,8 @@ public:
     void drawWithFrame(QPainter& painter, const QRectF& frame) const override;
     bool shouldStartDragRowAtIndex(int row, QMimeData& pasteboard) const override;
     store::ManagedObject* modelObject() const override { return m_object; }
+    // The edit sheet the row has open; none when it has none.
+    SheetViewController* openSheet() const { return m_sheet; }
 
     virtual Title title() const = 0;
     // The type a drag of this kind is written under ("DiagramIndex", "SearchIndex", "BookmarkIndex").
@@ -50,10 +55,14 @@ protected:
     void observeModel(const QString& key, std::function<void()> handler);
     // The title for a name that may be blank: the localized "no name" in its place.
     Title nameOrPlaceholder(const QString& name) const;
+    // Begins the row's edit sheet on the table's window, unless one of its sheets is open; the
+    // row forgets the sheet when it ends. A missing sheet beeps.
+    void beginSheet(std::unique_ptr<SheetViewController> sheet);
 
 private:
     store::ManagedObject* m_object;
     std::vector<store::Observation> m_observations;
+    QPointer<SheetViewController> m_sheet;
 };
 
 class SelectionViewDiagramRow : public SelectionViewItemRow {
@@ -67,6 +76,8 @@ public:
     Title title() const override;
     QString pasteBoardType() const override { return pasteBoardTypeName; }
     void updateIcon();
+    // Opens the diagram sheet for the diagram.
+    void doubleClick() override;
 
 protected:
     QImage icon() const override { return m_icon; }
@@ -86,6 +97,8 @@ public:
 
     Title title() const override;
     QString pasteBoardType() const override { return pasteBoardTypeName; }
+    // Opens the rename sheet; a search that is not a predicate search beeps.
+    void doubleClick() override;
 
 protected:
     QImage icon() const override;
@@ -103,6 +116,8 @@ public:
     // The title, else the date in the long style.
     Title title() const override;
     QString pasteBoardType() const override { return pasteBoardTypeName; }
+    // Opens the bookmark sheet.
+    void doubleClick() override;
 
 protected:
     QImage icon() const override;

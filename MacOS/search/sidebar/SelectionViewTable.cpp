@@ -5,6 +5,7 @@
 #include "SelectionViewRow.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMimeData>
@@ -232,6 +233,17 @@ void SelectionViewTable::contextMenuEvent(QContextMenuEvent* event)
     QMenu* menu = m_controller ? m_controller->tableViewMenuForRow(row) : nullptr;
     if (menu && !menu->isEmpty())
         menu->popup(event->globalPos());
+}
+
+void SelectionViewTable::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
+        if (m_controller)
+            m_controller->deleteSelectedItem();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 QItemSelectionModel::SelectionFlags SelectionViewTable::selectionCommand(const QModelIndex& index, const QEvent* event) const

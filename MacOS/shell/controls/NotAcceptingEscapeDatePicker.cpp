@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 
 NotAcceptingEscapeDatePicker::NotAcceptingEscapeDatePicker(QWidget* parent)
-    : QDateEdit(parent)
+    : appkit::DatePicker(parent)
 {
 }
 
@@ -13,5 +13,5 @@ void NotAcceptingEscapeDatePicker::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
-    QDateEdit::keyPressEvent(event);
+    appkit::DatePicker::keyPressEvent(event);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QDateEdit>
+#include "platform/appkit/DatePicker.h"
 
 // A date picker that lets Escape through to the sheet around it; every other key changes the
 // date as usual.
-class NotAcceptingEscapeDatePicker : public QDateEdit {
+class NotAcceptingEscapeDatePicker : public appkit::DatePicker {
     Q_OBJECT
 public:
     explicit NotAcceptingEscapeDatePicker(QWidget* parent = nullptr);

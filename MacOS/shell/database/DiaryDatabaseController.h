@@ -107,6 +107,16 @@ public:
     void createDefaultSearches();
     void createDefaultBookmarks();
 
+    // What the user's own address-book card tells of them, for the new diary's personal
+    // searches; none when it tells nothing.
+    struct OwnCardFacts {
+        std::optional<QString> city;
+        std::optional<QString> lastName;
+    };
+    using OwnCardLookup = std::function<OwnCardFacts()>;
+    // The program that reads the address book says how; without a lookup the card is unknown.
+    static void setOwnCardLookup(OwnCardLookup lookup);
+
     // Unloads and lets go of the node.
     void dispose() override;
 

@@ -27,6 +27,31 @@ void DiaryDatabaseController::createDefaultDiagrams()
     }
 }
 
+namespace {
+
+DiaryDatabaseController::OwnCardLookup& ownCardLookup()
+{
+    static DiaryDatabaseController::OwnCardLookup lookup;
+    return lookup;
+}
+
+// A saved search with the title whose predicate is the format filled with the values; the
+// predicate's own text is stored, each value quoted in it.
+void insertSearch(Diary* diary, const QString& title, const QString& format, const QVariantList& values)
+{
+    store::ManagedObject* search = diary->managedObjectContext()->insertNewObject(QStringLiteral("PredicateSearch"));
+    search->setValue(QStringLiteral("title"), title);
+    search->setValue(QStringLiteral("predicate"), store::Predicate::parse(format, values).predicateFormat());
+    search->setToOne(QStringLiteral("diary"), diary);
+}
+
+} // namespace
+
+void DiaryDatabaseController::setOwnCardLookup(OwnCardLookup lookup)
+{
+    ownCardLookup() = std::move(lookup);
+}
+
 void DiaryDatabaseController::createDefaultDiagramsOfKind(const ElementInfo& info, Diary* diary)
 {
     // Without a diary there is no context to add to.
@@ -45,14 +70,13 @@ void DiaryDatabaseController::createDefaultSearches()
 {
     if (!m_diary)
         return;
-    // The searches for the user's city and last name join when the address book can be asked.
-    store::ManagedObject* search = m_diary->managedObjectContext()->insertNewObject(QStringLiteral("PredicateSearch"));
-    search->setValue(QStringLiteral("title"), QStringLiteral("Apple"));
-    const store::Predicate predicate = store::Predicate::parse(
-        QStringLiteral("Page CONTAINS %@ OR Page CONTAINS %@ OR Page CONTAINS %@ OR Page CONTAINS %@"),
-        {QStringLiteral("Apple"), QStringLiteral("Mac"), QStringLiteral("iPod"), QStringLiteral("iPhone")});
-    search->setValue(QStringLiteral("predicate"), predicate.predicateFormat());
-    search->setToOne(QStringLiteral("diary"), m_diary);
+    insertSearch(m_diary, QStringLiteral("Apple"), QStringLiteral("Page CONTAINS %@ OR Page CONTAINS %@ OR Page CONTAINS %@ OR Page CONTAINS %@"),
+                 {QStringLiteral("Apple"), QStringLiteral("Mac"), QStringLiteral("iPod"), QStringLiteral("iPhone")});
+    const OwnCardFacts card = ownCardLookup() ? ownCardLookup()() : OwnCardFacts{};
+    for (const std::optional<QString>& word : {card.city, card.lastName}) {
+        if (word && !word->isEmpty())
+            insertSearch(m_diary, *word, QStringLiteral("Page CONTAINS %@"), {*word});
+    }
 }
 
 void DiaryDatabaseController::createDefaultBookmarks()

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -58,6 +59,9 @@ MainWindow::MainWindow(MainWindowController* controller)
     connect(m_navigationSegmentedControl, &appkit::SegmentedControl::segmentClicked, this, [this] { navigationAction(); });
     m_toolbar->addWidget(m_navigationSegmentedControl);
     m_toolbar->addSeparator();
+    auto* space = new QWidget;
+    space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_flexibleSpaceItem = m_toolbar->addWidget(space);
 
     buildMenus();
     if (MainMenu* menu = MainMenu::current())
@@ -106,6 +110,10 @@ void MainWindow::buildMenus()
     addItem(edit, Item::SelectAll, QStringLiteral("SelectAll"), [this] { appkit::perform(focusWidget(), appkit::EditCommand::SelectAll); },
             QKeySequence::SelectAll);
     edit->addSeparator();
+    addItem(edit, Item::Find, QStringLiteral("Find"), [this] {
+        if (m_controller)
+            m_controller->selectSearchTool();
+    }, QKeySequence::Find);
     addItem(edit, Item::DeleteDayContents, QStringLiteral("DeleteDayContents"), [this] {
         if (m_controller)
             m_controller->deleteDayContents();
@@ -185,6 +193,8 @@ bool MainWindow::validateMenuItem(Item item) const
         return undo && undo->canUndo();
     case Item::Redo:
         return undo && undo->canRedo();
+    case Item::Find:
+        return m_controller->searchField() && m_controller->searchField()->isEnabled();
     case Item::Cut:
         return appkit::canPerform(focusWidget(), appkit::EditCommand::Cut);
     case Item::Copy:

@@ -36,6 +36,7 @@ public:
         Copy,
         Paste,
         SelectAll,
+        Find,
         DeleteDayContents,
         ShowPreviousDay,
         ShowToday,
@@ -53,6 +54,9 @@ public:
     QAction* action(Item item) const { return m_actions.value(item); }
     // The area below the toolbar, for the controller's split view.
     QWidget* bodyView() const { return m_body; }
+    // The space that pushes the search field to the toolbar's right end; other controls go
+    // before it.
+    QAction* flexibleSpaceItem() const { return m_flexibleSpaceItem; }
 
     void exportPlainText();
     void exportArchive();
@@ -88,6 +92,7 @@ private:
     QToolBar* m_toolbar;
     appkit::SegmentedControl* m_navigationSegmentedControl;
     QWidget* m_body;
+    QAction* m_flexibleSpaceItem = nullptr;
     QList<QMenu*> m_windowMenus;
     QMap<Item, QAction*> m_actions;
 };

@@ -2,10 +2,12 @@
 
 #include "MainWindow.h"
 #include "MainWindowDayNavigation.h"
+#include "SearchTextField.h"
 
 #include "Core/configuration/ConfigurationNode.h"
 #include "Core/dates/DateAdditions.h"
 #include "Core/logging/ErrorAdditions.h"
+#include "Core/logging/LocalizationAdditions.h"
 #include "MacOS/shell/background/WoodView.h"
 #include "MacOS/shell/database/DiaryDatabaseController.h"
 #include "MacOS/shell/dispose/DisposeCenter.h"
@@ -107,14 +109,14 @@ appkit::Window* MainWindowController::loadWindow()
     m_splitView->addWidget(m_containerView);
     m_splitView->setStretchFactor(0, 0);
     m_splitView->setStretchFactor(1, 1);
-    m_searchField = new QLineEdit;
+    m_searchField = new SearchTextField;
     m_searchField->setObjectName(QStringLiteral("searchField"));
-    m_searchField->setPlaceholderText(tr("Search"));
-    m_searchField->setClearButtonEnabled(true);
-    // The field waits for the search part of the program.
-    m_searchField->setEnabled(false);
+    m_searchField->setPlaceholderText(LocalizationAdditions::localizedStringForKey(this, QStringLiteral("SearchPlaceholder")));
+    // A program without search pages has nothing to search with.
+    m_searchField->setEnabled(ProgramClass::exists(searchViewControllerClass));
     m_searchField->setMaximumWidth(220);
-    window->toolbar()->addWidget(m_searchField);
+    m_searchToolbarItem = window->toolbar()->addWidget(m_searchField);
+    connect(m_searchField, &SearchTextField::searchRequested, this, &MainWindowController::search);
     window->resize(900, 640);
     // As it was left; a frame that fits no screen any more is moved onto one.
     const QVariant frame = m_configuration->value(windowFrameKey);
@@ -149,6 +151,8 @@ void MainWindowController::awakeFromNib()
         m_quickNavigationController = navigation.get();
         m_quickNavigationObject = std::move(navigation);
     }
+    if (m_quickNavigationController && m_window)
+        m_quickNavigationController->awakeInMainWindow(this, m_window);
     m_macJournalImporter = makeNeighbour<DocumentImporting>(NeighbourClass::macJournalImporter, m_macJournalImporterObject);
     if (auto* initializable = dynamic_cast<DiaryInitializable*>(m_macJournalImporterObject.get()); initializable && !initializable->initWithDiary(diary)) {
         m_macJournalImporterObject.reset();

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "SearchTextField.h"
+
 #include "Core/logging/LoggingAdditions.h"
 #include "MacOS/shell/process/ProgramNotifications.h"
 #include "MacOS/shell/views/ContainerView.h"
+#include "MacOS/shell/views/ManagedObjectViewDescriptor.h"
 #include "MacOS/shell/views/ViewDescriptor.h"
 #include "platform/appkit/WindowController.h"
+#include "platform/objectstore/Predicate.h"
 
 #include <QDateTime>
-#include <QLineEdit>
 #include <QSplitter>
 #include <QPointer>
 #include <QVariant>
@@ -21,6 +24,8 @@ class DiaryDatabaseController;
 class DocumentImporting;
 class MainWindow;
 class MainWindowDaySelection;
+class PredicateSearch;
+class QAction;
 class QuickNavigation;
 class SelectionSidebar;
 
@@ -44,6 +49,7 @@ public:
     static inline const QString windowFrameKey = QStringLiteral("WindowFrame");
     static inline const QString selectDateNotificationName = QStringLiteral("SelectDateInDiaryNotificationName");
     static inline const QString showCurrentPageNotificationName = ProgramNotifications::showCurrentPage;
+    static inline const QString searchViewControllerClass = QStringLiteral("SearchViewController");
     static constexpr float defaultLeftViewWidth = 200;
     static constexpr double minimumLeftViewWidth = 150;
     static constexpr double maximumLeftViewWidth = 250;
@@ -74,7 +80,9 @@ public:
     ContainerView* containerView() const { return m_containerView; }
     QWidget* leftView() const { return m_leftView; }
     QSplitter* splitView() const { return m_splitView; }
-    QLineEdit* searchField() const { return m_searchField; }
+    SearchTextField* searchField() const { return m_searchField; }
+    // The toolbar item of the search field.
+    QAction* searchToolbarItem() const { return m_searchToolbarItem; }
     QWidget* noSelectionView() const { return m_noSelectionView; }
     bool currentlySettingUpSearchView() const { return m_currentlySettingUpSearchView; }
     void setCurrentlySettingUpSearchView(bool settingUp) { m_currentlySettingUpSearchView = settingUp; }
@@ -87,6 +95,18 @@ public:
     static double constrainMinCoordinate(double proposedMinimum, int dividerIndex);
     static double constrainMaxCoordinate(double proposedMaximum, int dividerIndex);
     void setLeftViewWidth(double width);
+
+    // The toolbar's search (MainWindowControllerSearching.cpp): shows the toolbar and puts the
+    // keyboard into the search field.
+    void selectSearchTool();
+    // The search field's action: its text searched for over the whole diary, or, emptied, back
+    // to what the sidebar showed before.
+    void search();
+    // The predicate with the right side of every comparison whose left side reads as `left`
+    // made `right`; compounds are rebuilt around their replaced parts.
+    static std::optional<store::Predicate> copyPredicate(const std::optional<store::Predicate>& predicate,
+                                                         const std::optional<store::Expression>& right,
+                                                         const std::optional<store::Expression>& left);
 
     // Emptying the shown day (MainWindowControllerDayContentDeletion.cpp).
     std::optional<QDateTime> currentDate() const;
@@ -108,6 +128,10 @@ private:
     void selectionChanged();
     void showNoSelection();
     QVariantMap toolbarConfiguration() const;
+    // The descriptor of the search page shown; none when another page is shown.
+    ManagedObjectViewDescriptor::Pointer shownSearchPageDescriptor() const;
+    // The store's one temporary search, made when there is none.
+    PredicateSearch* temporarySearch();
     void applyToolbarConfiguration(const QVariantMap& configuration);
 
     std::unique_ptr<ConfigurationNode> m_configuration;
@@ -117,7 +141,8 @@ private:
     QPointer<QSplitter> m_splitView;
     QPointer<ContainerView> m_containerView;
     QPointer<QWidget> m_noSelectionView;
-    QPointer<QLineEdit> m_searchField;
+    QPointer<SearchTextField> m_searchField;
+    QPointer<QAction> m_searchToolbarItem;
     QPointer<appkit::ViewController> m_selectionViewController;
     SelectionSidebar* m_selectionSidebar = nullptr;
     // Stands in for the sidebar while the program has none.

@@ -40,13 +40,16 @@ public:
     explicit MainWindowDayNavigation(QObject* parent = nullptr);
 
     void setCurrentController(appkit::ViewController* controller) override;
+    appkit::ViewController* currentController() const { return m_controller; }
     std::optional<QDateTime> currentDate() const override;
     bool navigationPossible() const override;
     // Brings the text entry of the shown day into view.
     void selectTextElement() override;
 
-private:
+protected:
+    // The content when it shows days; none once it has gone.
     DisplayingDayPage* dayPage() const;
 
+private:
     QPointer<appkit::ViewController> m_controller;
 };

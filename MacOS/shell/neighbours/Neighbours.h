@@ -12,6 +12,8 @@
 class Day;
 class Diary;
 class DiaryDatabaseController;
+class MainWindow;
+class MainWindowController;
 class QAction;
 class QObject;
 class QWidget;
@@ -53,6 +55,11 @@ public:
     // Called after each change of the selected descriptor.
     virtual void setSelectedViewDescriptorHandler(std::function<void()> handler) = 0;
     virtual void selectDay(const QDateTime& date) = 0;
+    // Around the toolbar's search: the selection is kept, nothing is selected while the search
+    // shows, and the kept selection comes back when the search field is emptied.
+    virtual void saveSelection() {}
+    virtual void removeSelection() {}
+    virtual void restoreSelection() {}
 };
 
 // The page of one day ("DayViewController"): the day it shows, at midnight of the diary clock.
@@ -94,6 +101,8 @@ public:
 class QuickNavigation {
 public:
     virtual ~QuickNavigation() = default;
+    // Joins the window once its toolbar and menus exist.
+    virtual void awakeInMainWindow(MainWindowController*, MainWindow*) {}
     virtual void setCurrentController(appkit::ViewController* controller) = 0;
     // The day the current page shows; none when it shows no day.
     virtual std::optional<QDateTime> currentDate() const = 0;

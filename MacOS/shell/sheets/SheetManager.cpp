@@ -117,3 +117,8 @@ void SheetManager::finish(const std::shared_ptr<SheetManagerItem>& ended, int re
 
     DisposeCenter::sharedCenter().disposeLater(ended->sheetWindowController.release());
 }
+
+SheetViewController* SheetManager::innermostSheet() const
+{
+    return m_sheets.isEmpty() ? nullptr : m_sheets.last()->sheetViewController.data();
+}

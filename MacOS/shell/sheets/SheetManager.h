@@ -47,6 +47,8 @@ public:
     void documentWindowWentAway(SheetManagerItem* item);
 
     int openSheetCount() const { return int(m_sheets.size()); }
+    // The sheet open on top of the others; none when no sheet is open.
+    SheetViewController* innermostSheet() const;
     int waitingSheetCount() const { return int(m_waiting.size()); }
 
 private:
