@@ -1,0 +1,34 @@
+#include "ElementExporter.h"
+
+#include "Core/logging/ErrorAdditions.h"
+#include "Core/registry/ElementInfo.h"
+#include "platform/foundation/ClassRegistry.h"
+
+std::unique_ptr<ElementExporter> ElementExporter::make(const QMetaObject* exporterClass, ElementInfo* elementInfo, Diary* diary)
+{
+    if (!foundation::ClassRegistry::isSubclass(exporterClass, &ElementExporter::staticMetaObject)) {
+        ClassLogger(QStringLiteral("ElementExporter")).error(QStringLiteral("'%s' is no element exporter"), exporterClass ? exporterClass->className() : "(none)");
+        return nullptr;
+    }
+    std::unique_ptr<ElementExporter> exporter(qobject_cast<ElementExporter*>(exporterClass->newInstance()));
+    if (!exporter) {
+        ClassLogger(QStringLiteral("ElementExporter")).error(QStringLiteral("unable to create an exporter of class '%s'"), exporterClass->className());
+        return nullptr;
+    }
+    exporter->m_elementInfo = elementInfo;
+    exporter->m_diary = diary;
+    return exporter;
+}
+
+bool ElementExporter::exportElement(Element*, xml::Element, QList<ExporterFile>&, foundation::Error* error)
+{
+    this->error(QStringLiteral("exportElement:toXMLElement:files:error: not implemented"));
+    if (error)
+        *error = ErrorAdditions::errorWithUserInfo({{foundation::ErrorKey::LocalizedDescription, QStringLiteral("Not implemented")}});
+    return false;
+}
+
+QString ElementExporter::description() const
+{
+    return QStringLiteral("<%1: %2>").arg(QString::fromLatin1(metaObject()->className()), m_elementInfo ? m_elementInfo->id() : QStringLiteral("(no kind)"));
+}
