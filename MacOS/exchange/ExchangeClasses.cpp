@@ -3,6 +3,7 @@
 #include "kinds/FeelingExchange.h"
 #include "kinds/PictureExchange.h"
 #include "kinds/TextExchange.h"
+#include "solving/ImportErrorHandler.h"
 
 #include "platform/foundation/ClassRegistry.h"
 
@@ -18,4 +19,8 @@ void registerExchangeClasses(foundation::ClassRegistry& registry)
     registry.registerClass<CameraImageImporter>();
     registry.registerClass<ScreenCaptureExporter>();
     registry.registerClass<ScreenCaptureImporter>();
+    registry.registerClass<DayImportErrorHandler>();
+    registry.registerClass<SaveFailedImportErrorHandler>();
+    registry.registerClass<ElementImportErrorHandler>();
+    registry.registerClass<TextImportErrorHandler>();
 }
