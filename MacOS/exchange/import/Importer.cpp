@@ -253,7 +253,8 @@ bool Importer::importFromImportedDay(const ImportedDay& day, Day* databaseDay, E
         Error lookupError;
         ElementImporter* importer = importerForElementID(*id, &lookupError);
         if (!importer) {
-            elementErrors.append(elementError(*id, nullptr, {{ErrorKey::LocalizedFailureReason, lookupError.localizedDescription()}}));
+            elementErrors.append(elementError(*id, nullptr, {{ErrorKey::LocalizedFailureReason, lookupError.localizedDescription()},
+                                                              {ErrorKey::UnderlyingError, errorValue(lookupError)}}));
             continue;
         }
         Error importerSlot = previousElementError.errorForKey(ErrorKey::UnderlyingError);
