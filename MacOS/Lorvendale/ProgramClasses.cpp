@@ -9,6 +9,7 @@
 #include "MacOS/daypage/page/DayViewController.h"
 #include "MacOS/daypage/page/ElementViewClasses.h"
 #include "MacOS/daypage/printing/PrintingController.h"
+#include "MacOS/exchange/ExchangeClasses.h"
 #include "MacOS/search/engine/SearchEngine.h"
 #include "MacOS/search/page/SearchViewController.h"
 #include "MacOS/search/sidebar/SelectionViewController.h"
@@ -49,6 +50,7 @@ void registerProgramClasses()
     registry.registerClass<ScreenCaptureCollector>();
     registerCalendarWebsitesChatCollectors(registry);
     registerMeasuringCollectorClasses();
+    registerExchangeClasses(registry);
 
     // The shell's test-data generator adds its photos as the user's are added.
     DiaryDataGenerator::setPhotoImport([](const QImage& image, PhotoElement* element, const QString& name, foundation::Error* error) {

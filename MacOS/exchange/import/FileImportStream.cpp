@@ -1,5 +1,6 @@
 #include "FileImportStream.h"
 
+#include "MacOS/exchange/archive/ArchiveDayDocument.h"
 #include "MacOS/exchange/archive/ArchivePackage.h"
 
 #include "Core/logging/ErrorAdditions.h"
@@ -176,7 +177,7 @@ void FileImportStream::readDocument(const files::DirectoryEntry& entry)
     std::optional<files::OpenRegularFile> file = m_currentDayFolder->openRegularFile(entry.rawName, ArchivePackage::maximumInfoFileSize, &why);
     std::optional<QByteArray> bytes = file ? files::readWhole(*file, &why) : std::nullopt;
     if (bytes)
-        m_metadata = xml::Document::read(*bytes, xml::Document::Reading::Lenient, &why);
+        m_metadata = ArchiveDayDocument::read(*bytes, &why);
     if (m_metadata)
         return;
     m_metadataError = streamError(text("UnableToParseMetadata"), QString(), streamError(why));

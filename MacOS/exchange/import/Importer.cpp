@@ -2,6 +2,7 @@
 
 #include "ImportErrors.h"
 
+#include "MacOS/exchange/archive/ArchiveDayDocument.h"
 #include "MacOS/exchange/archive/ArchivePackage.h"
 
 #include "Core/logging/ErrorAdditions.h"
@@ -228,8 +229,7 @@ bool Importer::importFromImportedDay(const ImportedDay& day, Day* databaseDay, E
         slot = ErrorAdditions::errorWithUserInfo(userInfo);
         return false;
     }
-    const xml::Element root = document->root();
-    const QList<xml::Element> nodes = root.isNamed(ArchivePackage::dayNodeName) ? root.children(ArchivePackage::elementNodeName) : QList<xml::Element>();
+    const QList<xml::Element> nodes = ArchiveDayDocument::elementNodes(*document);
 
     QHash<QString, Error> previousElementErrors;
     if (ImportErrors::infoText(previous) == ImportErrors::importersFailedInfo) {
