@@ -15,6 +15,10 @@ class Diary;
 class Element;
 class ElementInfo;
 
+namespace store {
+class ManagedObject;
+}
+
 // The base of the per-kind exporters, which the element-kind registry names in its column
 // "ExporterClass". A subclass is a QObject with an invokable default constructor, registered
 // by name in the programs; the export makes one per chosen kind for each run, begins it before
@@ -43,6 +47,11 @@ public:
     virtual bool exportElement(Element* element, xml::Element node, QList<ExporterFile>& files, foundation::Error* error);
 
     QString description() const override;
+
+protected:
+    // Reads the objects that are still faults (the files of a day's items, say) in one query
+    // per table rather than one each. A failure only logs: each object then reads itself.
+    void loadFaults(const QList<store::ManagedObject*>& objects) const;
 
 private:
     ElementInfo* m_elementInfo = nullptr;

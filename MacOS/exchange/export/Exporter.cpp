@@ -116,6 +116,7 @@ std::optional<QList<Day*>> Exporter::fetchDays(foundation::Error* error)
 bool Exporter::makeElementExporters(foundation::Error* error)
 {
     m_elementExporters.clear();
+    m_chosenEntities.clear();
     for (ElementInfo* info : std::as_const(m_elementInfos)) {
         QString reason;
         try {
@@ -123,6 +124,8 @@ bool Exporter::makeElementExporters(foundation::Error* error)
             if (exporter) {
                 exporter->beginExport();
                 m_elementExporters[info->id()] = std::move(exporter);
+                if (const store::Entity* entity = info->managedObjectClass() ? info->managedObjectClass()->entityIn(m_context) : nullptr)
+                    m_chosenEntities.append(entity);
                 continue;
             }
             reason = QStringLiteral("There is no exporter for this kind of element.");
@@ -185,16 +188,42 @@ bool Exporter::dayDone()
     return m_exporting;
 }
 
+std::optional<QList<Element*>> Exporter::chosenElementsOfDay(Day* day, foundation::Error* error)
+{
+    // Only the chosen kinds are read, all in one query: reading all of a day's elements would
+    // wake every kind, and each works out whether it is empty, which costs more than the
+    // export itself.
+    if (m_chosenEntities.isEmpty())
+        return QList<Element*>();
+    store::FetchRequest request;
+    request.entity = Element::staticEntityClass().entityIn(m_context);
+    request.onlyEntities = m_chosenEntities;
+    request.predicate = store::Predicate::comparison(store::Expression::keyPath(QStringLiteral("day")),
+                                                     store::Expression::constant(store::Predicate::objectArgument(day)),
+                                                     store::ComparisonOperator::EqualTo);
+    const std::optional<QList<store::ManagedObject*>> found = m_context->execute(request, error);
+    if (!found)
+        return std::nullopt;
+    QList<Element*> elements;
+    elements.reserve(found->size());
+    for (store::ManagedObject* object : *found)
+        elements.append(static_cast<Element*>(object));
+    return elements;
+}
+
 bool Exporter::exportDay(Day* day, std::optional<xml::Document>& document, QList<ExporterFile>& files, foundation::Error* error)
 {
+    const std::optional<QList<Element*>> elements = chosenElementsOfDay(day, error);
+    if (!elements)
+        return false;
+    if (elements->isEmpty())
+        return true;
     xml::Document built = xml::Document::withRoot(ArchivePackage::dayNodeName);
-    bool anyElement = false;
-    for (Element* element : day->elements()) {
+    for (Element* element : *elements) {
         ElementInfo* info = ElementInfo::elementInfoForElementClass(&element->entityClass());
         const auto found = info ? m_elementExporters.find(info->id()) : m_elementExporters.end();
         if (found == m_elementExporters.end())
             continue;
-        anyElement = true;
         ElementExporter* exporter = found->second.get();
         xml::Element node = built.root().appendChild(ArchivePackage::elementNodeName);
         node.setAttribute(ArchivePackage::idAttribute, info->id());
@@ -214,8 +243,7 @@ bool Exporter::exportDay(Day* day, std::optional<xml::Document>& document, QList
             return false;
         }
     }
-    if (anyElement)
-        document = std::move(built);
+    document = std::move(built);
     return true;
 }
 
@@ -229,6 +257,7 @@ void Exporter::releaseElementExporters()
         }
     }
     m_elementExporters.clear();
+    m_chosenEntities.clear();
 }
 
 void Exporter::stop()

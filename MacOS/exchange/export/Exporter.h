@@ -18,6 +18,7 @@
 
 class Day;
 class Diary;
+class Element;
 class ElementInfo;
 
 // Writes the days of a period, limited to chosen element kinds, into an export stream: the
@@ -64,6 +65,8 @@ private:
     void nextDay();
     // A day that had nothing to write is done at once: false when the export ended meanwhile.
     bool dayDone();
+    // The day's elements of the chosen kinds, kind by kind.
+    std::optional<QList<Element*>> chosenElementsOfDay(Day* day, foundation::Error* error);
     // Nothing to write when no element of the day has a chosen kind.
     bool exportDay(Day* day, std::optional<xml::Document>& document, QList<ExporterFile>& files, foundation::Error* error);
     void releaseElementExporters();
@@ -85,6 +88,8 @@ private:
     qint32 m_totalDayCount = 0;
     QDateTime m_currentDate;
     std::map<QString, std::unique_ptr<ElementExporter>> m_elementExporters;
+    // The entities of the kinds that have an exporter in this run.
+    QList<const store::Entity*> m_chosenEntities;
     // Days without anything to write pass in a loop, but the loop yields to the event loop.
     bool m_nextDayScheduled = false;
 };

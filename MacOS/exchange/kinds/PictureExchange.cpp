@@ -71,7 +71,12 @@ bool PictureExporter::exportElement(Element* element, xml::Element node, QList<E
 {
     xml::Element images = node.appendChild(imagesNodeName);
     const QDateTime dayDate = element->day() ? element->day()->date() : QDateTime();
-    for (store::ManagedObject* item : element->toMany(itemsKey)) {
+    const QList<store::ManagedObject*> items = element->toMany(itemsKey);
+    QList<store::ManagedObject*> itemFiles;
+    for (store::ManagedObject* item : items)
+        itemFiles << item->toOne(fileKey) << item->toOne(thumbnailFileKey);
+    loadFaults(itemFiles);
+    for (store::ManagedObject* item : items) {
         auto* picture = dynamic_cast<File*>(item->toOne(fileKey));
         auto* thumbnail = dynamic_cast<File*>(item->toOne(thumbnailFileKey));
         const QString picturePath = picture ? picture->fullPath() : QString();
