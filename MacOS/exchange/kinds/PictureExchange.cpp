@@ -36,6 +36,19 @@ inline const QString itemKey = QStringLiteral("item");
 inline const QString itemsKey = QStringLiteral("items");
 inline const QString elementKey = QStringLiteral("element");
 
+// "element=%@ AND time>=%@ AND time<=%@", made without parsing it for every picture.
+store::Predicate withinASecond(Element* element, const QString& timeKey, const QDateTime& time)
+{
+    using store::ComparisonOperator;
+    using store::Expression;
+    const auto compare = [&](const QString& key, const QVariant& value, ComparisonOperator op) {
+        return store::Predicate::comparison(Expression::keyPath(key), Expression::constant(value), op);
+    };
+    return store::Predicate::conjunction({compare(elementKey, store::Predicate::objectArgument(element), ComparisonOperator::EqualTo),
+                                          compare(timeKey, time.addSecs(-1), ComparisonOperator::GreaterThanOrEqualTo),
+                                          compare(timeKey, time.addSecs(1), ComparisonOperator::LessThanOrEqualTo)});
+}
+
 QString missingAttribute(const QString& name)
 {
     return foundation::format(QStringLiteral("Missing attribute '%@'."), name);
@@ -141,9 +154,7 @@ bool PictureImporter::importElement(const xml::Element& node, Day* day, const Im
 
             store::FetchRequest request;
             request.entity = m_kind.itemClass->entityIn(context);
-            request.predicate = store::Predicate::parse(QStringLiteral("element=%@ AND %K>=%@ AND %K<=%@"),
-                                                        {store::Predicate::objectArgument(element), m_kind.timeKey, time->addSecs(-1),
-                                                         m_kind.timeKey, time->addSecs(1)});
+            request.predicate = withinASecond(element, m_kind.timeKey, *time);
             request.fetchLimit = 1;
             request.includesSubentities = false;
             foundation::Error fetchError;
