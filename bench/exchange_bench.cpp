@@ -28,7 +28,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -126,26 +128,36 @@ bool exportInto(const QString& archive, benchdiary::MainThreadTurns& turns, QStr
     return wait.failure.isNull();
 }
 
+// Each iteration prepares untimed, then runs the work timed: the seconds of the last run, or
+// nothing when the work failed (the benchmark then says why).
+std::optional<double> timedRuns(benchmark::State& state, const std::function<void()>& prepare, const std::function<bool(QString*)>& work)
+{
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepare();
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        QString why;
+        if (!work(&why)) {
+            state.SkipWithError(qPrintable(why));
+            return std::nullopt;
+        }
+        seconds = double(timer.nsecsElapsed()) / 1e9;
+    }
+    return seconds;
+}
+
 // The whole diary into a new archive, with every kind this program exports.
 void BM_ExportTenYears(benchmark::State& state)
 {
     const QString archive = QDir(shared().folder).filePath(QStringLiteral("Exported.lorvendale-archive"));
     benchdiary::MainThreadTurns turns;
-    double seconds = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        removeFolder(archive);
-        state.ResumeTiming();
-        QElapsedTimer timer;
-        timer.start();
-        QString why;
-        if (!exportInto(archive, turns, &why)) {
-            state.SkipWithError(qPrintable(why));
-            return;
-        }
-        seconds = double(timer.nsecsElapsed()) / 1e9;
-    }
-    setThroughput(state, factsOf(archive), seconds);
+    const std::optional<double> seconds = timedRuns(state, [&] { removeFolder(archive); }, [&](QString* why) { return exportInto(archive, turns, why); });
+    if (!seconds)
+        return;
+    setThroughput(state, factsOf(archive), *seconds);
     state.counters["days"] = double(QDir(archive).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
     state.counters["kinds"] = double(exportedKinds().size());
     state.counters["longest_turn_ms"] = turns.longestMs();
@@ -154,20 +166,12 @@ void BM_ExportTenYears(benchmark::State& state)
 
 void copyWithCp(benchmark::State& state, const QString& source, const QString& target)
 {
-    double seconds = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        removeFolder(target);
-        state.ResumeTiming();
-        QElapsedTimer timer;
-        timer.start();
-        if (QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), source, target}) != 0) {
-            state.SkipWithError("cp failed");
-            return;
-        }
-        seconds = double(timer.nsecsElapsed()) / 1e9;
-    }
-    setThroughput(state, factsOf(target), seconds);
+    const std::optional<double> seconds = timedRuns(state, [&] { removeFolder(target); }, [&](QString* why) {
+        *why = QStringLiteral("cp failed");
+        return QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), source, target}) == 0;
+    });
+    if (seconds)
+        setThroughput(state, factsOf(target), *seconds);
     removeFolder(target);
 }
 

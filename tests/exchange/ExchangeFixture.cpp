@@ -1,5 +1,7 @@
 #include "ExchangeFixture.h"
 
+#include "model/DiaryFixture.h"
+
 #include "MacOS/exchange/ExchangeClasses.h"
 #include "MacOS/exchange/export/FileExportStream.h"
 #include "MacOS/exchange/import/FileImportStream.h"
@@ -28,6 +30,24 @@ namespace {
 constexpr int runTimeoutMs = 60000;
 
 } // namespace
+
+ExchangeTestFixture::ExchangeTestFixture(int diaryCount)
+    : m_folder(std::make_unique<QTemporaryDir>())
+{
+    for (int index = 0; index < diaryCount; ++index)
+        m_diaries.push_back(std::make_unique<diarytest::DiaryFixture>());
+}
+
+ExchangeTestFixture::~ExchangeTestFixture()
+{
+    m_diaries.clear();
+    files::BackgroundRemoval::waitForRemovals();
+}
+
+QString ExchangeTestFixture::path(const QString& name) const
+{
+    return name.isEmpty() ? m_folder->path() : m_folder->filePath(name);
+}
 
 void registerExchangeClasses()
 {

@@ -10,6 +10,10 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
 
 class Day;
 class Diary;
@@ -19,7 +23,27 @@ namespace store {
 class ManagedObject;
 }
 
+namespace diarytest {
+class DiaryFixture;
+}
+
 namespace exchangetest {
+
+// Diaries in stores of their own and a folder for archives, for one test. When it goes, the
+// diaries close and what the exchange removes in the background is gone before the folder.
+class ExchangeTestFixture {
+public:
+    explicit ExchangeTestFixture(int diaryCount = 1);
+    ~ExchangeTestFixture();
+
+    diarytest::DiaryFixture& diary(int index = 0) const { return *m_diaries.at(size_t(index)); }
+    // A path in the folder; the folder itself without a name.
+    QString path(const QString& name = {}) const;
+
+private:
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::vector<std::unique_ptr<diarytest::DiaryFixture>> m_diaries;
+};
 
 // Registers the archive classes; call before anything reads the element-kind registry.
 void registerExchangeClasses();

@@ -106,11 +106,10 @@ QByteArray readFile(const QString& path)
 class ArchiveExportTest : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<diarytest::DiaryFixture> m_fixture;
-    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<ExchangeTestFixture> m_test;
 
-    Diary* diary() const { return m_fixture->diary(); }
-    QString archivePath() const { return m_folder->filePath(QStringLiteral("Backup.lorvendale-archive")); }
+    Diary* diary() const { return m_test->diary().diary(); }
+    QString archivePath() const { return m_test->path(QStringLiteral("Backup.lorvendale-archive")); }
 
     // Three days of the chosen kinds, one with only an unchosen kind, in date order.
     void fillDiary()
@@ -125,12 +124,12 @@ private:
         dayOf(diary(), 2011, 1, 2)->weatherElement();
         // A text element that holds nothing is still exported.
         dayOf(diary(), 2011, 1, 3)->textElement();
-        QVERIFY(m_fixture->save());
+        QVERIFY(m_test->diary().save());
     }
 
     void makeOldArchive()
     {
-        writeDay(makeArchive(m_folder->path(), QStringLiteral("Backup.lorvendale-archive")), QStringLiteral("1999.01.01"),
+        writeDay(makeArchive(m_test->path(), QStringLiteral("Backup.lorvendale-archive")), QStringLiteral("1999.01.01"),
                  "<Day><Element id=\"Feeling\"><Feeling value=\"2\"/></Element></Day>");
     }
 
@@ -148,15 +147,12 @@ private Q_SLOTS:
     void init()
     {
         behaviour = {};
-        m_folder = std::make_unique<QTemporaryDir>();
-        m_fixture = std::make_unique<diarytest::DiaryFixture>();
+        m_test = std::make_unique<ExchangeTestFixture>();
     }
 
     void cleanup()
     {
-        m_fixture.reset();
-        files::BackgroundRemoval::waitForRemovals();
-        m_folder.reset();
+        m_test.reset();
     }
 
     void writesOneFolderPerDayWithItsDocumentAndFiles()
@@ -252,7 +248,7 @@ private Q_SLOTS:
             diaryDay->elementOfClass(*kind(kindID)->managedObjectClass());
             setText(diaryDay, QStringLiteral("Day %1").arg(day));
         }
-        QVERIFY(m_fixture->save());
+        QVERIFY(m_test->diary().save());
         makeOldArchive();
         const QStringList before = treeOf(archivePath());
 
@@ -291,14 +287,14 @@ private Q_SLOTS:
         QFETCH(bool, folder);
         fillDiary();
         if (folder)
-            writeFile(makeArchive(m_folder->path(), QStringLiteral("Backup.lorvendale-archive")) + QStringLiteral("/letter.odt"), "dear");
+            writeFile(makeArchive(m_test->path(), QStringLiteral("Backup.lorvendale-archive")) + QStringLiteral("/letter.odt"), "dear");
         else
             writeFile(archivePath(), "a file of the same name");
-        const QStringList before = treeOf(m_folder->path());
+        const QStringList before = treeOf(m_test->path());
         const ExportResult result = exportDiary(diary(), archivePath(), kinds({"Text"}));
         QVERIFY(!result.succeeded);
         QCOMPARE(result.failure.localizedDescription(), QStringLiteral("Unable to create package."));
-        QCOMPARE(treeOf(m_folder->path()), before);
+        QCOMPARE(treeOf(m_test->path()), before);
     }
 
     void aWriteThatFailsHalfWayKeepsTheOldArchive()
@@ -308,7 +304,7 @@ private Q_SLOTS:
         addPicture(first, PictureKind::photo(), diarytest::utc(2011, 5, 1, 8), bytesOf(1000, 'a'), bytesOf(100, 'b'));
         Day* second = dayOf(diary(), 2011, 5, 2);
         addPicture(second, PictureKind::photo(), diarytest::utc(2011, 5, 2, 8), bytesOf(1 << 20, 'c'), bytesOf(100, 'd'));
-        QVERIFY(m_fixture->save());
+        QVERIFY(m_test->diary().save());
         makeOldArchive();
         const QStringList before = treeOf(archivePath());
 

@@ -57,10 +57,9 @@ QString treeText(const foundation::Error& error)
 class ArchiveImportTest : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<diarytest::DiaryFixture> m_fixture;
-    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<ExchangeTestFixture> m_test;
 
-    Diary* diary() const { return m_fixture->diary(); }
+    Diary* diary() const { return m_test->diary().diary(); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -70,15 +69,12 @@ private Q_SLOTS:
 
     void init()
     {
-        m_folder = std::make_unique<QTemporaryDir>();
-        m_fixture = std::make_unique<diarytest::DiaryFixture>();
+        m_test = std::make_unique<ExchangeTestFixture>();
     }
 
     void cleanup()
     {
-        m_fixture.reset();
-        files::BackgroundRemoval::waitForRemovals();
-        m_folder.reset();
+        m_test.reset();
     }
 
     void framesThatEndTheImport_data()
@@ -95,7 +91,7 @@ private Q_SLOTS:
         QFETCH(QString, badEntry);
         QFETCH(bool, badIsFolder);
         QFETCH(QString, failure);
-        const QString archive = makeArchive(m_folder->path());
+        const QString archive = makeArchive(m_test->path());
         bool goodDayFirst = false;
         if (!badEntry.isEmpty()) {
             writeDay(archive, QStringLiteral("2011.04.04"), goodDay);
@@ -114,13 +110,13 @@ private Q_SLOTS:
         if (!badEntry.isEmpty())
             QCOMPARE(recorder.failure.localizedDescription(), failure + QDir(archive).filePath(badEntry));
         // Days imported before stay, saved.
-        m_fixture->reopen();
+        m_test->diary().reopen();
         QCOMPARE(feelingOn(diary(), diarytest::utc(2011, 4, 4)), goodDayFirst ? std::optional<qint64>(2) : std::nullopt);
     }
 
     void hiddenEntriesAreNoDays()
     {
-        const QString archive = makeArchive(m_folder->path());
+        const QString archive = makeArchive(m_test->path());
         writeFile(QDir(archive).filePath(QStringLiteral(".DS_Store")), "finder");
         writeDay(archive, QStringLiteral(".hidden-day"), "not read");
         writeDay(archive, QStringLiteral("2011.04.04"), goodDay, {{".DS_Store", "finder"}, {"x.tmp", "stray"}});
@@ -151,6 +147,13 @@ private Q_SLOTS:
         QTest::newRow("picture without preview")
             << QByteArray("<Day><Element id=\"Photo\"><Images><Image fileID=\"P\" index=\"0\" name=\"n\" createDate=\"2011.04.05 10:00:00\"/></Images></Element></Day>")
             << Files{{"P.png", "picture"}} << int(Extra::None) << "Missing attribute 'thumbnailFileID'.";
+        QByteArray manyElements = "<Day>";
+        for (int index = 0; index < 65; ++index)
+            manyElements += "<Element id=\"Feeling\"/>";
+        QTest::newRow("too many elements") << manyElements + "</Day>" << Files{} << int(Extra::None) << "The day holds 65 elements.";
+        const QByteArray image = "<Image fileID=\"P\" thumbnailFileID=\"S\" index=\"0\" date=\"2011.04.05 10:00:00\"/>";
+        QTest::newRow("too many pictures") << "<Day><Element id=\"CameraImage\"><Images>" + image.repeated(10001) + "</Images></Element></Day>"
+                                           << Files{{"P.jpg", "p"}, {"S.jpg", "s"}} << int(Extra::None) << "Too many 'Image' elements.";
         QTest::newRow("linked file") << text << Files{} << int(Extra::LinkedFile) << "is a symbolic link, not a file";
         QTest::newRow("pipe") << text << Files{{"T.rtf", rtf("x")}} << int(Extra::Pipe) << "is a named pipe, not a file";
         QTest::newRow("subfolder") << text << Files{{"T.rtf", rtf("x")}} << int(Extra::Subfolder) << "is a folder, not a file";
@@ -165,12 +168,12 @@ private Q_SLOTS:
         QFETCH(Files, files);
         QFETCH(int, extra);
         QFETCH(QString, reported);
-        const QString archive = makeArchive(m_folder->path());
+        const QString archive = makeArchive(m_test->path());
         writeDay(archive, QStringLiteral("2011.04.04"), goodDay);
         writeDay(archive, QStringLiteral("2011.04.06"), goodDay);
         const QString broken = QDir(archive).filePath(QStringLiteral("2011.04.05"));
-        const QString elsewhere = m_folder->filePath(QStringLiteral("elsewhere"));
-        writeDay(m_folder->path(), QStringLiteral("elsewhere"), goodDay, {{"T.rtf", rtf("outside")}});
+        const QString elsewhere = m_test->path(QStringLiteral("elsewhere"));
+        writeDay(m_test->path(), QStringLiteral("elsewhere"), goodDay, {{"T.rtf", rtf("outside")}});
         switch (Extra(extra)) {
         case Extra::PlainFileAsDay:
             writeFile(broken, "a day as a file");
@@ -189,8 +192,8 @@ private Q_SLOTS:
         if (Extra(extra) == Extra::Subfolder)
             QVERIFY(QDir().mkpath(QDir(broken).filePath(QStringLiteral("inner"))));
         if (Extra(extra) == Extra::SecretBeside)
-            writeFile(m_folder->filePath(QStringLiteral("secret")), rtf("secret"));
-        const QStringList outside = treeOf(m_folder->path());
+            writeFile(m_test->path(QStringLiteral("secret")), rtf("secret"));
+        const QStringList outside = treeOf(m_test->path());
 
         ImportRecorder recorder;
         importArchive(diary(), archive, recorder);
@@ -204,11 +207,11 @@ private Q_SLOTS:
         QVERIFY(!paths.isEmpty());
         QCOMPARE(ImportErrors::handlerClassName(paths.first().first().error), ImportErrors::dayHandlerClass);
 
-        m_fixture->reopen();
+        m_test->diary().reopen();
         QCOMPARE(feelingOn(diary(), diarytest::utc(2011, 4, 4)), 2);
         QCOMPARE(feelingOn(diary(), diarytest::utc(2011, 4, 6)), 2);
         QVERIFY(!diary()->dayWithDate(diarytest::utc(2011, 4, 5), false));
-        QCOMPARE(treeOf(m_folder->path()), outside);
+        QCOMPARE(treeOf(m_test->path()), outside);
     }
 
     void aFailingDayIsRolledBackAlone()
@@ -216,9 +219,9 @@ private Q_SLOTS:
         // What the day held before stays; nothing of the failed attempt reaches the store.
         Day* local = dayOf(diary(), 2011, 4, 5);
         setFeeling(local, -1);
-        QVERIFY(m_fixture->save());
+        QVERIFY(m_test->diary().save());
         const qint64 nextFileID = diary()->nextFileID();
-        const QString archive = makeArchive(m_folder->path());
+        const QString archive = makeArchive(m_test->path());
         writeDay(archive, QStringLiteral("2011.04.05"),
                  "<Day><Element id=\"Text\" fileID=\"T\"/><Element id=\"Feeling\"><Feeling value=\"2\"/></Element>"
                  "<Element id=\"Photo\"><Images>"
@@ -244,7 +247,7 @@ private Q_SLOTS:
             QVERIFY(file->movedPath().isEmpty());
             QVERIFY2(QFileInfo::exists(file->tempPath()), qPrintable(file->globalID()));
         }
-        m_fixture->reopen();
+        m_test->diary().reopen();
         QCOMPARE(feelingOn(diary(), diarytest::utc(2011, 4, 5)), -1);
         Day* day = diary()->dayWithDate(diarytest::utc(2011, 4, 5), false);
         QCOMPARE(textOf(day), QString());
@@ -262,7 +265,7 @@ private Q_SLOTS:
     void theDayIsImportedAgainByTheSolutions()
     {
         QFETCH(QString, solution);
-        const QString archive = makeArchive(m_folder->path());
+        const QString archive = makeArchive(m_test->path());
         writeDay(archive, QStringLiteral("2011.04.05"),
                  "<Day><Element id=\"Text\" fileID=\"T\"/><Element id=\"Nope\"/>"
                  "<Element id=\"Photo\"><Images><Image fileID=\"P\" thumbnailFileID=\"S\" index=\"0\" name=\"n\" createDate=\"2011.04.05 10:00:00\"/>"
@@ -286,7 +289,7 @@ private Q_SLOTS:
         importStream(diary(), queue, again);
         QVERIFY(again.completed);
         QVERIFY(again.failedDays.isEmpty());
-        m_fixture->reopen();
+        m_test->diary().reopen();
         Day* imported = diary()->dayWithDate(diarytest::utc(2011, 4, 5), false);
         if (solution == ImportErrors::skipDaySolution)
             QVERIFY(!imported);
@@ -306,13 +309,13 @@ private Q_SLOTS:
     void aDayLeftEmptyIsNotKept()
     {
         QFETCH(QByteArray, infoXml);
-        const QString archive = makeArchive(m_folder->path());
+        const QString archive = makeArchive(m_test->path());
         writeDay(archive, QStringLiteral("2011.04.05"), infoXml);
         ImportRecorder recorder;
         importArchive(diary(), archive, recorder);
         QVERIFY(recorder.completed);
         QVERIFY(recorder.failedDays.isEmpty());
-        m_fixture->reopen();
+        m_test->diary().reopen();
         QVERIFY(!diary()->dayWithDate(diarytest::utc(2011, 4, 5), false));
     }
 
@@ -320,25 +323,25 @@ private Q_SLOTS:
     {
         Day* pending = dayOf(diary(), 2011, 1, 1);
         setText(pending, QStringLiteral("typed, not saved yet"));
-        const QString archive = makeArchive(m_folder->path());
+        const QString archive = makeArchive(m_test->path());
         writeDay(archive, QStringLiteral("2011.04.05"), goodDay);
         ImportRecorder recorder;
         {
-            const auto lock = m_fixture->holdWriteLock();
+            const auto lock = m_test->diary().holdWriteLock();
             importArchive(diary(), archive, recorder);
         }
         QVERIFY(recorder.completed);
         QCOMPARE(recorder.failedDays.size(), 1);
         QCOMPARE(ImportErrors::handlerClassName(recorder.failedDays.first()->error()), ImportErrors::saveFailedHandlerClass);
         QCOMPARE(textOf(pending), QStringLiteral("typed, not saved yet"));
-        QVERIFY(m_fixture->save());
-        m_fixture->reopen();
+        QVERIFY(m_test->diary().save());
+        m_test->diary().reopen();
         QCOMPARE(textOf(dayOf(diary(), 2011, 1, 1)), QStringLiteral("typed, not saved yet"));
     }
 
     void theTemporaryCopiesArePrivateAndGoWithTheDays()
     {
-        const QString archive = makeArchive(m_folder->path());
+        const QString archive = makeArchive(m_test->path());
         writeDay(archive, QStringLiteral("2011.04.05"), "<Day><Element id=\"Nope\"/></Day>", {{"T.rtf", rtf("x")}});
         ImportRecorder recorder;
         importArchive(diary(), archive, recorder);

@@ -99,15 +99,13 @@ QList<PictureRecord> picturesOf(Diary* diary, bool withExtensions)
 class ArchiveRoundTripTest : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<diarytest::DiaryFixture> m_source;
-    std::unique_ptr<diarytest::DiaryFixture> m_target;
-    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<ExchangeTestFixture> m_test;
 
-    QString archive() const { return m_folder->filePath(QStringLiteral("Round.lorvendale-archive")); }
+    QString archive() const { return m_test->path(QStringLiteral("Round.lorvendale-archive")); }
 
     void fillSource()
     {
-        Diary* diary = m_source->diary();
+        Diary* diary = m_test->diary(0).diary();
         Day* first = dayOf(diary, 2011, 4, 5);
         first->textElement()->setText(richText(QStringLiteral("A day at the "), QStringLiteral("sea")));
         setFeeling(first, 2);
@@ -123,12 +121,12 @@ private:
         addPicture(yearsEnd, PictureKind::photo(), diarytest::utc(2010, 12, 31, 23, 59, 59), QByteArray(100, 'x'), QByteArray(10, 'y'), 0,
                    QStringLiteral("Fireworks \"2011\" <&>"));
         addPicture(yearsEnd, PictureKind::photo(), diarytest::utc(2010, 12, 31, 20), QByteArray(200, 'z'), QByteArray(20, 'w'), 1, QString());
-        QVERIFY(m_source->save());
+        QVERIFY(m_test->diary(0).save());
     }
 
     void exportSource()
     {
-        const ExportResult result = exportDiary(m_source->diary(), archive(), kinds(allKinds));
+        const ExportResult result = exportDiary(m_test->diary(0).diary(), archive(), kinds(allKinds));
         QVERIFY2(result.succeeded, qPrintable(result.failure.description()));
     }
 
@@ -165,28 +163,23 @@ private Q_SLOTS:
 
     void init()
     {
-        m_folder = std::make_unique<QTemporaryDir>();
-        m_source = std::make_unique<diarytest::DiaryFixture>();
-        m_target = std::make_unique<diarytest::DiaryFixture>();
+        m_test = std::make_unique<ExchangeTestFixture>(2);
     }
 
     void cleanup()
     {
-        m_source.reset();
-        m_target.reset();
-        files::BackgroundRemoval::waitForRemovals();
-        m_folder.reset();
+        m_test.reset();
     }
 
     void aDiaryComesBackWhole()
     {
         fillSource();
         exportSource();
-        importInto(m_target->diary());
-        m_target->reopen();
-        compareDiaries(m_source->diary(), m_target->diary());
+        importInto(m_test->diary(1).diary());
+        m_test->diary(1).reopen();
+        compareDiaries(m_test->diary(0).diary(), m_test->diary(1).diary());
         // Stored under each kind's own extension, whatever the archive called the file.
-        for (const PictureRecord& record : ::picturesOf(m_target->diary(), true)) {
+        for (const PictureRecord& record : ::picturesOf(m_test->diary(1).diary(), true)) {
             const QString expected = record.kind == QStringLiteral("PhotoElementItem") ? "png" : record.kind == QStringLiteral("CameraImageElementItem") ? "jpeg" : "jpg";
             QCOMPARE(record.pictureExtension, expected);
         }
@@ -204,20 +197,20 @@ private Q_SLOTS:
     {
         QFETCH(bool, intoItsOwnDiary);
         fillSource();
-        const QList<PictureRecord> pictures = ::picturesOf(m_source->diary(), false);
-        const QStringList texts = textsOf(m_source->diary());
+        const QList<PictureRecord> pictures = ::picturesOf(m_test->diary(0).diary(), false);
+        const QStringList texts = textsOf(m_test->diary(0).diary());
         exportSource();
         if (intoItsOwnDiary) {
-            importInto(m_source->diary());
+            importInto(m_test->diary(0).diary());
         } else {
-            importInto(m_target->diary());
-            importInto(m_target->diary());
+            importInto(m_test->diary(1).diary());
+            importInto(m_test->diary(1).diary());
         }
-        m_source->reopen();
-        m_target->reopen();
+        m_test->diary(0).reopen();
+        m_test->diary(1).reopen();
         // Pictures are found again by their time, although the archive lost its fractions;
         // texts of the same characters raise no conflict.
-        Diary* result = intoItsOwnDiary ? m_source->diary() : m_target->diary();
+        Diary* result = intoItsOwnDiary ? m_test->diary(0).diary() : m_test->diary(1).diary();
         QCOMPARE(::picturesOf(result, false), pictures);
         QCOMPARE(textsOf(result), texts);
     }
@@ -246,17 +239,17 @@ private Q_SLOTS:
         QFETCH(QString, solution);
         QFETCH(bool, merged);
         QFETCH(QString, result);
-        Day* day = dayOf(m_target->diary(), 2011, 4, 5);
+        Day* day = dayOf(m_test->diary(1).diary(), 2011, 4, 5);
         // An element that holds nothing counts as no local text.
         day->textElement()->setText(appkit::AttributedText(local));
-        const QString path = m_folder->filePath(QStringLiteral("T.rtf"));
+        const QString path = m_test->path(QStringLiteral("T.rtf"));
         writeFile(path, richText(imported, QString()).rtf());
         ImporterFile file(path, QStringLiteral("T"));
         const ImporterFiles files{{QStringLiteral("T"), &file}};
         xml::Document document = xml::Document::withRoot(QStringLiteral("Element"));
         document.root().setAttribute(QStringLiteral("fileID"), QStringLiteral("T"));
 
-        std::unique_ptr<ElementImporter> importer = ElementImporter::make(kind("Text")->importerClass(), kind("Text"), m_target->diary());
+        std::unique_ptr<ElementImporter> importer = ElementImporter::make(kind("Text")->importerClass(), kind("Text"), m_test->diary(1).diary());
         QVERIFY(importer);
         foundation::Error slot;
         if (!solution.isEmpty())
@@ -287,10 +280,10 @@ private Q_SLOTS:
         QFETCH(QList<qint64>, localOffsetsMs);
         QFETCH(QStringList, archivedTimes);
         QFETCH(int, pictures);
-        Day* day = dayOf(m_target->diary(), 2011, 4, 5);
+        Day* day = dayOf(m_test->diary(1).diary(), 2011, 4, 5);
         for (qint64 offset : localOffsetsMs)
             addPicture(day, PictureKind::cameraImage(), diarytest::utc(2011, 4, 5, 10).addMSecs(offset), "local", "l");
-        QVERIFY(m_target->save());
+        QVERIFY(m_test->diary(1).save());
         QByteArray images;
         QMap<QString, QByteArray> files;
         for (qsizetype index = 0; index < archivedTimes.size(); ++index) {
@@ -298,16 +291,16 @@ private Q_SLOTS:
             files.insert(QStringLiteral("P%1.jpg").arg(index), "archived");
             files.insert(QStringLiteral("S%1.jpg").arg(index), "a");
         }
-        const QString archive = makeArchive(m_folder->path());
+        const QString archive = makeArchive(m_test->path());
         writeDay(archive, QStringLiteral("2011.04.05"), "<Day><Element id=\"CameraImage\"><Images>" + images + "</Images></Element></Day>", files);
         ImportRecorder recorder;
-        importArchive(m_target->diary(), archive, recorder);
+        importArchive(m_test->diary(1).diary(), archive, recorder);
         QVERIFY(recorder.completed);
         QVERIFY(recorder.failedDays.isEmpty());
-        m_target->reopen();
-        QCOMPARE(exchangetest::picturesOf(dayOf(m_target->diary(), 2011, 4, 5), PictureKind::cameraImage()).size(), pictures);
+        m_test->diary(1).reopen();
+        QCOMPARE(exchangetest::picturesOf(dayOf(m_test->diary(1).diary(), 2011, 4, 5), PictureKind::cameraImage()).size(), pictures);
         // A local picture is never changed.
-        for (store::ManagedObject* item : exchangetest::picturesOf(dayOf(m_target->diary(), 2011, 4, 5), PictureKind::cameraImage())) {
+        for (store::ManagedObject* item : exchangetest::picturesOf(dayOf(m_test->diary(1).diary(), 2011, 4, 5), PictureKind::cameraImage())) {
             const QByteArray bytes = fileBytes(item, QStringLiteral("file"));
             QVERIFY(bytes == "local" || bytes == "archived");
         }
@@ -325,15 +318,15 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, feelings);
         QFETCH(qint64, value);
-        setFeeling(dayOf(m_target->diary(), 2011, 4, 5), 2);
-        QVERIFY(m_target->save());
-        const QString archive = makeArchive(m_folder->path());
+        setFeeling(dayOf(m_test->diary(1).diary(), 2011, 4, 5), 2);
+        QVERIFY(m_test->diary(1).save());
+        const QString archive = makeArchive(m_test->path());
         writeDay(archive, QStringLiteral("2011.04.05"), "<Day><Element id=\"Feeling\">" + feelings + "</Element></Day>");
         ImportRecorder recorder;
-        importArchive(m_target->diary(), archive, recorder);
+        importArchive(m_test->diary(1).diary(), archive, recorder);
         QVERIFY(recorder.completed);
-        m_target->reopen();
-        QCOMPARE(feelingOf(dayOf(m_target->diary(), 2011, 4, 5)), value);
+        m_test->diary(1).reopen();
+        QCOMPARE(feelingOf(dayOf(m_test->diary(1).diary(), 2011, 4, 5)), value);
     }
 };
 

@@ -103,19 +103,18 @@ private:
 class ImportErrorSolvingTest : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<diarytest::DiaryFixture> m_fixture;
-    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<ExchangeTestFixture> m_test;
     std::unique_ptr<appkit::Window> m_window;
     ImportedDayQueue m_queue;
     Ending m_ending;
     std::unique_ptr<ImportErrorSolvingManager> m_manager;
 
-    Diary* diary() const { return m_fixture->diary(); }
+    Diary* diary() const { return m_test->diary().diary(); }
 
     // Imports a one-day archive whose day fails, and starts solving it on the window.
     void solveFailedDay(const QByteArray& infoXml, const QMap<QString, QByteArray>& files = {})
     {
-        const QString archive = makeArchive(m_folder->path());
+        const QString archive = makeArchive(m_test->path());
         writeDay(archive, QStringLiteral("2011.04.05"), infoXml, files);
         ImportRecorder recorder;
         importArchive(diary(), archive, recorder);
@@ -147,8 +146,7 @@ private Q_SLOTS:
 
     void init()
     {
-        m_folder = std::make_unique<QTemporaryDir>();
-        m_fixture = std::make_unique<diarytest::DiaryFixture>();
+        m_test = std::make_unique<ExchangeTestFixture>();
         m_window = std::make_unique<appkit::Window>();
         m_window->resize(900, 700);
         m_window->show();
@@ -162,9 +160,7 @@ private Q_SLOTS:
         m_queue.deleteAll();
         m_window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_fixture.reset();
-        files::BackgroundRemoval::waitForRemovals();
-        m_folder.reset();
+        m_test.reset();
     }
 
     void eachQuestionIsOnePathOfHandlers_data()
@@ -213,7 +209,7 @@ private Q_SLOTS:
     void aTextConflictIsSolvedByAppending()
     {
         setText(dayOf(diary(), 2011, 4, 5), QStringLiteral("Local"));
-        QVERIFY(m_fixture->save());
+        QVERIFY(m_test->diary().save());
         solveFailedDay("<Day><Element id=\"Text\" fileID=\"T\"/></Day>", {{"T.rtf", appkit::AttributedText(QStringLiteral("Imported")).rtf()}});
         QCOMPARE(sheet()->errorPaths().size(), 1);
         QCOMPARE(shownHandlers(), (QList<QString>{"DayImportErrorHandler", "ElementImportErrorHandler", "TextImportErrorHandler"}));
@@ -234,14 +230,14 @@ private Q_SLOTS:
         text->okButton()->click();
         QTRY_COMPARE(m_ending.finished, 1);
         QVERIFY(m_ending.failedAgain.isEmpty());
-        m_fixture->reopen();
+        m_test->diary().reopen();
         QCOMPARE(textOf(dayOf(diary(), 2011, 4, 5)), QStringLiteral("Local\n\nImported"));
     }
 
     void skippingTheDayStillAsksTheOtherQuestions()
     {
         setText(dayOf(diary(), 2011, 4, 5), QStringLiteral("Local"));
-        QVERIFY(m_fixture->save());
+        QVERIFY(m_test->diary().save());
         solveFailedDay("<Day><Element id=\"Text\" fileID=\"T\"/><Element id=\"Nope\"/><Element id=\"Feeling\"><Feeling value=\"2\"/></Element></Day>",
                        {{"T.rtf", appkit::AttributedText(QStringLiteral("Imported")).rtf()}});
         QCOMPARE(sheet()->errorPaths().size(), 2);
@@ -256,7 +252,7 @@ private Q_SLOTS:
         QVERIFY(unknown->detailsTextView()->toPlainText().contains(QStringLiteral("Unknown element type: Nope")));
         unknown->skipButton()->click();
         QTRY_COMPARE(m_ending.finished, 1);
-        m_fixture->reopen();
+        m_test->diary().reopen();
         Day* day = dayOf(diary(), 2011, 4, 5);
         QCOMPARE(textOf(day), QStringLiteral("Local"));
         QVERIFY(!day->elementOfClass(FeelingElement::staticEntityClass(), Day::Creation::OnlyIfExists));
@@ -269,7 +265,7 @@ private Q_SLOTS:
         remedy(1)->click();
         QTRY_COMPARE(m_ending.finished, 1);
         QVERIFY(m_ending.failedAgain.isEmpty());
-        m_fixture->reopen();
+        m_test->diary().reopen();
         auto* feeling = static_cast<FeelingElement*>(dayOf(diary(), 2011, 4, 5)->elementOfClass(FeelingElement::staticEntityClass(), Day::Creation::OnlyIfExists));
         QVERIFY(feeling);
         QCOMPARE(feeling->value(), 2);

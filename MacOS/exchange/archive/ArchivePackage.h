@@ -20,10 +20,14 @@ inline const QString idAttribute = QStringLiteral("id");
 inline const QString fileIDAttribute = QStringLiteral("fileID");
 inline const QString thumbnailFileIDAttribute = QStringLiteral("thumbnailFileID");
 
-// What is read of an archive at the most: archives come from anywhere.
+// What is read of an archive at the most: archives come from anywhere, and a day is merged in
+// one turn of the event loop. A day holds one Element node per kind, and far fewer items than
+// files.
 inline constexpr qsizetype maximumDayFolderCount = 100000;
 inline constexpr qsizetype maximumEntriesPerDay = 10000;
-inline constexpr qint64 maximumInfoFileSize = qint64(16) << 20;
+inline constexpr qsizetype maximumElementNodesPerDay = 64;
+inline constexpr qsizetype maximumItemNodesPerElement = maximumEntriesPerDay;
+inline constexpr qint64 maximumInfoFileSize = qint64(4) << 20;
 inline constexpr qint64 maximumAttachedFileSize = qint64(4) << 30;
 
 // "yyyy.MM.dd" of a day's diary date, which keeps its wall-clock date as UTC: the day of

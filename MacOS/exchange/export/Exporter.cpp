@@ -1,6 +1,7 @@
 #include "Exporter.h"
 
 #include "MacOS/exchange/archive/ArchivePackage.h"
+#include "MacOS/exchange/archive/PerKindRun.h"
 
 #include "Core/logging/ErrorAdditions.h"
 #include "Core/logging/LocalizationAdditions.h"
@@ -249,14 +250,7 @@ bool Exporter::exportDay(Day* day, std::optional<xml::Document>& document, QList
 
 void Exporter::releaseElementExporters()
 {
-    for (auto& [id, exporter] : m_elementExporters) {
-        try {
-            exporter->endExport();
-        } catch (const foundation::Exception& exception) {
-            error(QStringLiteral("exception ending exporter %@: %@"), exporter->description(), exception.description());
-        }
-    }
-    m_elementExporters.clear();
+    endEachAndForget(m_elementExporters, &ElementExporter::endExport, *this);
     m_chosenEntities.clear();
 }
 

@@ -4,6 +4,7 @@
 
 #include "MacOS/exchange/archive/ArchiveDayDocument.h"
 #include "MacOS/exchange/archive/ArchivePackage.h"
+#include "MacOS/exchange/archive/PerKindRun.h"
 
 #include "Core/logging/ErrorAdditions.h"
 #include "Core/logging/LocalizationAdditions.h"
@@ -85,14 +86,7 @@ void Importer::stop()
     m_opening = false;
     m_stream->cancel();
     m_importing = false;
-    for (auto& [id, importer] : m_elementImporters) {
-        try {
-            importer->endImport();
-        } catch (const foundation::Exception& exception) {
-            error(QStringLiteral("exception calling 'endImport' on %@: %@"), importer->description(), exception.description());
-        }
-    }
-    m_elementImporters.clear();
+    endEachAndForget(m_elementImporters, &ElementImporter::endImport, *this);
 }
 
 void Importer::cancel()
@@ -230,6 +224,11 @@ bool Importer::importFromImportedDay(const ImportedDay& day, Day* databaseDay, E
         return false;
     }
     const QList<xml::Element> nodes = ArchiveDayDocument::elementNodes(*document);
+    if (nodes.size() > ArchivePackage::maximumElementNodesPerDay) {
+        slot = ErrorAdditions::errorWithUserInfo({{ErrorKey::LocalizedDescription, text("InvalidFormat")},
+                                                  {ErrorKey::LocalizedFailureReason, QStringLiteral("The day holds %1 elements.").arg(nodes.size())}});
+        return false;
+    }
 
     QHash<QString, Error> previousElementErrors;
     if (ImportErrors::infoText(previous) == ImportErrors::importersFailedInfo) {

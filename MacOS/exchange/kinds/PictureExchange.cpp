@@ -125,8 +125,12 @@ bool PictureImporter::importElement(const xml::Element& node, Day* day, const Im
         return true;
     Element* element = day->elementOfClass(*m_kind.elementClass);
     store::Context* context = element->managedObjectContext();
+    qsizetype imageCount = 0;
     for (const xml::Element& images : containers) {
-        for (const xml::Element& image : images.children(imageNodeName)) {
+        const QList<xml::Element> imageNodes = images.children(imageNodeName);
+        if ((imageCount += imageNodes.size()) > ArchivePackage::maximumItemNodesPerElement)
+            return failWith(error, QStringLiteral("Too many 'Image' elements."));
+        for (const xml::Element& image : imageNodes) {
             const std::optional<QString> pictureID = image.attribute(ArchivePackage::fileIDAttribute);
             if (!pictureID)
                 return failWith(error, missingAttribute(ArchivePackage::fileIDAttribute));
