@@ -2,6 +2,7 @@
 // beside the fetch of the same day's objects through the store and with SQLite alone; and the
 // first page of a program that loads the diary, beside opening the store file with SQLite.
 #include "BenchEnvironment.h"
+#include "ProcessMemory.h"
 #include "SharedBenchDiary.h"
 #include "SqliteFloor.h"
 
@@ -372,18 +373,6 @@ bool addBusyDay(const QDateTime& date)
     return context.save();
 }
 
-qint64 residentKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return 0;
-}
-
 // Launch to the first page, in process: the store loaded with its services, the main window
 // made and shown on today's page of the diary, painted once.
 void BM_LaunchToFirstPage(benchmark::State& state)
@@ -411,7 +400,7 @@ void BM_LaunchToFirstPage(benchmark::State& state)
         // Where the time goes: loading the store with its services, then the window and its page.
         loading += std::chrono::duration<double, std::milli>(loaded - start).count();
         window += std::chrono::duration<double, std::milli>(end - loaded).count();
-        state.counters["resident_MB"] = double(residentKilobytes()) / 1024.0;
+        state.counters["resident_MB"] = double(benchdiary::ProcessMemory::residentKilobytes()) / 1024.0;
         state.PauseTiming();
         controller->dispose();
         controller.reset();

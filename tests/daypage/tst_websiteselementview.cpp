@@ -162,7 +162,7 @@ private Q_SLOTS:
         confirmDeletion(shown.window());
         QTRY_COMPARE(websitesElement()->items().size(), 1);
         QCOMPARE(progress.count, 1);
-        QCOMPARE(view->hostsArrayController()->arrangedObjects().size(), 1);
+        QTRY_COMPARE(view->hostsArrayController()->arrangedObjects().size(), 1);
         QTRY_VERIFY(!appkit::attachedSheet(shown.window()));
 
         auto* undo = qobject_cast<UndoController*>(m_fixture->diary()->undoController());

@@ -22,6 +22,7 @@
 #include <QLocale>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 using diarytest::ChangeCounter;
@@ -121,6 +122,33 @@ private Q_SLOTS:
         QVERIFY(m_fixture->save());
         QVERIFY(!element->isDeleted());
         QCOMPARE(ContextAdditions::fetchObjects(context(), *store::EntityClassRegistry::shared().classNamed(itemEntity), {}).size(), 0);
+    }
+
+    void anElementKnowsItsItemsAreThereWithoutReadingThem_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("itemEntity");
+        QTest::addColumn<int>("items");
+        QTest::newRow("mail, one item") << "MailElement" << "MailElementItem" << 1;
+        QTest::newRow("websites, many items") << "WebsitesElement" << "WebsitesElementItem" << 30;
+        QTest::newRow("calendar, none") << "CalendarElement" << "CalendarElementEvent" << 0;
+    }
+
+    void anElementKnowsItsItemsAreThereWithoutReadingThem()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, itemEntity);
+        QFETCH(int, items);
+        ItemsElement* element = elementOfKind(kind);
+        for (int i = 0; i < items; ++i)
+            addItem(element, itemEntity);
+        QVERIFY(m_fixture->save());
+        m_fixture->reopen();
+        element = elementOfKind(kind);
+        QCOMPARE(element->isEmpty(), items == 0);
+        const auto held = context().registeredObjects();
+        QVERIFY(std::none_of(held.cbegin(), held.cend(), [&itemEntity](const store::ManagedObject* object) { return object->entity().name() == itemEntity; }));
+        QCOMPARE(element->itemObjects().size(), items);
     }
 
     void itemsTheUserDeletedStillCount_data()

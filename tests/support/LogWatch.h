@@ -17,6 +17,7 @@ public:
     LogWatch& operator=(const LogWatch&) = delete;
 
     bool seen() const { return m_count > 0; }
+    // How many such messages were written.
     int count() const { return m_count; }
 
 private:
