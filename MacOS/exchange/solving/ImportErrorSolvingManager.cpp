@@ -18,6 +18,7 @@ ImportErrorSolvingManager::~ImportErrorSolvingManager()
 {
     if (m_importer)
         m_importer->cancel();
+    delete m_finishedImporter.data();
     if (m_errorStream && m_errorStream->streamDelegate() == this)
         m_errorStream->setStreamDelegate(nullptr);
     if (m_solvingSheetController)
@@ -132,6 +133,7 @@ void ImportErrorSolvingManager::finish()
         sheet->closeSheet();
     }
     // The import is still in its own call: it goes at the next turn.
+    m_finishedImporter = m_importer.get();
     DisposeCenter::sharedCenter().disposeLater(m_importer.release());
     if (m_delegate)
         m_delegate->importErrorSolvingManagerFinished(*this);

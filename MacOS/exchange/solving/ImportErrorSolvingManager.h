@@ -80,6 +80,9 @@ private:
     QPointer<ImportErrorSolvingSheetController> m_solvingSheetController;
     Diary* m_diary = nullptr;
     std::unique_ptr<Importer> m_importer;
+    // The finished importer until its deferred disposal: it reads from this manager, so it goes
+    // no later than the manager does.
+    QPointer<Importer> m_finishedImporter;
     ImportStreamDelegate* m_solvingStreamDelegate = nullptr;
     ImportErrorSolvingManagerDelegate* m_delegate = nullptr;
     QPointer<QWidget> m_window;
