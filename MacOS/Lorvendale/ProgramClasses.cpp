@@ -13,6 +13,7 @@
 #include "MacOS/diagrams/DiagramClasses.h"
 #include "MacOS/daypage/printing/PrintingController.h"
 #include "MacOS/search/editor/SearchEditViewController.h"
+#include "MacOS/exchange/ExchangeClasses.h"
 #include "MacOS/search/engine/SearchEngine.h"
 #include "MacOS/search/navigation/EnterDateSheetController.h"
 #include "MacOS/search/navigation/MainWindowQuickNavigationController.h"
@@ -62,6 +63,7 @@ void registerProgramClasses()
     registry.registerClass<ScreenCaptureCollector>();
     registerCalendarWebsitesChatCollectors(registry);
     registerMeasuringCollectorClasses();
+    registerExchangeClasses(registry);
 
     // A new diary's personal searches look for the city and last name of the user's own card.
     DiaryDatabaseController::setOwnCardLookup([] {

@@ -9,6 +9,7 @@
 #include "MacOS/collectors/framework/MeasuringCollectorClasses.h"
 #include "MacOS/collectors/mail/MailCollector.h"
 #include "MacOS/collectors/registration/CalendarWebsitesChatClasses.h"
+#include "MacOS/exchange/ExchangeClasses.h"
 #include "MacOS/search/engine/SearchEngine.h"
 #include "MacOS/shell/database/DiaryDatabaseController.h"
 #include "platform/foundation/ClassRegistry.h"
@@ -27,4 +28,5 @@ void registerProgramClasses()
     registry.registerClass<SearchEngine>();
     registry.registerClass<TrashDetector>();
     registerMenuBarViewClasses(registry);
+    registerExchangeClasses(registry);
 }

@@ -191,6 +191,21 @@ void Context::sortInMemory(QList<ManagedObject*>& objects, const QList<SortDescr
                      [&](const ManagedObject* a, const ManagedObject* b) { return compareForSort(a, b, sortDescriptors) < 0; });
 }
 
+QList<const Entity*> FetchRequest::entitiesRead() const
+{
+    if (!entity)
+        return {};
+    const QList<const Entity*> family = entity->selfAndDescendants();
+    if (onlyEntities.isEmpty())
+        return includesSubentities ? family : QList<const Entity*>{entity};
+    QList<const Entity*> chosen;
+    for (const Entity* only : onlyEntities) {
+        if (family.contains(only) && !chosen.contains(only))
+            chosen.append(only);
+    }
+    return chosen;
+}
+
 std::optional<QList<ManagedObject*>> Context::fetch(const FetchRequest& request, foundation::Error* error)
 {
     if (!request.entity || &request.entity->model() != &model()) {
@@ -198,7 +213,9 @@ std::optional<QList<ManagedObject*>> Context::fetch(const FetchRequest& request,
             *error = StoreError::make(StoreError::InvalidFetch, QStringLiteral("A fetch request must have an entity of the context's model."));
         return std::nullopt;
     }
-    const QList<const Entity*> entities = request.includesSubentities ? request.entity->selfAndDescendants() : QList<const Entity*>{request.entity};
+    const QList<const Entity*> entities = request.entitiesRead();
+    if (entities.isEmpty())
+        return QList<ManagedObject*>();
     SqlTranslator translator(*request.entity);
     const SqlTranslator::Result where = translator.translate(request.predicate);
     const SqlTranslator::Result order = translator.translateSort(request.sortDescriptors);
@@ -263,7 +280,9 @@ std::optional<qint64> Context::count(const FetchRequest& request, foundation::Er
 {
     processPendingChanges();
     if (request.entity && &request.entity->model() == &model()) {
-        const QList<const Entity*> entities = request.includesSubentities ? request.entity->selfAndDescendants() : QList<const Entity*>{request.entity};
+        const QList<const Entity*> entities = request.entitiesRead();
+        if (entities.isEmpty())
+            return 0;
         SqlTranslator translator(*request.entity);
         const SqlTranslator::Result where = translator.translate(request.predicate);
         if (where.status == SqlTranslator::Status::Translated && pendingObjects(entities).isEmpty()) {
@@ -298,7 +317,9 @@ std::optional<QList<ObjectID>> Context::fetchObjectIDs(const FetchRequest& reque
             *error = StoreError::make(StoreError::InvalidFetch, QStringLiteral("A fetch request must have an entity of the context's model."));
         return std::nullopt;
     }
-    const QList<const Entity*> entities = request.includesSubentities ? request.entity->selfAndDescendants() : QList<const Entity*>{request.entity};
+    const QList<const Entity*> entities = request.entitiesRead();
+    if (entities.isEmpty())
+        return QList<ObjectID>();
     SqlTranslator translator(*request.entity);
     SqlTranslator::ObjectColumns columns;
     const SqlTranslator::Result path = translator.translateObjectPath(keyPath, columns);

@@ -24,12 +24,16 @@ int compareBySortDescriptors(const KeyValueSource& a, const KeyValueSource& b, c
 
 // What to fetch: objects of an entity (and, unless told otherwise, of its sub-entities) that
 // match the predicate, in the given order, at most `fetchLimit` of them (0: no limit).
+// The entities read are entitiesRead().
 struct FetchRequest {
     const Entity* entity = nullptr;
     Predicate predicate;
     QList<SortDescriptor> sortDescriptors;
     qint64 fetchLimit = 0;
     bool includesSubentities = true;
+    // When given, exactly these sub-entities of the entity are read, in one query, in place of
+    // the entity and all its sub-entities.
+    QList<const Entity*> onlyEntities;
     // Hints of the platform's fetch requests. Rows are read whole here, so they change nothing
     // about the result.
     bool includesPropertyValues = true;
@@ -37,6 +41,8 @@ struct FetchRequest {
     // Paths of to-one relationships ("item.element.day") whose objects are read with the result,
     // thousands in one read, rather than one by one when each is first touched.
     QStringList relationshipKeyPathsForPrefetching;
+
+    QList<const Entity*> entitiesRead() const;
 };
 
 // What changed in a context: sent with objects-did-change and did-save.

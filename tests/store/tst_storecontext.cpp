@@ -215,6 +215,18 @@ private Q_SLOTS:
         QVERIFY(all->execute(exact)->isEmpty());
         QCOMPARE(fetch(*all, QStringLiteral("Note")).size(), 1);
         QCOMPARE(fetch(*all, QStringLiteral("Note")).first()->entity().name(), QStringLiteral("Note"));
+
+        // Chosen sub-entities in one query, the unsaved ones among them; others of the table are
+        // left alone, and an entity of another table is no sub-entity.
+        insert(store.context(), QStringLiteral("Quote"), {{QStringLiteral("text"), QStringLiteral("unsaved")}, {QStringLiteral("page"), 8}});
+        store::FetchRequest chosen;
+        chosen.entity = &store.entity(QStringLiteral("Entry"));
+        chosen.onlyEntities = {&store.entity(QStringLiteral("Quote")), &store.entity(QStringLiteral("Book"))};
+        QCOMPARE(sorted(valuesOf(store.context().execute(chosen).value(), QStringLiteral("text"))), (QStringList{QStringLiteral("q"), QStringLiteral("unsaved")}));
+        QCOMPARE(store.context().count(chosen).value_or(-1), 2);
+        QCOMPARE(valuesOf(all->execute(chosen).value(), QStringLiteral("text")), QStringList{QStringLiteral("q")});
+        chosen.onlyEntities = {&store.entity(QStringLiteral("Book"))};
+        QVERIFY(store.context().execute(chosen)->isEmpty());
         Q_UNUSED(note);
         Q_UNUSED(quote);
     }
