@@ -49,19 +49,6 @@ public:
     // particular order; the request's order and limit do not apply. Read in the store without
     // making any object, unless changes not yet saved here could alter the answer.
     std::optional<QList<ObjectID>> fetchObjectIDs(const FetchRequest& request, const QString& keyPath, foundation::Error* error = nullptr);
-    // The objects the request finds, gathered by the object that a key path of to-one
-    // relationships leads each of them to: how many lead there, and the sum of a numeric
-    // attribute of theirs (0 without one; nil counts as 0). Objects that lead nowhere are left
-    // out; the groups come in no particular order, and the request's order and limit do not
-    // apply. Counted in the store without making any object, unless changes not yet saved here
-    // could alter the answer.
-    struct GroupTotal {
-        ObjectID object;
-        qint64 count = 0;
-        double sum = 0;
-    };
-    std::optional<QList<GroupTotal>> groupTotals(const FetchRequest& request, const QString& keyPath, const QString& summedKeyPath = {},
-                                                 foundation::Error* error = nullptr);
 
     // The registered object, or a new fault for a permanent identifier; no reading.
     ManagedObject* objectWithID(const ObjectID& id);
@@ -146,14 +133,6 @@ private:
     // only loading it can tell.
     std::optional<bool> storedToManyIsEmpty(const ManagedObject* owner, const Relationship& relationship);
     std::optional<QList<ObjectID>> objectIDsInMemory(const FetchRequest& request, const QStringList& path, foundation::Error* error);
-    std::optional<QList<GroupTotal>> groupTotalsInMemory(const FetchRequest& request, const QStringList& path, const QString& summedKeyPath,
-                                                         foundation::Error* error);
-    // Whether an unsaved change of an object of the request's entities, or of those the path
-    // leads through, could alter what the store answers.
-    bool pendingChangesAlong(const FetchRequest& request, const QStringList& path) const;
-    // The object the path of to-one relationships leads to from the object; none when it leads
-    // nowhere or to a deleted object.
-    static ManagedObject* objectAlong(ManagedObject* object, const QStringList& path);
     QList<ManagedObject*> pendingObjects(const QList<const Entity*>& entities) const;
     void sortInMemory(QList<ManagedObject*>& objects, const QList<SortDescriptor>& sortDescriptors) const;
 

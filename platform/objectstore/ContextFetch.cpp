@@ -289,89 +289,46 @@ std::optional<qint64> Context::count(const FetchRequest& request, foundation::Er
     return objects->size();
 }
 
-bool Context::pendingChangesAlong(const FetchRequest& request, const QStringList& path) const
+std::optional<QList<ObjectID>> Context::fetchObjectIDs(const FetchRequest& request, const QString& keyPath, foundation::Error* error)
 {
-    QList<const Entity*> onTheWay = request.includesSubentities ? request.entity->selfAndDescendants() : QList<const Entity*>{request.entity};
-    const Entity* entity = request.entity;
-    for (const QString& step : path) {
-        entity = entity->relationship(step)->destination;
-        onTheWay += entity->selfAndDescendants();
-    }
-    return !pendingObjects(onTheWay).isEmpty();
-}
-
-namespace {
-
-// The rows a request finds with the key and entity-number columns of the objects a path of
-// to-one relationships leads them to: the parts of a query over them.
-struct PathQuery {
-    explicit PathQuery(const FetchRequest& request) : translator(*request.entity) {}
-
-    SqlTranslator translator;
-    SqlTranslator::ObjectColumns columns;
-    SqlTranslator::Result where;
-    QStringList path;
-    QString from;
-};
-
-std::optional<PathQuery> preparedPathQuery(const Model& model, const FetchRequest& request, const QString& keyPath, foundation::Error* error)
-{
-    if (!request.entity || &request.entity->model() != &model) {
+    Q_ASSERT_X(QThread::currentThread() == thread(), "Context", "used on a thread other than its own");
+    processPendingChanges();
+    if (!request.entity || &request.entity->model() != &model()) {
         if (error)
             *error = StoreError::make(StoreError::InvalidFetch, QStringLiteral("A fetch request must have an entity of the context's model."));
         return std::nullopt;
     }
-    std::optional<PathQuery> query(std::in_place, request);
-    const SqlTranslator::Result path = query->translator.translateObjectPath(keyPath, query->columns);
-    query->where = query->translator.translate(request.predicate);
-    for (const SqlTranslator::Result* result : {&path, static_cast<const SqlTranslator::Result*>(&query->where)}) {
+    const QList<const Entity*> entities = request.includesSubentities ? request.entity->selfAndDescendants() : QList<const Entity*>{request.entity};
+    SqlTranslator translator(*request.entity);
+    SqlTranslator::ObjectColumns columns;
+    const SqlTranslator::Result path = translator.translateObjectPath(keyPath, columns);
+    const SqlTranslator::Result where = translator.translate(request.predicate);
+    for (const SqlTranslator::Result* result : {&path, &where}) {
         if (result->status == SqlTranslator::Status::Invalid) {
             if (error)
                 *error = StoreError::make(StoreError::InvalidFetch, result->error);
             return std::nullopt;
         }
     }
-    query->path = keyPath.isEmpty() ? QStringList() : keyPath.split(QLatin1Char('.'));
-    return query;
-}
-
-// "FROM ... WHERE ...": the rows of the query that lead somewhere. Read once every column of
-// the query has been translated, so that the joins are all known.
-QString rowsLeadingSomewhere(const FetchRequest& request, const PathQuery& query)
-{
-    const QList<const Entity*> entities = request.includesSubentities ? request.entity->selfAndDescendants() : QList<const Entity*>{request.entity};
-    return QStringLiteral("FROM %1 t0 %2 WHERE %3 AND (%4) AND %5 IS NOT NULL")
-        .arg(sqlite::quotedIdentifier(request.entity->table().name), query.translator.joins(),
-             entityRestriction(entities, query.translator.picksRowsByIndex()), query.where.sql, query.columns.key);
-}
-
-
-} // namespace
-
-ManagedObject* Context::objectAlong(ManagedObject* object, const QStringList& path)
-{
-    ManagedObject* target = object;
-    for (qsizetype step = 0; target && step < path.size(); ++step)
-        target = target->resolveToOne(*target->entity().relationship(path.at(step)));
-    return target && !target->isDeleted() ? target : nullptr;
-}
-
-std::optional<QList<ObjectID>> Context::fetchObjectIDs(const FetchRequest& request, const QString& keyPath, foundation::Error* error)
-{
-    Q_ASSERT_X(QThread::currentThread() == thread(), "Context", "used on a thread other than its own");
-    processPendingChanges();
-    std::optional<PathQuery> query = preparedPathQuery(model(), request, keyPath, error);
-    if (!query)
-        return std::nullopt;
+    const QStringList steps = keyPath.isEmpty() ? QStringList() : keyPath.split(QLatin1Char('.'));
     // An unsaved change of any object on the way may lead somewhere the store does not know of.
-    if (query->where.status != SqlTranslator::Status::Translated || pendingChangesAlong(request, query->path))
-        return objectIDsInMemory(request, query->path, error);
+    QList<const Entity*> onTheWay = entities;
+    const Entity* entity = request.entity;
+    for (const QString& step : steps) {
+        entity = entity->relationship(step)->destination;
+        onTheWay += entity->selfAndDescendants();
+    }
+    if (where.status != SqlTranslator::Status::Translated || !pendingObjects(onTheWay).isEmpty())
+        return objectIDsInMemory(request, steps, error);
 
-    const QString sql = QStringLiteral("SELECT DISTINCT %1, %2 %3").arg(query->columns.key, query->columns.entityNumber, rowsLeadingSomewhere(request, *query));
+    const TableLayout& table = request.entity->table();
+    const QString sql = QStringLiteral("SELECT DISTINCT %1, %2 FROM %3 t0 %4 WHERE %5 AND (%6) AND %1 IS NOT NULL")
+                            .arg(columns.key, columns.entityNumber, sqlite::quotedIdentifier(table.name), translator.joins(),
+                                 entityRestriction(entities, translator.picksRowsByIndex()), where.sql);
     const QString identifier = storeIdentifier();
     QList<ObjectID> ids;
     const bool done = readRows(
-        sql, query->where.bindings,
+        sql, where.bindings,
         [&](const sqlite::Statement& row) {
             if (const Entity* found = model().entityForNumber(int(row.int64(1))))
                 ids.append(ObjectID::permanent(found, row.int64(0), identifier));
@@ -394,78 +351,15 @@ std::optional<QList<ObjectID>> Context::objectIDsInMemory(const FetchRequest& re
     QList<ObjectID> ids;
     QSet<const ManagedObject*> seen;
     for (ManagedObject* object : *objects) {
-        ManagedObject* target = objectAlong(object, path);
-        if (target && !seen.contains(target)) {
+        ManagedObject* target = object;
+        for (qsizetype step = 0; target && step < path.size(); ++step)
+            target = target->resolveToOne(*target->entity().relationship(path.at(step)));
+        if (target && !target->isDeleted() && !seen.contains(target)) {
             seen.insert(target);
             ids.append(target->objectID());
         }
     }
     return ids;
-}
-
-std::optional<QList<Context::GroupTotal>> Context::groupTotals(const FetchRequest& request, const QString& keyPath, const QString& summedKeyPath,
-                                                                foundation::Error* error)
-{
-    Q_ASSERT_X(QThread::currentThread() == thread(), "Context", "used on a thread other than its own");
-    processPendingChanges();
-    std::optional<PathQuery> query = preparedPathQuery(model(), request, keyPath, error);
-    if (!query)
-        return std::nullopt;
-    QString summed = QStringLiteral("0");
-    if (!summedKeyPath.isEmpty()) {
-        const SqlTranslator::Result column = query->translator.translateAttributePath(summedKeyPath, summed);
-        if (column.status != SqlTranslator::Status::Translated) {
-            if (error)
-                *error = StoreError::make(StoreError::InvalidFetch, column.error);
-            return std::nullopt;
-        }
-    }
-    if (query->where.status != SqlTranslator::Status::Translated || pendingChangesAlong(request, query->path))
-        return groupTotalsInMemory(request, query->path, summedKeyPath, error);
-
-    const QString sql = QStringLiteral("SELECT %1, %2, COUNT(*), TOTAL(%3) %4 GROUP BY %1")
-                            .arg(query->columns.key, query->columns.entityNumber, summed, rowsLeadingSomewhere(request, *query));
-    const QString identifier = storeIdentifier();
-    QList<GroupTotal> groups;
-    const bool done = readRows(
-        sql, query->where.bindings,
-        [&](const sqlite::Statement& row) {
-            if (const Entity* found = model().entityForNumber(int(row.int64(1))))
-                groups.append({ObjectID::permanent(found, row.int64(0), identifier), row.int64(2), row.real(3)});
-            return true;
-        },
-        error);
-    if (!done)
-        return std::nullopt;
-    return groups;
-}
-
-std::optional<QList<Context::GroupTotal>> Context::groupTotalsInMemory(const FetchRequest& request, const QStringList& path,
-                                                                        const QString& summedKeyPath, foundation::Error* error)
-{
-    FetchRequest unordered = request;
-    unordered.sortDescriptors.clear();
-    unordered.fetchLimit = 0;
-    const std::optional<QList<ManagedObject*>> objects = fetch(unordered, error);
-    if (!objects)
-        return std::nullopt;
-    QList<GroupTotal> groups;
-    QHash<const ManagedObject*, qsizetype> groupOf;
-    for (ManagedObject* object : *objects) {
-        const ManagedObject* target = objectAlong(object, path);
-        if (!target)
-            continue;
-        auto found = groupOf.find(target);
-        if (found == groupOf.end()) {
-            found = groupOf.insert(target, groups.size());
-            groups.append({target->objectID(), 0, 0});
-        }
-        GroupTotal& group = groups[*found];
-        ++group.count;
-        if (!summedKeyPath.isEmpty())
-            group.sum += object->valueForKeyPath(summedKeyPath).toDouble();
-    }
-    return groups;
 }
 
 std::optional<bool> Context::storedToManyIsEmpty(const ManagedObject* owner, const Relationship& relationship)

@@ -496,18 +496,6 @@ Result SqlTranslator::translateObjectPath(const QString& keyPath, ObjectColumns&
     return translated({});
 }
 
-Result SqlTranslator::translateAttributePath(const QString& keyPath, QString& column)
-{
-    Column resolved;
-    const Result result = resolve(keyPath, resolved);
-    if (result.status == Status::Invalid)
-        return result;
-    if (result.status != Status::Translated || resolved.kind != Column::Kind::Attribute)
-        return invalid(QStringLiteral("keypath %1 names no attribute of entity %2").arg(keyPath, m_entity.name()));
-    column = resolved.sql;
-    return result;
-}
-
 Result SqlTranslator::translateSort(const QList<SortDescriptor>& sortDescriptors)
 {
     QStringList terms;

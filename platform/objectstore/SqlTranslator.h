@@ -39,8 +39,6 @@ public:
         const Entity* destination = nullptr;
     };
     Result translateObjectPath(const QString& keyPath, ObjectColumns& columns);
-    // The column of the attribute a key path names, through to-one relationships.
-    Result translateAttributePath(const QString& keyPath, QString& column);
     // The joins that the translations so far need.
     QString joins() const;
     // A comparison that every row must satisfy picks rows by an indexed column of the entity's

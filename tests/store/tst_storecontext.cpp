@@ -52,18 +52,6 @@ QStringList sorted(QStringList list)
     return list;
 }
 
-// Each group as "<Entity>:<name or title> <count> <sum>".
-QStringList totalsNamed(store::Context& context, const QList<store::Context::GroupTotal>& groups)
-{
-    QStringList named;
-    for (const store::Context::GroupTotal& group : groups) {
-        ManagedObject* object = context.existingObjectWithID(group.object);
-        const QString key = object->entity().attribute(QStringLiteral("name")) ? QStringLiteral("name") : QStringLiteral("title");
-        named.append(QStringLiteral("%1:%2 %3 %4").arg(object->entity().name(), object->value(key).toString()).arg(group.count).arg(group.sum));
-    }
-    return named;
-}
-
 // Holds a write lock on the store file from a connection of its own.
 class ForeignLock {
 public:
@@ -626,82 +614,6 @@ private Q_SLOTS:
         foundation::Error error;
         QVERIFY(!store.context().fetchObjectIDs(request, QStringLiteral("tags"), &error));
         QVERIFY(!store.context().fetchObjectIDs(request, QStringLiteral("title"), &error));
-    }
-
-    void groupTotalsCountAndSumWhatLeadsToEachObject_data()
-    {
-        QTest::addColumn<QString>("entity");
-        QTest::addColumn<QString>("predicate");
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("summed");
-        QTest::addColumn<QStringList>("expected");
-        QTest::newRow("books of a shelf and their pages") << "Book" << "" << "shelf" << "pages" << QStringList{"Shelf:Novels 3 90"};
-        QTest::newRow("books without author are left out") << "Book" << "" << "author" << "pages" << QStringList{"Author:Ann 2 40"};
-        QTest::newRow("a predicate over a joined table") << "Book" << "author.name == 'Ann' AND pages > 20" << "shelf" << "pages"
-                                                         << QStringList{"Shelf:Novels 1 30"};
-        QTest::newRow("two steps, counted only") << "Entry" << "" << "book.author" << "" << QStringList{"Author:Ann 2 0"};
-        QTest::newRow("summed through a relationship, each row of its own kind")
-            << "Entry" << "text BEGINSWITH 'o'" << "book" << "book.pages" << QStringList{"Book:Book 0 1 10", "Book:Book 1 1 30", "Book:Book 2 1 50"};
-        QTest::newRow("nil sums as nothing") << "Book" << "" << "shelf" << "price" << QStringList{"Shelf:Novels 3 2.5"};
-        QTest::newRow("nothing found") << "Book" << "pages > 100" << "shelf" << "pages" << QStringList{};
-    }
-
-    void groupTotalsCountAndSumWhatLeadsToEachObject()
-    {
-        QFETCH(QString, entity);
-        QFETCH(QString, predicate);
-        QFETCH(QString, path);
-        QFETCH(QString, summed);
-        QFETCH(QStringList, expected);
-        OpenStore store;
-        Library library(store.context());
-        library.books[1]->setValue(QStringLiteral("price"), 2.5);
-        for (const auto& [kind, text, book] : {std::tuple{"Note", "on page one", 0}, std::tuple{"Quote", "on page two", 1},
-                                               std::tuple{"Note", "off the shelf", 2}}) {
-            ManagedObject* entry = insert(store.context(), QString::fromLatin1(kind), {{QStringLiteral("text"), QString::fromLatin1(text)}});
-            entry->setToOne(QStringLiteral("book"), library.books[book]);
-        }
-        QVERIFY(store.context().save());
-
-        const auto reader = store.newContext();
-        store::FetchRequest request;
-        request.entity = &store.entity(entity);
-        request.predicate = store::Predicate::parse(predicate);
-        const std::optional<QList<store::Context::GroupTotal>> groups = reader->groupTotals(request, path, summed);
-        QVERIFY(groups);
-        // Counted in the store alone: the reader holds no object.
-        QVERIFY(reader->registeredObjects().isEmpty());
-        QCOMPARE(sorted(totalsNamed(*reader, *groups)), expected);
-    }
-
-    void groupTotalsSeeUnsavedChanges()
-    {
-        OpenStore store;
-        Library library(store.context());
-        ManagedObject* poems = insert(store.context(), QStringLiteral("Shelf"), {{QStringLiteral("name"), QStringLiteral("Poems")}});
-        ManagedObject* added = insert(store.context(), QStringLiteral("Book"), {{QStringLiteral("title"), QStringLiteral("Added")}, {QStringLiteral("pages"), 7}});
-        added->setToOne(QStringLiteral("shelf"), poems);
-        library.books[2]->setToOne(QStringLiteral("shelf"), poems);
-        store.context().deleteObject(library.books[0]);
-        store::FetchRequest request;
-        request.entity = &store.entity(QStringLiteral("Book"));
-        const auto totals = [&request](store::Context& context) {
-            return sorted(totalsNamed(context, context.groupTotals(request, QStringLiteral("shelf"), QStringLiteral("pages")).value()));
-        };
-        const QStringList unsaved{"Shelf:Novels 1 30", "Shelf:Poems 2 57"};
-        QCOMPARE(totals(store.context()), unsaved);
-        // Another context knows the store only, until the changes are saved.
-        const auto reader = store.newContext();
-        QCOMPARE(totals(*reader), QStringList{"Shelf:Novels 3 90"});
-        QVERIFY(store.context().save());
-        reader->reset();
-        QCOMPARE(totals(*reader), unsaved);
-
-        foundation::Error error;
-        QVERIFY(!store.context().groupTotals(request, QStringLiteral("tags"), {}, &error));
-        QVERIFY(!store.context().groupTotals(request, QStringLiteral("shelf"), QStringLiteral("author"), &error));
-        QVERIFY(!store.context().groupTotals(request, QStringLiteral("shelf"), QStringLiteral("colour"), &error));
-        QVERIFY(!store.context().groupTotals(request, QStringLiteral("shelf"), QStringLiteral("tags.label"), &error));
     }
 
     void aToManyIsKnownEmptyWithoutReadingItsMembers()
