@@ -12,6 +12,8 @@
 // fetches can hand to the store.
 class ApplicationsHideListToFilterPredicateValueTransformer {
 public:
+    // The setting of the applications-usage kind that holds the list.
+    static inline const QString hideListKey = QStringLiteral("ExcludedApplicationsV3");
     static inline const QString bundleIDKey = QStringLiteral("BundleID");
     static inline const QString hideKey = QStringLiteral("Hide");
     static inline const QString ignoreKey = QStringLiteral("Ignore");
