@@ -1,5 +1,6 @@
 #include "DiagramController.h"
 #include "EmptyDiagramController.h"
+#include "PieDiagramController.h"
 
 #include "MacOS/diagrams/periods/DiagramPeriodCalculator.h"
 
@@ -20,7 +21,7 @@ QHash<qint64, DiagramController::Maker> controllersOfTheTypes()
 {
     return {
         {Diagram::Cloud, emptyPage(true)},
-        {Diagram::Pie, emptyPage(true)},
+        {Diagram::Pie, [] { return std::make_unique<PieDiagramController>(); }},
         {Diagram::Bar, emptyPage(true)},
         {Diagram::Timeline, emptyPage(false)},
         {Diagram::Flow, emptyPage(false)},
