@@ -1,3 +1,4 @@
+#include "CloudDiagramController.h"
 #include "DiagramController.h"
 #include "EmptyDiagramController.h"
 #include "PieDiagramController.h"
@@ -20,7 +21,7 @@ DiagramController::Maker emptyPage(bool printable)
 QHash<qint64, DiagramController::Maker> controllersOfTheTypes()
 {
     return {
-        {Diagram::Cloud, emptyPage(true)},
+        {Diagram::Cloud, [] { return std::make_unique<CloudDiagramController>(); }},
         {Diagram::Pie, [] { return std::make_unique<PieDiagramController>(); }},
         {Diagram::Bar, emptyPage(true)},
         {Diagram::Timeline, emptyPage(false)},
