@@ -3,6 +3,8 @@
 // What the browser history targets share: a history database written from the input, either
 // as the file's bytes themselves or as rows of the browser's tables with values of any type,
 // and a diary the visits read from it are written into (and rolled back).
+#include "FuzzPromise.h"
+
 #include "MacOS/collectors/websites/DatabaseWebsiteVisit.h"
 #include "MacOS/collectors/websites/WebsiteVisitWriter.h"
 
@@ -196,13 +198,6 @@ private:
     Diary* m_diary = nullptr;
     const ClassLogger m_logger{QStringLiteral("WebsitesCollector")};
 };
-
-// Stops the target where a reader broke a promise it makes to the collector.
-inline void check(bool promise)
-{
-    if (!promise)
-        std::abort();
-}
 
 inline bool isReadable(const DatabaseWebsiteVisit& visit, int maximumUrlLength, int maximumTitleLength)
 {

@@ -47,15 +47,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::optional<ChromeHistoryDatabase::Window> window = ChromeHistoryDatabase::visitsBetween(path, from, to, pageSize, nullptr, nullptr);
         if (!window)
             break;
-        historyfuzz::check(window->visits.size() <= pageSize);
+        fuzz::require(window->visits.size() <= pageSize, "no more visits than asked for");
         for (const DatabaseWebsiteVisit& visit : window->visits) {
-            historyfuzz::check(historyfuzz::isReadable(visit, ChromeHistoryDatabase::maximumUrlLength, ChromeHistoryDatabase::maximumTitleLength));
-            historyfuzz::check(visit.timestamp >= from && visit.timestamp <= to);
+            fuzz::require(historyfuzz::isReadable(visit, ChromeHistoryDatabase::maximumUrlLength, ChromeHistoryDatabase::maximumTitleLength), "a readable visit");
+            fuzz::require(visit.timestamp >= from && visit.timestamp <= to, "a visit inside its window");
             read.append(visit);
         }
         if (!window->cutAt)
             break;
-        historyfuzz::check(*window->cutAt > from && *window->cutAt <= to);
+        fuzz::require(*window->cutAt > from && *window->cutAt <= to, "a cut inside the window");
         from = *window->cutAt;
     }
     diary.write(read);

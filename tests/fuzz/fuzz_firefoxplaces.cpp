@@ -51,11 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::optional<FirefoxPlacesDatabase::VisitPage> page = places.nextVisits(pageSize);
         if (!page)
             break;
-        historyfuzz::check(page->visits.size() <= pageSize);
-        historyfuzz::check(page->visits.isEmpty() ? page->end >= position : page->end > position);
+        fuzz::require(page->visits.size() <= pageSize, "no more visits than asked for");
+        fuzz::require(page->visits.isEmpty() ? page->end >= position : page->end > position, "a page ends after the one before");
         position = page->end;
         for (const DatabaseWebsiteVisit& visit : page->visits) {
-            historyfuzz::check(historyfuzz::isReadable(visit, FirefoxPlacesDatabase::maximumUrlLength, FirefoxPlacesDatabase::maximumTitleLength));
+            fuzz::require(historyfuzz::isReadable(visit, FirefoxPlacesDatabase::maximumUrlLength, FirefoxPlacesDatabase::maximumTitleLength), "a readable visit");
             read.append({visit.url, DateAdditions::diaryDate(visit.timestamp), visit.title});
         }
         if (page->finished)

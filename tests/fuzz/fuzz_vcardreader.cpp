@@ -6,11 +6,20 @@
 #include "platform/sources/VCard.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <cstdint>
 
 namespace {
+
+// The text as the reader sees it: a line that begins with a space or tab continues the one
+// before, wherever the fold fell (even inside a name).
+QString unfolded(QString text)
+{
+    static const QRegularExpression fold(QStringLiteral("\r?\n[ \t]"));
+    return text.remove(fold);
+}
 
 bool trimmed(const QString& text)
 {
@@ -25,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8.decode(bytes);
     const QList<sources::VCard> cards = sources::VCardReader::read(text);
-    fuzz::require(cards.size() <= text.count(QLatin1String("END"), Qt::CaseInsensitive), "a card for every end");
+    fuzz::require(cards.size() <= unfolded(text).count(QLatin1String("END"), Qt::CaseInsensitive), "a card for every end");
     for (const sources::VCard& card : cards) {
         fuzz::require(trimmed(card.uid) && trimmed(card.formattedName) && trimmed(card.lastName) && trimmed(card.firstName), "trimmed names");
         for (const QString& email : card.emails)

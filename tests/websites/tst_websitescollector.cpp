@@ -448,15 +448,20 @@ private Q_SLOTS:
         firefoxPlaces.visitAt(QStringLiteral("https://example.org/fine"), QStringLiteral("Fine"), morning);
         firefoxPlaces.visitAt(QStringLiteral("https://example.org/long-title"), QStringLiteral("T").repeated(10000), morning + 1000000);
         firefoxPlaces.visitAt(QStringLiteral("https://example.org/") + QStringLiteral("x").repeated(70000), QStringLiteral("Too long an address"), morning + 2000000);
+        // Characters outside the basic plane count twice in the program's text, once in SQL's.
+        const QString grin = QStringLiteral("\U0001F600");
+        firefoxPlaces.visitAt(QStringLiteral("https://example.org/wide-title"), grin.repeated(5000), morning + 1500000);
+        firefoxPlaces.visitAt(QStringLiteral("https://example.org/") + grin.repeated(40000), QStringLiteral("Too long an address in UTF-16"), morning + 2500000);
         firefoxPlaces.visitAt(QStringLiteral("https://example.org/1969"), QStringLiteral("Before the diary"), -5000000);
         QVERIFY(firefoxPlaces.exec(QStringLiteral("INSERT INTO moz_historyvisits (place_id, visit_date) VALUES (1, NULL), (1, 'soon'), (1, 2.5), (999, %1)").arg(morning + 3000000)));
         firefoxPlaces.visitAt(QStringLiteral("https://example.org/last"), QStringLiteral("Last"), morning + 4000000);
         setFirefoxPositions(real(diary(3, 1)));
         startCollecting();
-        QTRY_COMPARE_WITH_TIMEOUT(pagesOn(diary(3, 12)).size(), 3, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(pagesOn(diary(3, 12)).size(), 4, 20000);
         QTRY_VERIFY(!firefox()->isReading());
-        QCOMPARE(pagesOn(diary(3, 12)), (QStringList{QStringLiteral("Fine 09:00:00"), QStringLiteral("Last 09:00:04"), QStringLiteral("T").repeated(4096) + QStringLiteral(" 09:00:01")}));
-        QCOMPARE(allPages().size(), 3);
+        QCOMPARE(pagesOn(diary(3, 12)), (QStringList{QStringLiteral("Fine 09:00:00"), QStringLiteral("Last 09:00:04"), QStringLiteral("T").repeated(4096) + QStringLiteral(" 09:00:01"),
+                                            grin.repeated(2048) + QStringLiteral(" 09:00:01")}));
+        QCOMPARE(allPages().size(), 4);
         QCOMPARE(firefox()->position().visitDate, morning + 4000000);
     }
 
