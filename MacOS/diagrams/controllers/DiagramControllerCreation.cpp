@@ -1,6 +1,8 @@
 #include "DiagramController.h"
 #include "EmptyDiagramController.h"
 
+#include "MacOS/diagrams/axes/AxesDiagramController.h"
+
 #include "MacOS/diagrams/periods/DiagramPeriodCalculator.h"
 
 #include "Core/model/Diagram.h"
@@ -8,6 +10,12 @@
 #include <QHash>
 
 namespace {
+
+template <class Controller>
+DiagramController::Maker made()
+{
+    return [] { return std::make_unique<Controller>(); };
+}
 
 DiagramController::Maker emptyPage(bool printable)
 {
@@ -21,10 +29,10 @@ QHash<qint64, DiagramController::Maker> controllersOfTheTypes()
     return {
         {Diagram::Cloud, emptyPage(true)},
         {Diagram::Pie, emptyPage(true)},
-        {Diagram::Bar, emptyPage(true)},
+        {Diagram::Bar, made<AxesDiagramController>()},
         {Diagram::Timeline, emptyPage(false)},
         {Diagram::Flow, emptyPage(false)},
-        {Diagram::Lines, emptyPage(true)},
+        {Diagram::Lines, made<AxesDiagramController>()},
     };
 }
 
