@@ -199,6 +199,9 @@ private Q_SLOTS:
             QCOMPARE(label->transform().isIdentity(), !turned);
             // Every label hangs below the value area.
             QVERIFY(label->frame().top() <= 0);
+            // Its whole text fits, descenders included.
+            const QFontMetricsF metrics(label->font());
+            QVERIFY(label->bounds().height() >= metrics.ascent() + metrics.descent());
         }
     }
 

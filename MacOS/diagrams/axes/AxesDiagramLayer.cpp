@@ -20,7 +20,6 @@ constexpr double bottomGap = 10;
 constexpr double topGap = 10;
 // Where a column's label hangs from, below the value area.
 constexpr double horizontalLabelY = -30;
-constexpr double labelFontSize = 16;
 
 double finiteOrZero(double value)
 {
@@ -110,10 +109,8 @@ void AxesDiagramLayer::deleteLayers()
 
 ShadowTextLayer* AxesDiagramLayer::makeLabel(const QString& text) const
 {
+    // The text layer's own system font of size 16.
     auto* label = new ShadowTextLayer;
-    QFont font = label->font();
-    font.setPointSizeF(labelFontSize);
-    label->setFont(font);
     label->setString(text);
     if (printing())
         label->setColor(Qt::black);
