@@ -3,6 +3,8 @@
 #include "EmptyDiagramController.h"
 #include "PieDiagramController.h"
 
+#include "MacOS/diagrams/axes/AxesDiagramController.h"
+
 #include "MacOS/diagrams/periods/DiagramPeriodCalculator.h"
 
 #include "Core/model/Diagram.h"
@@ -10,6 +12,12 @@
 #include <QHash>
 
 namespace {
+
+template <class Controller>
+DiagramController::Maker made()
+{
+    return [] { return std::make_unique<Controller>(); };
+}
 
 DiagramController::Maker emptyPage(bool printable)
 {
@@ -21,12 +29,12 @@ DiagramController::Maker emptyPage(bool printable)
 QHash<qint64, DiagramController::Maker> controllersOfTheTypes()
 {
     return {
-        {Diagram::Cloud, [] { return std::make_unique<CloudDiagramController>(); }},
-        {Diagram::Pie, [] { return std::make_unique<PieDiagramController>(); }},
-        {Diagram::Bar, emptyPage(true)},
+        {Diagram::Cloud, made<CloudDiagramController>()},
+        {Diagram::Pie, made<PieDiagramController>()},
+        {Diagram::Bar, made<AxesDiagramController>()},
         {Diagram::Timeline, emptyPage(false)},
         {Diagram::Flow, emptyPage(false)},
-        {Diagram::Lines, emptyPage(true)},
+        {Diagram::Lines, made<AxesDiagramController>()},
     };
 }
 
