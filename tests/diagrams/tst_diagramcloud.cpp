@@ -112,6 +112,8 @@ private Q_SLOTS:
     void init() { m_diary = std::make_unique<DiagramDiary>(); }
     void cleanup()
     {
+        // Layers taken out of their tree go at the next turns of the event loop.
+        QCoreApplication::sendPostedEvents();
         appkit::setBeepHandler({});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_diary.reset();
