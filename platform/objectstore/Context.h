@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AggregateRequest.h"
 #include "Coordinator.h"
 #include "FetchRequest.h"
 #include "ManagedObject.h"
@@ -49,6 +50,11 @@ public:
     // particular order; the request's order and limit do not apply. Read in the store without
     // making any object, unless changes not yet saved here could alter the answer.
     std::optional<QList<ObjectID>> fetchObjectIDs(const FetchRequest& request, const QString& keyPath, foundation::Error* error = nullptr);
+    // The objects the request finds, summed up: one row per group (a single row without
+    // grouping columns), each holding the columns' results in order; the rows in no particular
+    // order. Worked out in the store without making any object, unless changes not yet saved
+    // here could alter the answer.
+    std::optional<QList<QVariantList>> aggregate(const AggregateRequest& request, foundation::Error* error = nullptr);
 
     // The registered object, or a new fault for a permanent identifier; no reading.
     ManagedObject* objectWithID(const ObjectID& id);
@@ -133,6 +139,7 @@ private:
     // only loading it can tell.
     std::optional<bool> storedToManyIsEmpty(const ManagedObject* owner, const Relationship& relationship);
     std::optional<QList<ObjectID>> objectIDsInMemory(const FetchRequest& request, const QStringList& path, foundation::Error* error);
+    std::optional<QList<QVariantList>> aggregateInMemory(const AggregateRequest& request, foundation::Error* error);
     QList<ManagedObject*> pendingObjects(const QList<const Entity*>& entities) const;
     void sortInMemory(QList<ManagedObject*>& objects, const QList<SortDescriptor>& sortDescriptors) const;
 

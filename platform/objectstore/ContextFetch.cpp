@@ -20,20 +20,6 @@ QString selectColumns(const TableLayout& table)
     return columns;
 }
 
-// The rows of these entities only, unless they are all the table holds. When the predicate
-// picks rows by an index, the kinds' own index is kept out of SQLite's choice: knowing no
-// statistics, it would rather walk every row of the kind than look a few rows up.
-QString entityRestriction(const QList<const Entity*>& entities, bool picksRowsByIndex = false)
-{
-    const Entity* root = entities.first()->rootEntity();
-    if (entities.size() == root->selfAndDescendants().size())
-        return QStringLiteral("1");
-    QStringList numbers;
-    for (const Entity* entity : entities)
-        numbers.append(QString::number(entity->number()));
-    return QStringLiteral("%1t0.Z_ENT IN (%2)").arg(picksRowsByIndex ? QStringLiteral("+") : QString(), numbers.join(QLatin1Char(',')));
-}
-
 int compareForSort(const ManagedObject* a, const ManagedObject* b, const QList<SortDescriptor>& sortDescriptors)
 {
     if (const int order = compareBySortDescriptors(*a, *b, sortDescriptors); order != 0)
@@ -233,7 +219,7 @@ std::optional<QList<ManagedObject*>> Context::fetch(const FetchRequest& request,
 
     const TableLayout& table = request.entity->table();
     QString sql = QStringLiteral("SELECT %1 FROM %2 t0 %3 WHERE %4")
-                      .arg(selectColumns(table), sqlite::quotedIdentifier(table.name), translator.joins(), entityRestriction(entities, translator.picksRowsByIndex()));
+                      .arg(selectColumns(table), sqlite::quotedIdentifier(table.name), translator.joins(), SqlTranslator::entityRestriction(entities, translator.picksRowsByIndex()));
     if (filtersInSql)
         sql += QStringLiteral(" AND (%1)").arg(where.sql);
     if (sortsInSql && !request.sortDescriptors.isEmpty())
@@ -288,7 +274,7 @@ std::optional<qint64> Context::count(const FetchRequest& request, foundation::Er
         if (where.status == SqlTranslator::Status::Translated && pendingObjects(entities).isEmpty()) {
             const TableLayout& table = request.entity->table();
             const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 t0 %2 WHERE %3 AND (%4)")
-                                    .arg(sqlite::quotedIdentifier(table.name), translator.joins(), entityRestriction(entities, translator.picksRowsByIndex()), where.sql);
+                                    .arg(sqlite::quotedIdentifier(table.name), translator.joins(), SqlTranslator::entityRestriction(entities, translator.picksRowsByIndex()), where.sql);
             qint64 total = 0;
             const bool done = readRows(
                 sql, where.bindings,
@@ -345,7 +331,7 @@ std::optional<QList<ObjectID>> Context::fetchObjectIDs(const FetchRequest& reque
     const TableLayout& table = request.entity->table();
     const QString sql = QStringLiteral("SELECT DISTINCT %1, %2 FROM %3 t0 %4 WHERE %5 AND (%6) AND %1 IS NOT NULL")
                             .arg(columns.key, columns.entityNumber, sqlite::quotedIdentifier(table.name), translator.joins(),
-                                 entityRestriction(entities, translator.picksRowsByIndex()), where.sql);
+                                 SqlTranslator::entityRestriction(entities, translator.picksRowsByIndex()), where.sql);
     const QString identifier = storeIdentifier();
     QList<ObjectID> ids;
     const bool done = readRows(
@@ -400,7 +386,7 @@ std::optional<bool> Context::storedToManyIsEmpty(const ManagedObject* owner, con
     }
     const TableLayout& table = relationship.destination->table();
     const QString sql = QStringLiteral("SELECT t0.Z_PK, t0.Z_ENT FROM %1 t0 WHERE %2 AND t0.%3 = ?")
-                            .arg(sqlite::quotedIdentifier(table.name), entityRestriction(members, true), sqlite::quotedIdentifier(inverse.column));
+                            .arg(sqlite::quotedIdentifier(table.name), SqlTranslator::entityRestriction(members, true), sqlite::quotedIdentifier(inverse.column));
     const QString identifier = storeIdentifier();
     bool empty = true;
     foundation::Error error;

@@ -146,6 +146,37 @@ QString SqlTranslator::joins() const
     return clauses.join(QLatin1Char(' '));
 }
 
+QString SqlTranslator::entityRestriction(const QList<const Entity*>& entities, bool picksRowsByIndex)
+{
+    const Entity* root = entities.first()->rootEntity();
+    if (entities.size() == root->selfAndDescendants().size())
+        return QStringLiteral("1");
+    QStringList numbers;
+    for (const Entity* entity : entities)
+        numbers.append(QString::number(entity->number()));
+    return QStringLiteral("%1t0.Z_ENT IN (%2)").arg(picksRowsByIndex ? QStringLiteral("+") : QString(), numbers.join(QLatin1Char(',')));
+}
+
+QList<const Entity*> SqlTranslator::joinedEntities() const
+{
+    QList<const Entity*> entities;
+    for (const Join& join : m_joins)
+        entities.append(join.destination);
+    return entities;
+}
+
+Result SqlTranslator::translateValuePath(const QString& keyPath, ValueColumn& valueColumn)
+{
+    Column column;
+    const Result resolved = resolve(keyPath, column);
+    if (resolved.status != Status::Translated)
+        return resolved;
+    if (column.kind != Column::Kind::Attribute)
+        return invalid(QStringLiteral("keypath %1 ends at no attribute of entity %2").arg(keyPath, m_entity.name()));
+    valueColumn = {column.sql, column.attribute};
+    return translated({});
+}
+
 Result SqlTranslator::translate(const Predicate& predicate)
 {
     return translateNode(predicate, 0, true);
@@ -273,7 +304,7 @@ QString SqlTranslator::joinAlias(const QString& prefix, const QString& fromAlias
                         QStringLiteral("%1 %2 ON %2.Z_PK = %3.%4")
                             .arg(sqlite::quotedIdentifier(relationship.destination->table().name), alias, fromAlias,
                                  sqlite::quotedIdentifier(relationship.column)),
-                        false});
+                        relationship.destination, false});
     return alias;
 }
 

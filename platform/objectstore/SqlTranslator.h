@@ -39,8 +39,23 @@ public:
         const Entity* destination = nullptr;
     };
     Result translateObjectPath(const QString& keyPath, ObjectColumns& columns);
+    // The column of the attribute a key path of to-one relationships ends at; rows that lead
+    // nowhere on the way hold NULL there.
+    struct ValueColumn {
+        QString sql;
+        const Attribute* attribute = nullptr;
+    };
+    Result translateValuePath(const QString& keyPath, ValueColumn& column);
+    // The condition that keeps the rows of these entities only, unless they are all the table
+    // holds. When the predicate picks rows by an index, the kinds' own index is kept out of
+    // SQLite's choice: knowing no statistics, it would rather walk every row of the kind than
+    // look a few rows up.
+    static QString entityRestriction(const QList<const Entity*>& entities, bool picksRowsByIndex = false);
+
     // The joins that the translations so far need.
     QString joins() const;
+    // The entities those joins reach.
+    QList<const Entity*> joinedEntities() const;
     // A comparison that every row must satisfy picks rows by an indexed column of the entity's
     // own table: a far better start than the column that tells the kinds of a shared table apart.
     bool picksRowsByIndex() const { return m_picksRowsByIndex; }
@@ -58,6 +73,7 @@ private:
     struct Join {
         QString alias;
         QString sql; // "<table> <alias> ON ..."
+        const Entity* destination = nullptr;
         bool inner = false;
     };
 

@@ -532,8 +532,6 @@ private Q_SLOTS:
         QTest::addColumn<bool>("printable");
         QTest::newRow("timeline") << qint64(Diagram::Timeline) << false;
         QTest::newRow("flow") << qint64(Diagram::Flow) << false;
-        QTest::newRow("lines") << qint64(Diagram::Lines) << true;
-        QTest::newRow("cloud") << qint64(Diagram::Cloud) << true;
     }
 
     void aTypeWithoutItsOwnControllerGetsAnEmptyPage()

@@ -35,6 +35,10 @@ public:
     QDateTime dataTo() const;
     void setDataTo(const QDateTime& date) { m_dataTo = date; }
 
+    // The data range becomes the first and the last day anywhere in the store that hold a place
+    // item; false, changing nothing, without one.
+    bool calculatePlacesDateRange();
+
     virtual bool isPrintable() const;
     Q_INVOKABLE virtual void dispose();
 

@@ -1,5 +1,9 @@
+#include "CloudDiagramController.h"
 #include "DiagramController.h"
 #include "EmptyDiagramController.h"
+#include "PieDiagramController.h"
+
+#include "MacOS/diagrams/axes/AxesDiagramController.h"
 
 #include "MacOS/diagrams/periods/DiagramPeriodCalculator.h"
 
@@ -8,6 +12,12 @@
 #include <QHash>
 
 namespace {
+
+template <class Controller>
+DiagramController::Maker made()
+{
+    return [] { return std::make_unique<Controller>(); };
+}
 
 DiagramController::Maker emptyPage(bool printable)
 {
@@ -19,12 +29,12 @@ DiagramController::Maker emptyPage(bool printable)
 QHash<qint64, DiagramController::Maker> controllersOfTheTypes()
 {
     return {
-        {Diagram::Cloud, emptyPage(true)},
-        {Diagram::Pie, emptyPage(true)},
-        {Diagram::Bar, emptyPage(true)},
+        {Diagram::Cloud, made<CloudDiagramController>()},
+        {Diagram::Pie, made<PieDiagramController>()},
+        {Diagram::Bar, made<AxesDiagramController>()},
         {Diagram::Timeline, emptyPage(false)},
         {Diagram::Flow, emptyPage(false)},
-        {Diagram::Lines, emptyPage(true)},
+        {Diagram::Lines, made<AxesDiagramController>()},
     };
 }
 
