@@ -106,6 +106,8 @@ private Q_SLOTS:
     {
         m_diary.reset();
         DiagramDiary::setHideList(QVariant());
+        // Layers a rebuild let go of are released on the next turn of the event loop.
+        QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
