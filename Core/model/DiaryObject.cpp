@@ -1,10 +1,17 @@
 #include "DiaryObject.h"
 
 #include "EntityLocalization.h"
+#include "IndexedObject.h"
 
 QString DiaryObject::description() const
 {
     return store::ManagedObject::description();
+}
+
+bool DiaryObject::hasUnstoredState() const
+{
+    const auto* indexed = dynamic_cast<const IndexedObject*>(this);
+    return indexed && indexed->updateIndexRequired();
 }
 
 QString DiaryObject::localizedString(const QString& key) const

@@ -9,9 +9,13 @@
 #include "MacOS/collectors/framework/MenuBarMessage.h"
 
 #include "Core/configuration/ElementConfigurationNode.h"
+#include "Core/dates/DateAdditions.h"
 #include "Core/model/Diary.h"
 #include "Core/model/MailFile.h"
+#include "Core/model/Day.h"
 #include "Core/model/NamedRecord.h"
+#include "Core/model/MusicElement.h"
+#include "Core/model/MusicElementItem.h"
 #include "Core/model/PhotoFile.h"
 #include "Core/model/Topic.h"
 #include "Core/registry/ElementInfo.h"
@@ -388,6 +392,38 @@ private Q_SLOTS:
         QCOMPARE(topicCount(m_fixture->context()), 0);
         collector.beginUpdatingDatabase();
         collector.cancelUpdatingDatabase();
+    }
+
+    // What a transaction wrote leaves memory once it is saved: many transactions keep no more
+    // than one of them.
+    void transactionsKeepNothingOfWhatTheyWrote()
+    {
+        makeManager();
+        DaemonDataCollector collector;
+        collector.setManager(m_manager.get());
+        store::Context& context = m_fixture->context();
+        const QDateTime day = DateAdditions::dateWithYear(2024, 5, 2);
+        qsizetype afterFirst = 0;
+        for (int transaction = 0; transaction < 30; ++transaction) {
+            QVERIFY(collector.updateDatabase(
+                [&](Diary& diary) {
+                    MusicElement* element = diary.dayWithDate(day)->musicElement();
+                    for (int item = 0; item < 10; ++item) {
+                        MusicElementItem* song = MusicElementItem::insert(&context);
+                        song->setSong(QStringLiteral("song %1.%2").arg(transaction).arg(item));
+                        song->setElement(element);
+                    }
+                    return true;
+                },
+                [](const std::exception&) {}));
+            if (transaction == 0)
+                afterFirst = context.registeredObjectCount();
+            QVERIFY(context.registeredObjectCount() <= afterFirst);
+        }
+        store::FetchRequest stored;
+        stored.entity = MusicElementItem::entityDescription(&context);
+        QCOMPARE(context.count(stored), std::optional<qint64>(300));
+        QCOMPARE(m_fixture->diary()->dayWithDate(day)->musicElement()->items().size(), 300);
     }
 
     void updatesThatRaiseOrRefuseAreRolledBack()
