@@ -99,6 +99,10 @@ public:
     Element* elementOfClass(const store::EntityClass& kind, Creation creation = Creation::CreateIfMissing,
                             FetchFailure failure = FetchFailure::FetchError);
 
+protected:
+    // A day that views show keeps their count.
+    bool hasUnstoredState() const override { return m_useCount != 0 || DiaryObject::hasUnstoredState(); }
+
 private:
     template <class Kind>
     Kind* elementOfKind(Creation creation = Creation::CreateIfMissing, FetchFailure failure = FetchFailure::FetchError)

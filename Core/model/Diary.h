@@ -29,6 +29,10 @@ public:
     QObject* undoController() const { return m_undoController; }
     void setUndoController(QObject* controller) { m_undoController = controller; }
 
+protected:
+    // Where the files lie and the undo controller are known only to the loaded diary.
+    bool hasUnstoredState() const override { return true; }
+
 private:
     QString m_dataPath;
     QPointer<QObject> m_undoController;

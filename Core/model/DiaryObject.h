@@ -10,6 +10,8 @@ public:
     QString description() const override;
 
 protected:
+    // The indexing flag of objects whose texts the full-text indexes hold.
+    bool hasUnstoredState() const override;
     // Stores a value, announcing around it the derived keys that follow from it.
     void setValueAnnouncing(const QString& key, const QVariant& value, const QStringList& derivedKeys);
     // The text for the key from the strings table of this class, then of its base classes.

@@ -31,6 +31,7 @@ public:
 
 protected:
     QVariant derivedValue(const QString& key) const override;
+    bool hasUnstoredState() const override { return m_dirty || m_fetching || DiaryObject::hasUnstoredState(); }
 
 private:
     bool m_dirty = false;

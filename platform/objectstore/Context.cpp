@@ -16,8 +16,8 @@ Context::Context(std::shared_ptr<Coordinator> coordinator, QObject* parent)
 
 Context::~Context()
 {
-    m_registered.clear();
-    m_owned.clear();
+    m_lifetime.reset();
+    freeAllObjects();
 }
 
 QString Context::description() const
@@ -54,6 +54,10 @@ ManagedObject* Context::makeObject(const Entity& entity, const ObjectID& id)
     raw->attach(this, &entity, id);
     m_owned.emplace(raw, std::move(object));
     registerObject(raw);
+    if (!handsOut()) {
+        raw->m_releasable = true;
+        m_releaseCandidates.insert(raw);
+    }
     return raw;
 }
 
@@ -224,6 +228,11 @@ bool Context::hasChanges() const
 
 QList<ManagedObject*> Context::insertedObjects() const
 {
+    return handedOut(unsavedInsertedObjects());
+}
+
+QList<ManagedObject*> Context::unsavedInsertedObjects() const
+{
     QList<ManagedObject*> result;
     for (ManagedObject* object : m_inserted.list()) {
         if (!object->isDeleted())
@@ -234,6 +243,11 @@ QList<ManagedObject*> Context::insertedObjects() const
 
 QList<ManagedObject*> Context::updatedObjects() const
 {
+    return handedOut(unsavedUpdatedObjects());
+}
+
+QList<ManagedObject*> Context::unsavedUpdatedObjects() const
+{
     QList<ManagedObject*> result;
     for (ManagedObject* object : m_updated.list()) {
         if (!object->isDeleted() && !object->m_inserted)
@@ -243,6 +257,11 @@ QList<ManagedObject*> Context::updatedObjects() const
 }
 
 QList<ManagedObject*> Context::deletedObjects() const
+{
+    return handedOut(unsavedDeletedObjects());
+}
+
+QList<ManagedObject*> Context::unsavedDeletedObjects() const
 {
     QList<ManagedObject*> result;
     for (ManagedObject* object : m_deleted.list()) {
@@ -312,10 +331,11 @@ void Context::forgetChanges()
 void Context::reset()
 {
     m_processingScheduled = false;
-    m_registered.clear();
     forgetChanges();
     m_observers = std::make_shared<ObserverTable>();
-    m_owned.clear();
+    // Holds on the objects that go hold nothing from now on.
+    m_lifetime = std::make_shared<int>(0);
+    freeAllObjects();
 }
 
 ManagedObject* Context::objectWithID(const ObjectID& id)
@@ -323,12 +343,12 @@ ManagedObject* Context::objectWithID(const ObjectID& id)
     if (!id.isValid())
         return nullptr;
     if (ManagedObject* object = m_registered.value(id))
-        return object;
+        return handedOut(object);
     if (id.isTemporary() || id.entity()->isAbstract() || &id.entity()->model() != &model() || id.storeIdentifier() != storeIdentifier())
         return nullptr;
     ManagedObject* object = makeObject(*id.entity(), id);
     object->m_fault = true;
-    return object;
+    return handedOut(object);
 }
 
 ManagedObject* Context::objectForKey(const Entity& entity, qint64 key)
@@ -342,10 +362,15 @@ ManagedObject* Context::objectForKey(const Entity& entity, qint64 key)
         return object;
     }
     // The row alone tells which kind the object is.
-    return existingObjectWithID(id);
+    return findExistingObject(id, nullptr);
 }
 
 ManagedObject* Context::existingObjectWithID(const ObjectID& id, foundation::Error* error)
+{
+    return handedOut(findExistingObject(id, error));
+}
+
+ManagedObject* Context::findExistingObject(const ObjectID& id, foundation::Error* error)
 {
     if (!id.isValid())
         return nullptr;

@@ -4,6 +4,7 @@
 #include "Coordinator.h"
 #include "FetchRequest.h"
 #include "ManagedObject.h"
+#include "ObjectHold.h"
 #include "Observation.h"
 
 #include "platform/foundation/Error.h"
@@ -12,6 +13,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 
 #include <functional>
@@ -60,12 +62,12 @@ public:
     ManagedObject* objectWithID(const ObjectID& id);
     // The object when its row exists (read when needed); null otherwise.
     ManagedObject* existingObjectWithID(const ObjectID& id, foundation::Error* error = nullptr);
-    ManagedObject* registeredObject(const ObjectID& id) const { return m_registered.value(id); }
+    ManagedObject* registeredObject(const ObjectID& id) const { return handedOut(m_registered.value(id)); }
     // Gives the objects permanent identifiers before they are saved.
     bool obtainPermanentIDs(const QList<ManagedObject*>& objects, foundation::Error* error = nullptr);
 
     bool hasChanges() const;
-    QList<ManagedObject*> registeredObjects() const { return m_registered.values(); }
+    QList<ManagedObject*> registeredObjects() const { return handedOut(m_registered.values()); }
     QList<ManagedObject*> insertedObjects() const;
     QList<ManagedObject*> updatedObjects() const;
     QList<ManagedObject*> deletedObjects() const;
@@ -82,6 +84,11 @@ public:
     double stalenessInterval() const { return m_stalenessInterval; }
     void setStalenessInterval(double seconds) { m_stalenessInterval = seconds; }
 
+    // How many objects the context holds in memory now.
+    qsizetype registeredObjectCount() const { return m_registered.size(); }
+    // Ends with the context or its reset; holds on its objects watch it.
+    std::weak_ptr<const void> lifetime() const { return m_lifetime; }
+
     // Editors of the user interface register how to commit their pending edits.
     void setEditorCommitHook(std::function<bool()> hook) { m_editorCommitHook = std::move(hook); }
     bool commitEditing() const { return !m_editorCommitHook || m_editorCommitHook(); }
@@ -89,11 +96,17 @@ public:
     QString description() const;
 
 Q_SIGNALS:
+    // Sent at the start of every save, before the changes are processed: what a handler
+    // changes is written with the save. Listeners of these signals may read and change objects
+    // but keep none beyond the call that they do not observe or hold (ObjectHold).
+    void willSave();
     void objectsDidChange(const store::ChangeSet& changes);
     void didSave(const store::ChangeSet& changes);
 
 private:
     friend class ManagedObject;
+    friend class ObjectHold;
+    friend class ReleaseScope;
 
     struct JoinChange {
         const JoinTable* table = nullptr;
@@ -120,6 +133,27 @@ private:
     ChangeSet takeUnprocessedChanges();
     void forgetChanges();
     ObserverTable& observers() { return *m_observers; }
+    // Delivers an announcement; the objects it names go to the observers.
+    void announce(const Change& change);
+
+    // Releasing (ContextRelease.cpp). Code outside a release scope (observers included) may
+    // keep what it gets: an object handed to it stays registered for good.
+    bool handsOut() const { return m_releaseScopes == 0 || m_announcing > 0; }
+    ManagedObject* handedOut(ManagedObject* object) const;
+    const QList<ManagedObject*>& handedOut(const QList<ManagedObject*>& objects) const;
+    void beginReleaseScope();
+    void endReleaseScope();
+    void noteUnheld(ManagedObject* object);
+    // Whether the object must stay now but may go later.
+    bool keepsForNow(const ManagedObject* object) const;
+    void releaseUnheldObjects();
+    void freeObject(ManagedObject* object);
+    // Lets go of every object; relationships first, while all objects still live.
+    void freeAllObjects();
+    // What insertedObjects() and its siblings give, without handing it out.
+    QList<ManagedObject*> unsavedInsertedObjects() const;
+    QList<ManagedObject*> unsavedUpdatedObjects() const;
+    QList<ManagedObject*> unsavedDeletedObjects() const;
 
     // Reading (ContextFetch.cpp).
     std::optional<QList<ManagedObject*>> fetch(const FetchRequest& request, foundation::Error* error);
@@ -134,6 +168,7 @@ private:
     void fireFault(ManagedObject* object);
     void prefetch(const QList<ManagedObject*>& objects, const QStringList& keyPaths);
     ManagedObject* objectForKey(const Entity& entity, qint64 key);
+    ManagedObject* findExistingObject(const ObjectID& id, foundation::Error* error);
     void loadToMany(ManagedObject* owner, const Relationship& relationship);
     // Whether a to-many that is not loaded holds no member, asked of the store; nothing when
     // only loading it can tell.
@@ -168,6 +203,32 @@ private:
     double m_stalenessInterval = 10.0;
     bool m_processingScheduled = false;
     bool m_processing = false;
+    std::shared_ptr<const void> m_lifetime = std::make_shared<int>(0);
+    int m_releaseScopes = 0;
+    int m_announcing = 0;
+    // Releasable objects to look at when the outermost scope ends.
+    QSet<ManagedObject*> m_releaseCandidates;
+};
+
+// While a release scope is open, the objects that its context reads or makes for the first
+// time belong to the scope: when the outermost scope ends, and at the end of every later one,
+// those that nobody holds leave the context, and a later read gives a new object with the
+// stored values. Held are objects with unsaved changes or unstored transient state, objects
+// someone observes or holds (ObjectHold), those that the relationships of staying objects lead
+// to, and every object handed to code outside a scope or to an observer. For code that writes
+// many objects in small transactions and keeps none of them: its memory grows with one
+// transaction, not with all it writes.
+class ReleaseScope {
+public:
+    explicit ReleaseScope(Context* context);
+    ReleaseScope(ReleaseScope&& other) noexcept;
+    ReleaseScope& operator=(ReleaseScope&&) = delete;
+    ReleaseScope(const ReleaseScope&) = delete;
+    ReleaseScope& operator=(const ReleaseScope&) = delete;
+    ~ReleaseScope();
+
+private:
+    QPointer<Context> m_context;
 };
 
 // The insert of an entity class's constructor: an object of exactly that class.

@@ -259,7 +259,10 @@ std::optional<QList<ManagedObject*>> Context::execute(const FetchRequest& reques
 {
     Q_ASSERT_X(QThread::currentThread() == thread(), "Context", "used on a thread other than its own");
     processPendingChanges();
-    return fetch(request, error);
+    std::optional<QList<ManagedObject*>> found = fetch(request, error);
+    if (found)
+        handedOut(*found);
+    return found;
 }
 
 std::optional<qint64> Context::count(const FetchRequest& request, foundation::Error* error)

@@ -141,6 +141,7 @@ bool Context::writeChanges(SqliteStore& store, QHash<ManagedObject*, qint64>& ne
 bool Context::save(foundation::Error* error)
 {
     Q_ASSERT_X(QThread::currentThread() == thread(), "Context", "used on a thread other than its own");
+    Q_EMIT willSave();
     processPendingChanges();
     if (!hasChanges())
         return true;
@@ -167,9 +168,9 @@ bool Context::save(foundation::Error* error)
     m_coordinator->noteSucceededWrite();
     applyKeys(newKeys);
     ChangeSet saved;
-    saved.inserted = insertedObjects();
-    saved.updated = updatedObjects();
-    saved.deleted = deletedObjects();
+    saved.inserted = unsavedInsertedObjects();
+    saved.updated = unsavedUpdatedObjects();
+    saved.deleted = unsavedDeletedObjects();
     for (ManagedObject* object : m_deleted.list()) {
         m_registered.remove(object->objectID());
         if (object->m_inserted) {

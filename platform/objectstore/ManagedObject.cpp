@@ -1,4 +1,5 @@
 #include "ManagedObject.h"
+#include "ObjectHold.h"
 
 #include "Context.h"
 #include "SqliteStore.h"
@@ -135,6 +136,37 @@ void ManagedObject::revertToSnapshot()
     m_propagated = false;
 }
 
+void ManagedObject::releaseHold(ManagedObject* object)
+{
+    if (!object)
+        return;
+    Q_ASSERT(object->m_holds > 0);
+    if (--object->m_holds == 0 && object->m_releasable && object->m_context)
+        object->m_context->noteUnheld(object);
+}
+
+void ManagedObject::letGoOfRelatedObjects()
+{
+    for (ToOneSlot& slot : m_toOnes) {
+        const ManagedObject* target = slot.object;
+        if (!target || target->objectID().isTemporary())
+            continue;
+        slot.key = target->objectID().primaryKey();
+        slot.object = nullptr;
+    }
+    for (auto& slot : m_toManys)
+        slot.reset();
+}
+
+void ManagedObject::dropRelations()
+{
+    m_snapshot.reset();
+    for (ToOneSlot& slot : m_toOnes)
+        slot.object = nullptr;
+    for (auto& slot : m_toManys)
+        slot.reset();
+}
+
 const Attribute& ManagedObject::attributeNamed(const QString& key) const
 {
     const Attribute* attribute = m_entity->attribute(key);
@@ -178,9 +210,9 @@ QVariant ManagedObject::value(const QString& key) const
         return attributeSlot(*attribute);
     if (const Relationship* relationship = m_entity->relationship(key)) {
         if (!relationship->toMany)
-            return Predicate::objectArgument(resolveToOne(*relationship));
+            return Predicate::objectArgument(m_context->handedOut(resolveToOne(*relationship)));
         QVariantList list;
-        for (ManagedObject* member : members(*relationship))
+        for (ManagedObject* member : m_context->handedOut(members(*relationship)))
             list.append(Predicate::objectArgument(member));
         return list;
     }
@@ -227,11 +259,11 @@ QVariant ManagedObject::valueForKeyPath(const QString& keyPath) const
     if (!relationship)
         return {};
     if (!relationship->toMany) {
-        const ManagedObject* target = resolveToOne(*relationship);
+        const ManagedObject* target = m_context->handedOut(resolveToOne(*relationship));
         return target ? target->valueForKeyPath(rest) : QVariant();
     }
     QVariantList values;
-    for (const ManagedObject* member : members(*relationship)) {
+    for (const ManagedObject* member : m_context->handedOut(members(*relationship))) {
         const QVariant memberValue = member->valueForKeyPath(rest);
         if (memberValue.metaType() == QMetaType::fromType<QVariantList>())
             values += memberValue.toList();
@@ -276,7 +308,7 @@ void ManagedObject::announce(const QString& key, ChangeKind kind, const QList<Ma
 {
     if (!m_context || m_context->observers().isEmpty())
         return;
-    m_context->observers().announce(Change{this, key, kind, objects, prior});
+    m_context->announce(Change{this, key, kind, objects, prior});
 }
 
 void ManagedObject::willChangeValueForKey(const QString& key)
@@ -371,6 +403,68 @@ bool ManagedObject::validateForDelete(foundation::Error* error)
                                             {foundation::ErrorKey::ValidationKey, relationship->name}}));
     }
     return report(errors, error);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Holds
+
+ObjectHold::ObjectHold(ManagedObject* object)
+    : m_object(object && object->m_context ? object : nullptr)
+{
+    if (m_object) {
+        m_context = m_object->m_context->lifetime();
+        ManagedObject::takeHold(m_object);
+    }
+}
+
+ObjectHold::ObjectHold(const ObjectHold& other)
+    : m_object(other.object())
+    , m_context(m_object ? other.m_context : std::weak_ptr<const void>())
+{
+    ManagedObject::takeHold(m_object);
+}
+
+ObjectHold::ObjectHold(ObjectHold&& other) noexcept
+    : m_object(std::exchange(other.m_object, nullptr))
+    , m_context(std::move(other.m_context))
+{
+}
+
+ObjectHold& ObjectHold::operator=(const ObjectHold& other)
+{
+    if (this != &other) {
+        ObjectHold copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+ObjectHold& ObjectHold::operator=(ObjectHold&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_object = std::exchange(other.m_object, nullptr);
+        m_context = std::move(other.m_context);
+    }
+    return *this;
+}
+
+ObjectHold::~ObjectHold()
+{
+    release();
+}
+
+ManagedObject* ObjectHold::object() const
+{
+    return m_context.expired() ? nullptr : m_object;
+}
+
+void ObjectHold::release()
+{
+    if (ManagedObject* held = object())
+        ManagedObject::releaseHold(held);
+    m_object = nullptr;
+    m_context.reset();
 }
 
 } // namespace store

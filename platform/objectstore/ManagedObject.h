@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace store {
@@ -105,6 +106,9 @@ protected:
     virtual void toManyChanged(const Relationship&) {}
     // Keys that are no properties of the entity (derived and transient values); nil for none.
     virtual QVariant derivedValue(const QString& key) const;
+    // Whether the object keeps values that no store holds (transient fields a caller set) and
+    // that would be lost if its context let go of it.
+    virtual bool hasUnstoredState() const { return false; }
 
     template <class T>
     T attributeValue(const QString& key) const
@@ -172,15 +176,106 @@ private:
     friend class Context;
     friend class ContextFetching;
     friend class ContextSaving;
+    friend class ObjectHold;
+
+    // What the relationships of an object lead to count as holding those objects, so that a
+    // context that lets go of unheld objects (ReleaseScope) keeps them.
+    static void takeHold(ManagedObject* object)
+    {
+        if (object)
+            ++object->m_holds;
+    }
+    static void releaseHold(ManagedObject* object);
+
+    // The object a to-one slot leads to, held.
+    class RelatedObject {
+    public:
+        RelatedObject() = default;
+        RelatedObject(const RelatedObject& other)
+            : m_object(other.m_object)
+        {
+            takeHold(m_object);
+        }
+        RelatedObject(RelatedObject&& other) noexcept
+            : m_object(std::exchange(other.m_object, nullptr))
+        {
+        }
+        RelatedObject& operator=(const RelatedObject& other)
+        {
+            set(other.m_object);
+            return *this;
+        }
+        RelatedObject& operator=(RelatedObject&& other) noexcept
+        {
+            if (this != &other) {
+                ManagedObject* previous = std::exchange(m_object, std::exchange(other.m_object, nullptr));
+                releaseHold(previous);
+            }
+            return *this;
+        }
+        RelatedObject& operator=(ManagedObject* object)
+        {
+            set(object);
+            return *this;
+        }
+        ~RelatedObject() { releaseHold(m_object); }
+        operator ManagedObject*() const { return m_object; }
+        ManagedObject* operator->() const { return m_object; }
+
+    private:
+        void set(ManagedObject* object)
+        {
+            if (object == m_object)
+                return;
+            takeHold(object);
+            releaseHold(std::exchange(m_object, object));
+        }
+        ManagedObject* m_object = nullptr;
+    };
+
+    // The members of a loaded to-many, held.
+    class HeldMembers {
+    public:
+        HeldMembers() = default;
+        HeldMembers(const HeldMembers&) = delete;
+        HeldMembers& operator=(const HeldMembers&) = delete;
+        ~HeldMembers() { clear(); }
+        bool insert(ManagedObject* object)
+        {
+            if (!m_members.insert(object))
+                return false;
+            takeHold(object);
+            return true;
+        }
+        bool remove(ManagedObject* object)
+        {
+            if (!m_members.remove(object))
+                return false;
+            releaseHold(object);
+            return true;
+        }
+        bool contains(ManagedObject* object) const { return m_members.contains(object); }
+        const QList<ManagedObject*>& list() const { return m_members.list(); }
+        void clear()
+        {
+            const QList<ManagedObject*> members = m_members.list();
+            m_members.clear();
+            for (ManagedObject* member : members)
+                releaseHold(member);
+        }
+
+    private:
+        ObjectSet m_members;
+    };
 
     struct ToOneSlot {
-        ManagedObject* object = nullptr;
+        RelatedObject object;
         qint64 key = 0; // the target's row while it is not resolved to an object
         bool isEmpty() const { return !object && key == 0; }
     };
     struct ToManySlot {
         bool loaded = false;
-        ObjectSet members;
+        HeldMembers members;
     };
     struct Snapshot {
         std::vector<QVariant> attributes;
@@ -196,6 +291,11 @@ private:
     void noteToManyChange(const Relationship& relationship);
     void clearChangeState();
     void revertToSnapshot();
+    // Turns resolved to-ones back into keys (those that lead to unsaved objects excepted) and
+    // forgets the loaded to-manys: the object holds nothing any more.
+    void letGoOfRelatedObjects();
+    // Drops every relationship and snapshot, before the context frees its objects.
+    void dropRelations();
 
     const Attribute& attributeNamed(const QString& key) const;
     QVariant attributeSlot(const Attribute& attribute) const;
@@ -226,6 +326,12 @@ private:
     std::atomic<bool> m_deleted{false};
     bool m_invalid = false;
     bool m_propagated = false; // deletion rules already applied
+    // Holds on the object: relationships of other objects (and their snapshots) that lead to
+    // it, and ObjectHolds.
+    int m_holds = 0;
+    // First read or made inside a release scope and handed to no code outside one since: the
+    // context lets go of it once nobody holds it.
+    bool m_releasable = false;
     std::vector<QVariant> m_attributes;
     std::vector<ToOneSlot> m_toOnes;
     mutable std::vector<std::unique_ptr<ToManySlot>> m_toManys;

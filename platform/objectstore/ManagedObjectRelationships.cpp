@@ -157,7 +157,7 @@ ManagedObject* ManagedObject::toOne(const QString& key) const
     const Relationship& relationship = relationshipNamed(key);
     if (relationship.toMany)
         throw foundation::Exception(QStringLiteral("NSInvalidArgumentException"), QStringLiteral("%1 is a to-many relationship").arg(key));
-    return resolveToOne(relationship);
+    return m_context ? m_context->handedOut(resolveToOne(relationship)) : resolveToOne(relationship);
 }
 
 void ManagedObject::setToOne(const QString& key, ManagedObject* object)
@@ -174,7 +174,7 @@ QList<ManagedObject*> ManagedObject::toMany(const QString& key) const
     const Relationship& relationship = relationshipNamed(key);
     if (!relationship.toMany)
         throw foundation::Exception(QStringLiteral("NSInvalidArgumentException"), QStringLiteral("%1 is a to-one relationship").arg(key));
-    return members(relationship);
+    return m_context ? m_context->handedOut(members(relationship)) : members(relationship);
 }
 
 bool ManagedObject::isToManyEmpty(const QString& key) const

@@ -57,6 +57,7 @@ public:
     Observation add(const ManagedObject* object, const QString& key, ChangeHandler handler, int options);
     void remove(quint64 id);
     bool isEmpty() const { return m_entries.isEmpty(); }
+    bool isObserved(const ManagedObject* object) const { return m_entries.contains(object); }
     void announce(const Change& change) const;
     void forget(const ManagedObject* object);
 

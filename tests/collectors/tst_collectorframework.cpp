@@ -9,9 +9,15 @@
 #include "MacOS/collectors/framework/MenuBarMessage.h"
 
 #include "Core/configuration/ElementConfigurationNode.h"
+#include "Core/dates/DateAdditions.h"
 #include "Core/model/Diary.h"
 #include "Core/model/MailFile.h"
+#include "Core/model/Day.h"
 #include "Core/model/NamedRecord.h"
+#include "Core/model/NewsElement.h"
+#include "Core/model/NewsElementItem.h"
+#include "Core/model/MusicElement.h"
+#include "Core/model/MusicElementItem.h"
 #include "Core/model/PhotoFile.h"
 #include "Core/model/Topic.h"
 #include "Core/registry/ElementInfo.h"
@@ -388,6 +394,87 @@ private Q_SLOTS:
         QCOMPARE(topicCount(m_fixture->context()), 0);
         collector.beginUpdatingDatabase();
         collector.cancelUpdatingDatabase();
+    }
+
+    // What a transaction wrote leaves memory once it is saved: many transactions keep no more
+    // than one of them. Also items the full-text indexes take (no search engine runs here):
+    // without a stored document they are indexed at the next opening anyway.
+    void transactionsKeepNothingOfWhatTheyWrote_data()
+    {
+        QTest::addColumn<bool>("indexed");
+        QTest::newRow("songs") << false;
+        QTest::newRow("indexed news") << true;
+    }
+
+    void transactionsKeepNothingOfWhatTheyWrote()
+    {
+        QFETCH(bool, indexed);
+        makeManager();
+        DaemonDataCollector collector;
+        collector.setManager(m_manager.get());
+        store::Context& context = m_fixture->context();
+        const QDateTime day = DateAdditions::dateWithYear(2024, 5, 2);
+        const auto elementOf = [&](Diary& diary) -> Element* {
+            Day* page = diary.dayWithDate(day);
+            return indexed ? static_cast<Element*>(page->newsElement()) : page->musicElement();
+        };
+        qsizetype afterFirst = 0;
+        for (int transaction = 0; transaction < 30; ++transaction) {
+            QVERIFY(collector.updateDatabase(
+                [&](Diary& diary) {
+                    Element* element = elementOf(diary);
+                    for (int item = 0; item < 10; ++item) {
+                        const QString name = QStringLiteral("item %1.%2").arg(transaction).arg(item);
+                        if (indexed) {
+                            NewsElementItem* article = NewsElementItem::insert(&context);
+                            article->setTitle(name);
+                            article->setElement(static_cast<NewsElement*>(element));
+                        } else {
+                            MusicElementItem* song = MusicElementItem::insert(&context);
+                            song->setSong(name);
+                            song->setElement(static_cast<MusicElement*>(element));
+                        }
+                    }
+                    return true;
+                },
+                [](const std::exception&) {}));
+            if (transaction == 0)
+                afterFirst = context.registeredObjectCount();
+            QVERIFY(context.registeredObjectCount() <= afterFirst);
+        }
+        QCOMPARE(elementOf(*m_fixture->diary())->toMany(QStringLiteral("items")).size(), 300);
+    }
+
+    // An item whose stored document must be renewed keeps its flag for the search engine.
+    void itemsWhoseDocumentsMustBeRenewedStay()
+    {
+        makeManager();
+        DaemonDataCollector collector;
+        collector.setManager(m_manager.get());
+        store::Context& context = m_fixture->context();
+        const QDateTime day = DateAdditions::dateWithYear(2024, 5, 3);
+        QVERIFY(collector.updateDatabase(
+            [&](Diary& diary) {
+                for (const std::optional<qint64> document : {std::optional<qint64>(7), std::optional<qint64>()}) {
+                    NewsElementItem* article = NewsElementItem::insert(&context);
+                    article->setTitle(QStringLiteral("headline"));
+                    article->setElement(diary.dayWithDate(day)->newsElement());
+                    article->setSearchIndexID(document);
+                }
+                return true;
+            },
+            [](const std::exception&) {}));
+        QList<NewsElementItem*> staying;
+        for (store::ManagedObject* object : context.registeredObjects()) {
+            if (auto* article = dynamic_cast<NewsElementItem*>(object))
+                staying.append(article);
+        }
+        QCOMPARE(staying.size(), 1);
+        QCOMPARE(staying.first()->searchIndexID(), std::optional<qint64>(7));
+        QVERIFY(staying.first()->updateIndexRequired());
+        store::FetchRequest stored;
+        stored.entity = NewsElementItem::entityDescription(&context);
+        QCOMPARE(context.count(stored), std::optional<qint64>(2));
     }
 
     void updatesThatRaiseOrRefuseAreRolledBack()

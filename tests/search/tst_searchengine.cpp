@@ -7,6 +7,8 @@
 #include "Core/model/Diary.h"
 #include "Core/model/MailElement.h"
 #include "Core/model/MailElementItem.h"
+#include "Core/model/NewsElement.h"
+#include "Core/model/NewsElementItem.h"
 #include "Core/model/PredicateSearch.h"
 #include "Core/model/TextElement.h"
 #include "Core/store/CoreDatabase.h"
@@ -30,8 +32,9 @@ namespace {
 
 const QString vanishedText = QStringLiteral("vanished words of a program that was killed");
 
-// Run as a child: the other program saves a text and is killed before its index is flushed.
-int saveAndDie(const QString& directory)
+// Run as a child: the other program saves a text and is killed before its index is flushed;
+// with `saves` 2 after a second save, which stores the document's number.
+int saveAndDie(const QString& directory, int saves)
 {
     CoreDatabase database(DatabaseModelInfo::diary(), directory);
     if (!database.open())
@@ -41,7 +44,7 @@ int saveAndDie(const QString& directory)
     SearchEngine engine;
     engine.initWithPath(directory, database.context());
     diary->dayWithDate(diarytest::utc(2024, 3, 20))->textElement()->setText(appkit::AttributedText(vanishedText));
-    if (!ContextAdditions::save(*database.context()))
+    if (!ContextAdditions::save(*database.context()) || (saves > 1 && !database.context()->save()))
         return 3;
     ::_exit(0);
 }
@@ -125,12 +128,12 @@ private Q_SLOTS:
     {
         TextElement* kept = fixture().addText(3, QStringLiteral("kept words"));
         QVERIFY(fixture().save());
-        const std::optional<qint64> keptID = kept->searchIndexID();
+        const std::optional<qint64> keptID = fixture().engine().documentNumberOf(*kept);
         QVERIFY(keptID);
         fixture().stopEngine();
 
         QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--save-and-die"), fixture().storeDirectory()});
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--save-and-die"), QStringLiteral("2"), fixture().storeDirectory()});
         QVERIFY(child.waitForFinished());
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
@@ -150,9 +153,95 @@ private Q_SLOTS:
         // A new document never takes the number of one the store still names.
         TextElement* fresh = fixture().addText(21, QStringLiteral("fresh words"));
         QVERIFY(fixture().save());
-        QVERIFY(fresh->searchIndexID());
-        QVERIFY(*fresh->searchIndexID() > std::max(*keptID, *vanishedID));
+        const std::optional<qint64> freshID = fixture().engine().documentNumberOf(*fresh);
+        QVERIFY(freshID);
+        QVERIFY(*freshID > std::max(*keptID, *vanishedID));
         fixture().engine().endSearch(search);
+    }
+
+    // Killed between a save and the next, which would have stored the new document's number.
+    void aProgramKilledBeforeItStoredItsNumbersLosesNoDocument()
+    {
+        fixture().stopEngine();
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--save-and-die"), QStringLiteral("1"), fixture().storeDirectory()});
+        QVERIFY(child.waitForFinished());
+        QCOMPARE(child.exitCode(), 0);
+
+        fixture().reopenWithEngine();
+        auto* vanished = ContextAdditions::fetchObjectOf<TextElement>(
+            fixture().context(), store::Predicate::withFormat(QStringLiteral("day.date == %@"), diarytest::utc(2024, 3, 20)));
+        QVERIFY(vanished);
+        // The index the program left unclean is rebuilt, which numbers the text anew.
+        QTRY_VERIFY(vanished->searchIndexID());
+        PredicateSearch* search = fixture().addSearch(QStringLiteral("Text CONTAINS \"vanished\""));
+        QVERIFY(fixture().save());
+        fixture().engine().beginSearch(search);
+        QTRY_COMPARE(searchDays(search), QList<int>({20}));
+        fixture().engine().endSearch(search);
+    }
+
+    // A collector's batch commits once: the numbers of the documents its save made go with the
+    // next save, or on their own a moment after the last.
+    void aSavedBatchCommitsOnceAndItsNumbersGoWithTheNextSave()
+    {
+        QSignalSpy saves(&fixture().context(), &store::Context::didSave);
+        TextElement* first = fixture().addText(3, QStringLiteral("first batch words"));
+        QVERIFY(fixture().save());
+        QCOMPARE(saves.count(), 1);
+        const std::optional<qint64> firstID = fixture().engine().documentNumberOf(*first);
+        QVERIFY(firstID);
+        QVERIFY(!first->searchIndexID());
+        QVERIFY(!fixture().context().hasChanges());
+        // Meanwhile the day page and the main thread's evaluation find the document.
+        QCOMPARE(fixture().engine().highlightsForTextOfDay(fixture().day(3), QStringLiteral("first")).size(), 1);
+        QCOMPARE(fixture().daysFound(QStringLiteral("Text CONTAINS \"first\"")), QList<int>({3}));
+
+        TextElement* second = fixture().addText(4, QStringLiteral("second batch words"));
+        QVERIFY(fixture().save());
+        QCOMPARE(saves.count(), 2);
+        QCOMPARE(first->searchIndexID(), firstID);
+        QVERIFY(!first->hasChanges());
+        QVERIFY(!second->searchIndexID());
+        QTRY_COMPARE(saves.count(), 3);
+        QVERIFY(second->searchIndexID());
+        QVERIFY(!fixture().engine().hasUnsavedDocumentNumbers());
+        QVERIFY(!fixture().context().hasChanges());
+
+        // A document removed before its number was stored leaves nothing behind.
+        TextElement* third = fixture().addText(5, QStringLiteral("third batch words"));
+        QVERIFY(fixture().save());
+        QVERIFY(fixture().engine().documentNumberOf(*third));
+        fixture().context().deleteObject(third);
+        QVERIFY(fixture().save());
+        QVERIFY(fixture().daysFound(QStringLiteral("Text CONTAINS \"third\"")).isEmpty());
+        QVERIFY(!fixture().engine().hasUnsavedDocumentNumbers());
+    }
+
+    // Objects that collectors write in release scopes stay only until their numbers are stored.
+    void indexedObjectsLeaveOnceTheirNumbersAreStored()
+    {
+        store::Context& context = fixture().context();
+        const qsizetype before = context.registeredObjectCount();
+        for (int batch = 0; batch < 20; ++batch) {
+            {
+                const store::ReleaseScope scope(&context);
+                for (int item = 0; item < 5; ++item)
+                    fixture().addNews(9, QStringLiteral("headline %1 of batch %2").arg(item).arg(batch));
+                QVERIFY(fixture().save());
+            }
+            // The last batch's items wait for their numbers; the day stays with the diary's days.
+            QVERIFY(context.registeredObjectCount() <= before + 5 + 1);
+        }
+        QTRY_VERIFY(!fixture().engine().hasUnsavedDocumentNumbers());
+        QVERIFY(context.registeredObjectCount() <= before + 1);
+        for (const store::ManagedObject* object : context.registeredObjects())
+            QVERIFY(!dynamic_cast<const NewsElementItem*>(object));
+        store::FetchRequest numbered;
+        numbered.entity = NewsElementItem::entityDescription(&context);
+        numbered.predicate = store::Predicate::parse(QStringLiteral("searchIndexID != nil"));
+        QCOMPARE(context.count(numbered), std::optional<qint64>(100));
+        QCOMPARE(fixture().daysFound(QStringLiteral("News CONTAINS \"headline\"")), QList<int>({9}));
     }
 
     void aDeletedIndexIsRebuiltWhileSearchesSaySo()
@@ -161,7 +250,7 @@ private Q_SLOTS:
             fixture().addText(day, QStringLiteral("entry %1 about gardening").arg(day));
         fixture().addNews(6, QStringLiteral("Gardening news"));
         QVERIFY(fixture().save());
-        const std::optional<qint64> firstID = fixture().day(1)->textElement()->searchIndexID();
+        const std::optional<qint64> firstID = fixture().engine().documentNumberOf(*fixture().day(1)->textElement());
         fixture().stopEngine();
         QVERIFY(QFile::remove(fixture().storeDirectory() + QStringLiteral("/textindex")));
 
@@ -456,9 +545,9 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc == 3 && qstrcmp(argv[1], "--save-and-die") == 0) {
+    if (argc == 4 && qstrcmp(argv[1], "--save-and-die") == 0) {
         QGuiApplication app(argc, argv);
-        return saveAndDie(QString::fromLocal8Bit(argv[2]));
+        return saveAndDie(QString::fromLocal8Bit(argv[3]), QByteArray(argv[2]).toInt());
     }
     testsupport::isolateHome();
     QGuiApplication app(argc, argv);

@@ -239,15 +239,16 @@ private Q_SLOTS:
     {
         TextElement* text = fixture().addText(20, QStringLiteral("forgotten by the index"));
         QVERIFY(fixture().save());
+        // The store holds the document's number (a moment after the save).
+        QTRY_VERIFY(text->searchIndexID());
         const std::optional<qint64> documentID = text->searchIndexID();
-        QVERIFY(documentID);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("matchingTermsOfDocument: unable to get term IDs")));
         fixture().engine().index(IndexedKindID::Text)->removeDocumentWithID(qint32(*documentID));
         QCOMPARE(fixture().engine().highlightsForTextOfDay(fixture().day(20), QStringLiteral("forgot")), SearchHighlight::List());
         QVERIFY(!text->searchIndexID());
         QVERIFY(text->updateIndexRequired());
         QVERIFY(fixture().save());
-        QVERIFY(text->searchIndexID());
+        QVERIFY(fixture().engine().documentNumberOf(*text));
         QCOMPARE(fixture().engine().highlightsForTextOfDay(fixture().day(20), QStringLiteral("forgot")).size(), 1);
     }
 };

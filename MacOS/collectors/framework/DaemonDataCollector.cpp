@@ -9,6 +9,7 @@
 #include "Core/registry/ElementInfo.h"
 #include "Core/model/ElementFileRemoval.h"
 #include "Core/store/ContextAdditions.h"
+#include "platform/objectstore/Context.h"
 
 DaemonDataCollector::DaemonDataCollector(QObject* parent)
     : QObject(parent)
@@ -93,6 +94,7 @@ Diary* DaemonDataCollector::beginUpdatingDatabase()
     m_tempContext = context;
     m_tempDiary = diary;
     m_updatingDatabase = true;
+    m_releaseScope = std::make_unique<store::ReleaseScope>(context);
     return diary;
 }
 
@@ -113,6 +115,8 @@ void DaemonDataCollector::closeTransaction(const QString& changesMessage, const 
     if (!m_updatingDatabase)
         throwError(QStringLiteral("'endUpdatingDatabase' or 'cancelUpdatingDatabase' called twice"));
     store::Context* context = m_tempContext;
+    // Ends once the changes are saved or rolled back, and their notifications were sent.
+    const std::unique_ptr<store::ReleaseScope> scope = std::move(m_releaseScope);
     forgetTransaction();
     if (!context || !context->hasChanges()) {
         log(noChangesMessage);
@@ -135,6 +139,7 @@ void DaemonDataCollector::forgetTransaction()
     m_tempContext = nullptr;
     m_tempDiary = nullptr;
     m_updatingDatabase = false;
+    m_releaseScope.reset();
 }
 
 QDateTime DaemonDataCollector::earliestDate()

@@ -11,6 +11,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 
 class DaemonDataCollectorManager;
 class Diary;
@@ -18,13 +19,16 @@ class ElementInfo;
 
 namespace store {
 class Context;
-}
+class ReleaseScope;
+} // namespace store
 
 // The collector of one element kind: it watches a source and writes what it finds into the
 // kind's element of the right day. Every write goes through one transaction on the store's
 // context: beginUpdatingDatabase saves what others left unsaved and hands out the diary,
 // endUpdatingDatabase saves, cancelUpdatingDatabase rolls back. A transaction opens and closes
-// within one call on the main thread, so the transactions of collectors never interleave.
+// within one call on the main thread, so the transactions of collectors never interleave. What a
+// transaction read or made leaves the context once it is saved or rolled back, unless someone
+// holds it: a collector keeps no object from one transaction to the next.
 class DaemonDataCollector : public QObject, public LoggingAdditions, public foundation::Disposable {
     Q_OBJECT
 public:
@@ -87,6 +91,7 @@ private:
     bool m_started = false;
     store::Context* m_tempContext = nullptr;
     Diary* m_tempDiary = nullptr;
+    std::unique_ptr<store::ReleaseScope> m_releaseScope;
 };
 
 // The text of an exception caught at a collector's border; the call stack follows on the next

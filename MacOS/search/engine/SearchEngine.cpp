@@ -52,6 +52,9 @@ bool SearchEngine::initWithPath(const QString& storeDirectory, store::Context* c
     m_thread = KSThread::create([this] { backgroundThread(); });
     m_thread->start();
     observeContextSaves();
+    // What the catch-up numbered is stored with the next save, or a moment later.
+    if (hasUnsavedDocumentNumbers())
+        m_numbersTimer->start();
     // A rebuild runs before any search.
     if (std::any_of(m_indexes.cbegin(), m_indexes.cend(), [](const auto& index) { return index->needsRebuild(); }))
         requestPass();
@@ -92,8 +95,10 @@ void SearchEngine::t(Search* search)
     store::ObjectID id = search->objectID();
     // The worker reads the search from the store: a predicate changed since the last save
     // would otherwise be evaluated as it was.
-    if (id.isTemporary() || search->hasChanges()) {
-        if (!ContextAdditions::save(*m_context)) {
+    if (!id.isTemporary() && !search->hasChanges() && hasUnsavedDocumentNumbers()) {
+        saveForPass();
+    } else if (id.isTemporary() || search->hasChanges()) {
+        if (!saveForPass()) {
             error(QStringLiteral("exit t:"));
             return;
         }
@@ -183,7 +188,7 @@ void SearchEngine::refreshSearch(const QString& requester)
         error(QStringLiteral("refreshSearch called after dispose"));
         return;
     }
-    if (m_context->hasChanges() && !ContextAdditions::save(*m_context)) {
+    if ((m_context->hasChanges() || hasUnsavedDocumentNumbers()) && !saveForPass()) {
         error(QStringLiteral("exit refreshSearch:%@"), requester);
         return;
     }
@@ -416,6 +421,8 @@ void SearchEngine::dispose()
         }
         m_pendingRegistrations.clear();
     }
+    // The store takes the last numbers before it closes.
+    saveDocumentNumbers();
     stopObservingContextSaves();
     m_exitThread = true;
     m_event->set();

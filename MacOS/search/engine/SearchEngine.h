@@ -4,6 +4,7 @@
 #include "ComparisonResults.h"
 #include "DayPaths.h"
 #include "SearchTask.h"
+#include "UnsavedDocumentNumbers.h"
 
 #include "Core/logging/LoggingAdditions.h"
 #include "MacOS/search/index/IndexedKinds.h"
@@ -18,6 +19,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -80,6 +82,12 @@ public:
     qint32 updateIndexesForObjects(const QList<store::ManagedObject*>& objects, bool thatWereDeleted);
     void updateIndexForUnindexedObjects();
     void contextSaved(const store::ChangeSet& changes);
+    // The numbers of the documents a save made go with the next save; when none comes, they are
+    // saved this long after the last one.
+    static constexpr std::chrono::milliseconds documentNumbersSaveDelay{1000};
+    bool hasUnsavedDocumentNumbers() const { return !m_unsavedNumbers.isEmpty(); }
+    // The object's document number, also one not yet saved.
+    std::optional<qint64> documentNumberOf(const store::ManagedObject& object) const { return m_unsavedNumbers.numberOf(object); }
 
     // Rebuilding (SearchEngineRebuild.cpp). True while any index is rebuilt; the fraction of
     // the rebuild done, from 0 to 1.
@@ -163,6 +171,10 @@ private:
     void stopObservingSearch(Search* search);
     void observeContextSaves();
     void stopObservingContextSaves();
+    void saveDocumentNumbers();
+    // Saves the main context with the numbers not yet stored; false when the save failed.
+    bool saveWithDocumentNumbers();
+    bool saveForPass();
     void announceFetching(Search* search, bool fetching);
     // Runs a copy of the hook, so that the test may set another meanwhile.
     void runWorkerHook(const QString& step);
@@ -205,6 +217,9 @@ private:
     bool m_pendingSearch = false;
     bool m_observingSaves = false;
     QMetaObject::Connection m_saveConnection;
+    QMetaObject::Connection m_willSaveConnection;
+    UnsavedDocumentNumbers m_unsavedNumbers;
+    QTimer* m_numbersTimer = nullptr;
     std::atomic<bool> m_rebuilding = false;
     std::atomic<double> m_rebuildProgress = 0.0;
     std::atomic<int> m_passCount = 0;

@@ -62,6 +62,16 @@ DayIDs SearchEngine::fetchFullTextContains(const FullTextContainsKind& kind, Dia
             throwError(kind.fetchFailureMessage);
         }
     }
+    // Evaluated on the main thread, the documents whose numbers wait for the next save count too.
+    if (diary->managedObjectContext() == m_context && hasUnsavedDocumentNumbers()) {
+        const QSet<qint64> numbers(documents.cbegin(), documents.cend());
+        for (store::ManagedObject* object : m_unsavedNumbers.objectsNumbered(numbers)) {
+            if (IndexedKinds::kindOf(*object) != &indexedKind)
+                continue;
+            if (const Day* day = IndexedKinds::dayOf(indexedKind, *object))
+                days.insert(day->objectID());
+        }
+    }
     return days;
 }
 
@@ -86,13 +96,14 @@ SearchHighlight::List SearchEngine::highlightsForFullTextContains(const FullText
             }
         }
         for (store::ManagedObject* holder : std::as_const(holders)) {
-            const std::optional<qint64> documentID = IndexedKinds::searchIndexID(*holder);
+            const std::optional<qint64> documentID = documentNumberOf(*holder);
             if (!documentID)
                 continue;
             const std::optional<QStringList> terms = fullTextIndex->matchingTermsOfDocument(qint32(*documentID), text);
             if (!terms) {
                 // A document missing while the index is rebuilt comes back by itself.
                 if (!fullTextIndex->isRebuilding() && !fullTextIndex->needsRebuild()) {
+                    m_unsavedNumbers.forget(*holder);
                     IndexedKinds::setSearchIndexID(*holder, std::nullopt);
                     IndexedKinds::setUpdateIndexRequired(*holder, true);
                 }

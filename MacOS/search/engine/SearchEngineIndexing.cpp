@@ -9,6 +9,7 @@
 #include "platform/objectstore/Context.h"
 
 #include <QSet>
+#include <QTimer>
 
 namespace {
 
@@ -40,8 +41,9 @@ bool SearchEngine::updateIndex(FullTextIndex* index, store::ManagedObject* objec
     const IndexedKind* kind = IndexedKinds::kindOf(*object);
     if (!kind)
         return false;
-    const std::optional<qint64> documentID = IndexedKinds::searchIndexID(*object);
+    const std::optional<qint64> documentID = m_unsavedNumbers.numberOf(*object);
     if (thatWasDeleted) {
+        m_unsavedNumbers.forget(*object);
         if (!documentID)
             return false;
         index->removeDocumentWithID(qint32(*documentID));
@@ -63,13 +65,13 @@ bool SearchEngine::updateIndex(FullTextIndex* index, store::ManagedObject* objec
         if (!documentID)
             return false;
         index->removeDocumentWithID(qint32(*documentID));
-        IndexedKinds::setSearchIndexID(*object, std::nullopt);
+        m_unsavedNumbers.set(*object, std::nullopt);
         return true;
     }
     if (!documentID) {
         const qint64 added = index->addDocumentWithData(address, *text);
         if (added != FullTextIndex::notFound)
-            IndexedKinds::setSearchIndexID(*object, added);
+            m_unsavedNumbers.set(*object, added);
         return true;
     }
     const qint64 replaced = index->replaceDocumentWithID(qint32(*documentID), *text);
@@ -77,7 +79,7 @@ bool SearchEngine::updateIndex(FullTextIndex* index, store::ManagedObject* objec
         return true;
     if (kind->addsWhenReplaceFails) {
         const qint64 added = index->addDocumentWithData(address, *text);
-        IndexedKinds::setSearchIndexID(*object, added != FullTextIndex::notFound ? std::optional<qint64>(added) : std::nullopt);
+        m_unsavedNumbers.set(*object, added != FullTextIndex::notFound ? std::optional<qint64>(added) : std::nullopt);
     }
     return true;
 }
@@ -94,26 +96,58 @@ qint32 SearchEngine::updateIndexesForObjects(const QList<store::ManagedObject*>&
     return count;
 }
 
+// The new documents' numbers are not saved at once, in a second commit of their own: they go
+// with the next save (a collector's next batch, the autosave), or a moment later on their own.
 void SearchEngine::contextSaved(const store::ChangeSet& changes)
 {
     if (isDisposed())
         return;
-    stopObservingContextSaves();
-    const qint32 count = updateIndexesForObjects(changes.inserted, false) + updateIndexesForObjects(changes.updated, false)
-                         + updateIndexesForObjects(changes.deleted, true);
-    if (count > 0)
-        ContextAdditions::saveAndRollbackOnError(*m_context);
-    // Once the indexes and the documents' numbers are stored, so that a pass that read either
-    // before does not keep what it found.
+    m_unsavedNumbers.forgetStored();
+    updateIndexesForObjects(changes.inserted, false);
+    updateIndexesForObjects(changes.updated, false);
+    updateIndexesForObjects(changes.deleted, true);
+    // So that a pass that read the indexes or the numbers before does not keep what it found.
     m_comparisonResults.noteSaved(changes);
-    observeContextSaves();
+    if (!m_unsavedNumbers.isEmpty())
+        m_numbersTimer->start();
+}
+
+void SearchEngine::saveDocumentNumbers()
+{
+    m_numbersTimer->stop();
+    if (isDisposed() || m_unsavedNumbers.isEmpty())
+        return;
+    // The objects this save writes need not stay in memory after it. A failed save keeps the
+    // numbers in the objects, for the autosave to try again.
+    const store::ReleaseScope scope(m_context);
+    saveWithDocumentNumbers();
+}
+
+bool SearchEngine::saveWithDocumentNumbers()
+{
+    m_unsavedNumbers.applyToObjects();
+    return ContextAdditions::save(*m_context);
+}
+
+// The worker finds documents by the numbers the store holds: before a pass, those of the
+// documents that this save makes are stored as well.
+bool SearchEngine::saveForPass()
+{
+    return saveWithDocumentNumbers() && (!hasUnsavedDocumentNumbers() || saveWithDocumentNumbers());
 }
 
 void SearchEngine::observeContextSaves()
 {
     if (m_observingSaves)
         return;
+    if (!m_numbersTimer) {
+        m_numbersTimer = new QTimer(this);
+        m_numbersTimer->setSingleShot(true);
+        m_numbersTimer->setInterval(documentNumbersSaveDelay);
+        connect(m_numbersTimer, &QTimer::timeout, this, &SearchEngine::saveDocumentNumbers);
+    }
     m_saveConnection = connect(m_context, &store::Context::didSave, this, &SearchEngine::contextSaved);
+    m_willSaveConnection = connect(m_context, &store::Context::willSave, this, [this] { m_unsavedNumbers.applyToObjects(); });
     m_observingSaves = true;
 }
 
@@ -122,6 +156,7 @@ void SearchEngine::stopObservingContextSaves()
     if (!m_observingSaves)
         return;
     disconnect(m_saveConnection);
+    disconnect(m_willSaveConnection);
     m_observingSaves = false;
 }
 

@@ -155,7 +155,7 @@ void SearchEngine::storeNewDocumentIDs(const QList<QPair<store::ObjectID, qint64
     // One indexed meanwhile keeps its own document.
     for (const auto& [id, documentID] : documents) {
         store::ManagedObject* object = m_context->registeredObject(id);
-        if (!object || object->isFault() || object->isDeleted() || IndexedKinds::searchIndexID(*object))
+        if (!object || object->isFault() || object->isDeleted() || documentNumberOf(*object))
             continue;
         object->setPrimitiveValue(QStringLiteral("searchIndexID"), documentID);
     }
