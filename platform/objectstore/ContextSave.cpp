@@ -150,7 +150,7 @@ bool Context::save(foundation::Error* error)
     QHash<ManagedObject*, qint64> newKeys;
     // Kept also when the caller wants none: a failure that concerns the file is reported.
     foundation::Error failure;
-    const bool written = m_coordinator->withStore(
+    const bool written = m_coordinator->withWritableStore(
         [&](SqliteStore& store) {
             sqlite::Transaction transaction(store.connection());
             return transaction.begin(&failure) && writeChanges(store, newKeys, &failure) && transaction.commit(&failure);

@@ -1,5 +1,7 @@
 #include "SqliteStore.h"
 
+#include "StoreCheck.h"
+
 #include "platform/foundation/PropertyList.h"
 
 #include <QFile>
@@ -173,23 +175,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const QString& path, std::shared_
 
 bool SqliteStore::quickCheck(foundation::Error* error)
 {
-    sqlite::Statement statement = m_connection->prepareOnce(QStringLiteral("PRAGMA quick_check"), error);
-    if (!statement.isValid())
-        return false;
-    QStringList findings;
-    int result = SQLITE_ROW;
-    while ((result = statement.step()) == SQLITE_ROW)
-        findings.append(statement.text(0));
-    if (result != SQLITE_DONE) {
-        if (error)
-            *error = m_connection->lastError(QStringLiteral("the quick check of the store could not run"));
-        return false;
-    }
-    if (findings == QStringList{QStringLiteral("ok")})
-        return true;
-    if (error)
-        *error = m_connection->errorForCode(SQLITE_CORRUPT, QStringLiteral("the quick check found damage: %1").arg(findings.mid(0, 5).join(QStringLiteral("; "))));
-    return false;
+    return StoreCheck::quickCheck(*m_connection, error);
 }
 
 bool SqliteStore::checkEntityTable(foundation::Error* error)

@@ -158,7 +158,8 @@ private Q_SLOTS:
                                                 convertingReport(4), QStringLiteral("progress 0.5"), QStringLiteral("progress 0.8")}));
         QVERIFY(database.migrated());
         QCOMPARE(temporaryFiles(), temporaryBefore);
-        QCOMPARE(QDir(directory).entryList(QDir::Files), (QStringList{QStringLiteral("Store.data")}));
+        // The converted store and the marker of the open store, no copies.
+        QCOMPARE(QDir(directory).entryList(QDir::Files), (QStringList{QStringLiteral("Store.data"), QStringLiteral("Store.open")}));
         const QVariantMap metadata = database.store()->metadata();
         QCOMPARE(metadata.value(QStringLiteral("ModelVersionName")).toString(), QStringLiteral("23"));
         QCOMPARE(metadata.value(QStringLiteral("PasswordHash")).toString(), QStringLiteral("$argon2id$verifier"));
@@ -310,21 +311,75 @@ private Q_SLOTS:
         QCOMPARE(fileHash(garbage.fileName()), before);
     }
 
-    // A damaged page would fail every later save: the check at the opening refuses the store,
-    // says which file and why, and leaves its bytes alone.
-    void aStoreWithADamagedPageIsRefusedAtTheOpening()
+    // The pages of the file are read at the opening only after an end without closing (the
+    // marker of the open store is left); otherwise they are checked while the store is used.
+    // A damaged store is refused before anything is written to it either way: at the opening,
+    // or at the first write, which waits for the check, fails and tells of the damage once.
+    void aDamagedStoreIsRefusedBeforeAnythingIsWritten_data()
     {
+        QTest::addColumn<bool>("endedWithoutClosing");
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("damaged, ended without closing: refused at the opening") << true << true;
+        QTest::newRow("damaged, closed: refused at the first write") << false << true;
+        QTest::newRow("healthy, ended without closing") << true << false;
+        QTest::newRow("healthy, closed") << false << false;
+    }
+
+    void aDamagedStoreIsRefusedBeforeAnythingIsWritten()
+    {
+        QFETCH(bool, endedWithoutClosing);
+        QFETCH(bool, damaged);
         const QString directory = newDirectory();
         writeStore(directory, QStringLiteral("23"), [](store::Context& context) { add(context, QStringLiteral("Diary"), {{QStringLiteral("nextFileID"), 8}}); });
         const QString file = CoreDatabase::storeURLForDirectoryPath(directory);
-        damageTable(file, QStringLiteral("ZDIARY"));
+        {
+            CoreDatabase previous(DatabaseModelInfo::diary(), directory);
+            QVERIFY(previous.open());
+            if (!endedWithoutClosing)
+                QVERIFY(previous.close());
+            // Else it goes as a program that ends without closing the store.
+        }
+        if (damaged)
+            damageTable(file, QStringLiteral("ZDIARY"));
         const QByteArray before = fileHash(file);
+
         CoreDatabase database(DatabaseModelInfo::diary(), directory);
+        QSignalSpy troubles(&database, &CoreDatabase::troubleFound);
         foundation::Error error;
-        QVERIFY(!database.open(&error));
+        if (damaged && endedWithoutClosing) {
+            QVERIFY(!database.open(&error));
+            QCOMPARE(error.localizedDescription(), QStringLiteral("The store did not pass its check."));
+            QCOMPARE(error.localizedFailureReason(), QStringLiteral("The diary file \u201c%1\u201d is damaged.").arg(file));
+            QVERIFY(!database.opened());
+            QCOMPARE(fileHash(file), before);
+            return;
+        }
+        QVERIFY(database.open(&error));
+        // A day is written to a table the damage spared.
+        add(*database.context(), QStringLiteral("Day"), {{QStringLiteral("date"), at(2011, 3, 4)}});
+        if (!damaged) {
+            QVERIFY(database.context()->save());
+            QVERIFY(!database.isCheckingStore());
+            QCOMPARE(database.trouble(), CoreDatabase::Trouble::None);
+            QVERIFY(database.close());
+            QVERIFY(!QFileInfo::exists(CoreDatabase::openMarkerURLForDirectoryPath(directory)));
+            return;
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(": The diary file .* is damaged\\.$")));
+        foundation::Error saveError;
+        QVERIFY(!database.context()->save(&saveError));
+        QCOMPARE(store::sqlite::fileTroubleOf(saveError), store::sqlite::FileTrouble::Damaged);
+        QVERIFY(troubles.wait());
+        QCoreApplication::processEvents();
+        QCOMPARE(troubles.size(), 1);
+        QCOMPARE(troubles.first().first().value<CoreDatabase::Trouble>(), CoreDatabase::Trouble::Damaged);
+        QVERIFY(!database.context()->save());
+        QCOMPARE(fileHash(file), before);
+        // Closed, it is checked again at the next opening and refused there.
+        QVERIFY(database.close());
+        CoreDatabase next(DatabaseModelInfo::diary(), directory);
+        QVERIFY(!next.open(&error));
         QCOMPARE(error.localizedDescription(), QStringLiteral("The store did not pass its check."));
-        QCOMPARE(error.localizedFailureReason(), QStringLiteral("The diary file \u201c%1\u201d is damaged.").arg(file));
-        QVERIFY(!database.opened());
         QCOMPARE(fileHash(file), before);
     }
 
@@ -336,6 +391,8 @@ private Q_SLOTS:
         CoreDatabase database(DatabaseModelInfo::diary(), directory);
         QVERIFY(database.open());
         QCOMPARE(database.trouble(), CoreDatabase::Trouble::None);
+        // The damage comes after the check of the opened store passed.
+        QTRY_VERIFY(!database.isCheckingStore());
         QSignalSpy troubles(&database, &CoreDatabase::troubleFound);
         damageTable(database.storeFile(), QStringLiteral("ZDIARY"));
         for (int attempt = 0; attempt < 2; ++attempt) {
@@ -348,6 +405,16 @@ private Q_SLOTS:
         QCOMPARE(troubles.size(), 1);
         QCOMPARE(troubles.first().first().value<CoreDatabase::Trouble>(), CoreDatabase::Trouble::Damaged);
         QCOMPARE(database.trouble(), CoreDatabase::Trouble::Damaged);
+        // Once told, nothing more is written, not even to the tables the damage spared.
+        database.context()->rollback();
+        const QByteArray told = fileHash(database.storeFile());
+        add(*database.context(), QStringLiteral("Day"), {{QStringLiteral("date"), at(2011, 3, 4)}});
+        foundation::Error refusal;
+        QVERIFY(!database.context()->save(&refusal));
+        QCOMPARE(store::sqlite::fileTroubleOf(refusal), store::sqlite::FileTrouble::Damaged);
+        QCOMPARE(fileHash(database.storeFile()), told);
+        QCoreApplication::processEvents();
+        QCOMPARE(troubles.size(), 1);
         database.close(nullptr, true);
     }
 
