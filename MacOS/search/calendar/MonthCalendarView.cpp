@@ -62,18 +62,24 @@ QDateTime MonthCalendarView::firstDayOfFirstWeekFor(const QDateTime& firstDayOfM
 
 void MonthCalendarView::setDrawBottomLine(bool draw)
 {
+    if (draw == m_drawBottomLine)
+        return;
     m_drawBottomLine = draw;
     update();
 }
 
 void MonthCalendarView::setDrawTopLine(bool draw)
 {
+    if (draw == m_drawTopLine)
+        return;
     m_drawTopLine = draw;
     update();
 }
 
 void MonthCalendarView::setDrawLeftRightArrows(bool draw)
 {
+    if (draw == m_drawLeftRightArrows)
+        return;
     m_drawLeftRightArrows = draw;
     update();
 }
