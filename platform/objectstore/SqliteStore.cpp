@@ -51,6 +51,43 @@ QString SqliteStore::insertStatement(const Entity& entity)
         .arg(quotedIdentifier(entity.table().name), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
 }
 
+const QString& SqliteStore::insertSql(const Entity& entity)
+{
+    auto found = m_insertSql.find(&entity);
+    if (found == m_insertSql.end())
+        found = m_insertSql.insert(&entity, insertStatement(entity));
+    return *found;
+}
+
+const QString& SqliteStore::deleteSql(const Entity& entity)
+{
+    auto found = m_deleteSql.find(&entity);
+    if (found == m_deleteSql.end())
+        found = m_deleteSql.insert(&entity, QStringLiteral("DELETE FROM %1 WHERE Z_PK = ?").arg(quotedIdentifier(entity.table().name)));
+    return *found;
+}
+
+const QString& SqliteStore::updateSql(const Entity& entity, const QByteArray& changedColumns)
+{
+    const QPair<const Entity*, QByteArray> key(&entity, changedColumns);
+    auto found = m_updateSql.find(key);
+    if (found != m_updateSql.end())
+        return *found;
+    QStringList assignments;
+    qsizetype column = 0;
+    for (const Attribute* attribute : entity.attributes()) {
+        if (changedColumns.at(column++) == '1')
+            assignments.append(quotedIdentifier(attribute->column) + QStringLiteral(" = ?"));
+    }
+    for (const Relationship* relationship : entity.relationships()) {
+        if (relationship->toMany)
+            continue;
+        if (changedColumns.at(column++) == '1')
+            assignments.append(quotedIdentifier(relationship->column) + QStringLiteral(" = ?"));
+    }
+    return *m_updateSql.insert(key, QStringLiteral("UPDATE %1 SET %2 WHERE Z_PK = ?").arg(quotedIdentifier(entity.table().name), assignments.join(QStringLiteral(", "))));
+}
+
 bool SqliteStore::createSchema(sqlite::Connection& connection, const Model& model, const QString& identifier, const QVariantMap& metadata,
                                foundation::Error* error)
 {
