@@ -217,7 +217,8 @@ bool CoreDatabase::openStore(foundation::Error* error)
                     storeFileProblem(storeFile, addError, QStringLiteral("StoreFileUnreadable")));
     // After an end without closing, damage is looked for before the store is used: a damaged
     // page would fail every later save, so the store is refused now, its bytes untouched.
-    // Otherwise the file is checked while it is used, and nothing is written before that passed.
+    // Otherwise the file is checked while it is used, in the background (reading it all takes
+    // long); damage found then stops every later write and is told.
     foundation::Error checkError;
     if (metadata && endedWithoutClosing && !m_store->quickCheck(&checkError)) {
         m_store = nullptr;
@@ -262,11 +263,12 @@ bool CoreDatabase::openStore(foundation::Error* error)
 
 void CoreDatabase::startStoreCheck(const QString& storeFile)
 {
-    m_storeCheck = std::make_shared<store::StoreCheck>(storeFile, [self = QPointer<CoreDatabase>(this), guard = m_writeGuard](bool passed, const foundation::Error& findings) {
+    m_storeCheck = std::make_unique<store::StoreCheck>(storeFile, [self = QPointer<CoreDatabase>(this), guard = m_writeGuard](bool passed, const foundation::Error& findings) {
         if (passed)
             return;
+        // Refused at once, on this thread: no write slips in before this object hears of it.
         // A check that could not run (the file went, say) tells of no damage: the writes meet
-        // whatever keeps it from the file and tell of that.
+        // whatever keeps them from the file and tell of that.
         const store::sqlite::FileTrouble trouble = store::sqlite::fileTroubleOf(findings);
         const bool damage = trouble == store::sqlite::FileTrouble::Damaged || trouble == store::sqlite::FileTrouble::NotADatabase;
         if (damage)
@@ -278,7 +280,6 @@ void CoreDatabase::startStoreCheck(const QString& storeFile)
             },
             Qt::QueuedConnection);
     });
-    m_writeGuard->holdUntilChecked(m_storeCheck);
 }
 
 void CoreDatabase::storeCheckEnded(const foundation::Error& findings, bool damage)
@@ -293,9 +294,7 @@ void CoreDatabase::storeCheckEnded(const foundation::Error& findings, bool damag
 
 void CoreDatabase::stopStoreCheck()
 {
-    // Ends a check that still runs; writes no longer wait for it.
-    if (m_writeGuard)
-        m_writeGuard->holdUntilChecked(nullptr);
+    // Ends a check that still runs.
     m_storeCheck.reset();
 }
 

@@ -23,9 +23,10 @@ class StoreCheck;
 
 // One store directory: opens its store (creating, rolling back a left-over journal and
 // converting older versions first), offers the one context on it, and closes it. The file's
-// pages are checked at the opening when the store was not closed the last time it was open,
-// else while it is used; until that check has passed nothing is written to the file, and after
-// damage was found nothing more is. It tells when the file turns out damaged or cannot be written.
+// pages are checked at the opening when the store was not closed the last time it was open
+// (a damaged store is refused then), else in the background while it is used; once damage was
+// found nothing more is written to the file. It tells when the file turns out damaged or
+// cannot be written.
 class CoreDatabase : public QObject, public LoggingAdditions {
     Q_OBJECT
 public:
@@ -120,5 +121,5 @@ private:
     CoreDatabaseDelegate* m_delegate = nullptr;
     Trouble m_trouble = Trouble::None;
     std::shared_ptr<StoreWriteGuard> m_writeGuard;
-    std::shared_ptr<store::StoreCheck> m_storeCheck;
+    std::unique_ptr<store::StoreCheck> m_storeCheck;
 };

@@ -312,20 +312,20 @@ private Q_SLOTS:
     }
 
     // The pages of the file are read at the opening only after an end without closing (the
-    // marker of the open store is left); otherwise they are checked while the store is used.
-    // A damaged store is refused before anything is written to it either way: at the opening,
-    // or at the first write, which waits for the check, fails and tells of the damage once.
-    void aDamagedStoreIsRefusedBeforeAnythingIsWritten_data()
+    // marker of the open store is left): a damaged store is refused there, its bytes untouched.
+    // After a closed end they are checked in the background while the store is used: damage
+    // found there is told once, and nothing more is written to the file from then on.
+    void aDamagedStoreIsRefusedAtTheOpeningOrStopsBeingWritten_data()
     {
         QTest::addColumn<bool>("endedWithoutClosing");
         QTest::addColumn<bool>("damaged");
         QTest::newRow("damaged, ended without closing: refused at the opening") << true << true;
-        QTest::newRow("damaged, closed: refused at the first write") << false << true;
+        QTest::newRow("damaged, closed: told while open, written no more") << false << true;
         QTest::newRow("healthy, ended without closing") << true << false;
         QTest::newRow("healthy, closed") << false << false;
     }
 
-    void aDamagedStoreIsRefusedBeforeAnythingIsWritten()
+    void aDamagedStoreIsRefusedAtTheOpeningOrStopsBeingWritten()
     {
         QFETCH(bool, endedWithoutClosing);
         QFETCH(bool, damaged);
@@ -355,27 +355,35 @@ private Q_SLOTS:
             return;
         }
         QVERIFY(database.open(&error));
-        // A day is written to a table the damage spared.
-        add(*database.context(), QStringLiteral("Day"), {{QStringLiteral("date"), at(2011, 3, 4)}});
-        if (!damaged) {
-            QVERIFY(database.context()->save());
+        // After an end without closing the check is over once the store is open.
+        if (endedWithoutClosing)
             QVERIFY(!database.isCheckingStore());
+        if (!damaged) {
+            QVERIFY(database.waitForStoreCheck());
+            QCoreApplication::processEvents();
+            add(*database.context(), QStringLiteral("Day"), {{QStringLiteral("date"), at(2011, 3, 4)}});
+            QVERIFY(database.context()->save());
             QCOMPARE(database.trouble(), CoreDatabase::Trouble::None);
+            QVERIFY(troubles.isEmpty());
             QVERIFY(database.close());
             QVERIFY(!QFileInfo::exists(CoreDatabase::openMarkerURLForDirectoryPath(directory)));
             return;
         }
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(": The diary file .* is damaged\\.$")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("the check of the store failed: The diary file .* is damaged\\.$")));
+        QVERIFY(troubles.wait());
+        QCOMPARE(troubles.first().first().value<CoreDatabase::Trouble>(), CoreDatabase::Trouble::Damaged);
+        QCOMPARE(database.trouble(), CoreDatabase::Trouble::Damaged);
+        QCOMPARE(database.waitForStoreCheck(&error), false);
+        QCOMPARE(error.localizedFailureReason(), QStringLiteral("The diary file \u201c%1\u201d is damaged.").arg(file));
+        // A day would go to a table the damage spared: it is refused all the same.
+        add(*database.context(), QStringLiteral("Day"), {{QStringLiteral("date"), at(2011, 3, 4)}});
         foundation::Error saveError;
         QVERIFY(!database.context()->save(&saveError));
         QCOMPARE(store::sqlite::fileTroubleOf(saveError), store::sqlite::FileTrouble::Damaged);
-        QVERIFY(troubles.wait());
         QCoreApplication::processEvents();
         QCOMPARE(troubles.size(), 1);
-        QCOMPARE(troubles.first().first().value<CoreDatabase::Trouble>(), CoreDatabase::Trouble::Damaged);
-        QVERIFY(!database.context()->save());
         QCOMPARE(fileHash(file), before);
-        // Closed, it is checked again at the next opening and refused there.
+        // Closed, it is checked at the next opening and refused there.
         QVERIFY(database.close());
         CoreDatabase next(DatabaseModelInfo::diary(), directory);
         QVERIFY(!next.open(&error));
