@@ -273,6 +273,54 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_calendar->marks().hasData(3));
     }
 
+    // What the page does at every switch, showing a day and letting it go, reaches the marks
+    // without the month being read again; they end as the store says.
+    void marksFollowThePageWithoutReadingTheMonthAgain()
+    {
+        writeText(utc(2015, 2, 3), QStringLiteral("Skating on the lake"));
+        diary()->dayWithDate(utc(2015, 2, 4));
+        QVERIFY(m_fixture->save());
+        makeCalendar();
+        const int reloads = m_calendar->reloadCount();
+        const auto marksOf = [this](int day) { return std::pair(m_calendar->marks().hasData(day), m_calendar->marks().hasText(day)); };
+
+        // A day with data but no entry gets an empty one while it is shown (the page makes the
+        // elements of its layout): it counts as text.
+        Day* shown = diary()->dayWithDate(utc(2015, 2, 4));
+        shown->incrementUseCount();
+        shown->textElement();
+        context().processPendingChanges();
+        QCOMPARE(marksOf(4), std::pair(true, true));
+        // Let go, a day that holds nothing goes with its empty entry.
+        shown->decrementUseCount();
+        context().processPendingChanges();
+        QCOMPARE(marksOf(4), std::pair(false, false));
+
+        // A day not in the diary is made while shown, and goes again when left empty.
+        Day* empty = diary()->dayWithDate(utc(2015, 2, 9));
+        empty->incrementUseCount();
+        empty->textElement();
+        context().processPendingChanges();
+        QCOMPARE(marksOf(9), std::pair(true, true));
+        empty->decrementUseCount();
+        context().processPendingChanges();
+        QCOMPARE(marksOf(9), std::pair(false, false));
+
+        // The entry of a written day stays.
+        Day* written = diary()->dayWithDate(utc(2015, 2, 3));
+        written->incrementUseCount();
+        written->textElement();
+        written->decrementUseCount();
+        context().processPendingChanges();
+        QCOMPARE(marksOf(3), std::pair(true, true));
+
+        QCOMPARE(m_calendar->reloadCount(), reloads);
+        // Read again, the month shows the same.
+        const MonthCalendarMarks followed = m_calendar->marks();
+        m_calendar->databaseDidChange();
+        QCOMPARE(m_calendar->marks(), followed);
+    }
+
     void theMonthIsReadInTwoQueries()
     {
         // Every day of the month full, each with a text entry.
