@@ -5,6 +5,7 @@
 #include "MacOS/shell/entry/OptionKeyExit.h"
 #include "MacOS/shell/entry/ProcessPreparation.h"
 #include "MacOS/shell/entry/StartupAlerts.h"
+#include "platform/appkit/SpellChecker.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/system/InstallLayout.h"
 #include "platform/system/TerminationSignals.h"
@@ -24,6 +25,8 @@ int main(int argc, char** argv)
 
     registerProgramClasses();
     ProcessPreparation::prepare(foundation::UserDefaults::standard(), alerts);
+    // Ready by the time the day page shows its text.
+    appkit::SpellChecker::loadSharedInBackground();
 
     DiaryAppDelegate delegate;
     application.setDelegate(&delegate);
