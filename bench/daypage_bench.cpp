@@ -2,6 +2,7 @@
 // beside the fetch of the same day's objects through the store and with SQLite alone; and the
 // first page of a program that loads the diary, beside opening the store file with SQLite.
 #include "BenchEnvironment.h"
+#include "BenchSamples.h"
 #include "SharedBenchDiary.h"
 #include "SqliteFloor.h"
 
@@ -86,21 +87,14 @@ QList<QDateTime> chooseDays(benchdiary::SqliteFloor& floor)
     return {full, QDateTime(QDate(2035, 6, 1), QTime(0, 0), Qt::UTC), full.addYears(1)};
 }
 
-double percentile(QList<double> samples, double fraction)
-{
-    std::sort(samples.begin(), samples.end());
-    const qsizetype index = std::min(samples.size() - 1, qsizetype(fraction * double(samples.size() - 1) + 0.5));
-    return samples.at(index);
-}
-
 // Reports the median and the 95th percentile of the samples, in milliseconds, under the
 // counters' names with the prefix.
 void reportSamples(benchmark::State& state, const QList<double>& samples, const std::string& prefix = {})
 {
     if (samples.isEmpty())
         return;
-    state.counters[prefix + "median_ms"] = percentile(samples, 0.5);
-    state.counters[prefix + "p95_ms"] = percentile(samples, 0.95);
+    state.counters[prefix + "median_ms"] = benchdiary::percentile(samples, 0.5);
+    state.counters[prefix + "p95_ms"] = benchdiary::percentile(samples, 0.95);
 }
 
 // Gives the iteration the time since its start and keeps that as a sample.
@@ -220,30 +214,27 @@ void listPagesByHost(bool byHost)
 bool addBusyDay(const QDateTime& date);
 bool addPhotoDay(const QDateTime& date);
 
-bool ensureBusyDay(benchmark::State& state)
+// The day in the slot, added by `add` on the date first when the slot is empty.
+bool ensureDay(benchmark::State& state, QDateTime& slot, const QDateTime& date, bool (*add)(const QDateTime&), const char* failure)
 {
-    if (shared().busyDay.isValid())
+    if (slot.isValid())
         return true;
-    const QDateTime day(QDate(2036, 3, 2), QTime(0, 0), Qt::UTC);
-    if (!addBusyDay(day)) {
-        state.SkipWithError("the busy day could not be saved");
+    if (!add(date)) {
+        state.SkipWithError(failure);
         return false;
     }
-    shared().busyDay = day;
+    slot = date;
     return true;
+}
+
+bool ensureBusyDay(benchmark::State& state)
+{
+    return ensureDay(state, shared().busyDay, QDateTime(QDate(2036, 3, 2), QTime(0, 0), Qt::UTC), &addBusyDay, "the busy day could not be saved");
 }
 
 bool ensurePhotoDay(benchmark::State& state)
 {
-    if (shared().photoDay.isValid())
-        return true;
-    const QDateTime day(QDate(2036, 3, 3), QTime(0, 0), Qt::UTC);
-    if (!addPhotoDay(day)) {
-        state.SkipWithError("the photo day could not be saved");
-        return false;
-    }
-    shared().photoDay = day;
-    return true;
+    return ensureDay(state, shared().photoDay, QDateTime(QDate(2036, 3, 3), QTime(0, 0), Qt::UTC), &addPhotoDay, "the photo day could not be saved");
 }
 
 // Switching between the busy day and a day without items, as the main window switches; with

@@ -12,6 +12,7 @@
 // --compare, the programs of another build's folder take their turn in every round.
 #include "BenchDiaryCopy.h"
 #include "BenchEnvironment.h"
+#include "BenchSamples.h"
 #include "SharedBenchDiary.h"
 
 #include "Core/configuration/ConfigurationNode.h"
@@ -72,14 +73,7 @@ QString loadAverage()
     return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
 }
 
-double percentile(QList<double> samples, double fraction)
-{
-    if (samples.isEmpty())
-        return 0;
-    std::sort(samples.begin(), samples.end());
-    const qsizetype index = std::min(samples.size() - 1, qsizetype(fraction * double(samples.size() - 1) + 0.5));
-    return samples.at(index);
-}
+using benchdiary::percentile;
 
 // The environment of a round: every folder the program uses lies in the round's home.
 QProcessEnvironment roundEnvironment(const QString& home)
