@@ -284,34 +284,35 @@ private Q_SLOTS:
         const int reloads = m_calendar->reloadCount();
         const auto marksOf = [this](int day) { return std::pair(m_calendar->marks().hasData(day), m_calendar->marks().hasText(day)); };
 
-        // A day with data but no entry gets an empty one while it is shown (the page makes the
-        // elements of its layout): it counts as text.
-        Day* shown = diary()->dayWithDate(utc(2015, 2, 4));
-        shown->incrementUseCount();
-        shown->textElement();
-        context().processPendingChanges();
+        // The page holds the day it shows and makes the elements of its layout, here the text
+        // entry; then it lets the day go, which deletes what stayed empty.
+        const auto show = [this](const QDateTime& date) {
+            Day* day = diary()->dayWithDate(date);
+            day->incrementUseCount();
+            day->textElement();
+            context().processPendingChanges();
+            return day;
+        };
+        const auto letGo = [this](Day* day) {
+            day->decrementUseCount();
+            context().processPendingChanges();
+        };
+
+        // A day with data but no entry gets an empty one while shown, which counts as text;
+        // let go, a day that holds nothing goes with it.
+        Day* shown = show(utc(2015, 2, 4));
         QCOMPARE(marksOf(4), std::pair(true, true));
-        // Let go, a day that holds nothing goes with its empty entry.
-        shown->decrementUseCount();
-        context().processPendingChanges();
+        letGo(shown);
         QCOMPARE(marksOf(4), std::pair(false, false));
 
         // A day not in the diary is made while shown, and goes again when left empty.
-        Day* empty = diary()->dayWithDate(utc(2015, 2, 9));
-        empty->incrementUseCount();
-        empty->textElement();
-        context().processPendingChanges();
+        Day* empty = show(utc(2015, 2, 9));
         QCOMPARE(marksOf(9), std::pair(true, true));
-        empty->decrementUseCount();
-        context().processPendingChanges();
+        letGo(empty);
         QCOMPARE(marksOf(9), std::pair(false, false));
 
         // The entry of a written day stays.
-        Day* written = diary()->dayWithDate(utc(2015, 2, 3));
-        written->incrementUseCount();
-        written->textElement();
-        written->decrementUseCount();
-        context().processPendingChanges();
+        letGo(show(utc(2015, 2, 3)));
         QCOMPARE(marksOf(3), std::pair(true, true));
 
         QCOMPARE(m_calendar->reloadCount(), reloads);
