@@ -98,7 +98,9 @@ void TextElementViewController::loadText(bool atLoad)
     bool readable = true;
     // Read without a width, the text is not laid out while it is read; it is laid out once, at
     // the width the page gives it (updateHeight), and a long one in steps from the top.
-    m_textView->document()->setPageSize(QSizeF(0, 0));
+    QTextDocument* shown = m_textView->document();
+    const qreal width = shown->textWidth();
+    shown->setPageSize(QSizeF(0, 0));
     m_textView->loadText([&](QTextDocument& document) {
         if (data.isNull()) {
             document.clear();
@@ -109,6 +111,9 @@ void TextElementViewController::loadText(bool atLoad)
         if (!readable)
             error(QStringLiteral("unable to read the text: %@"), why);
     });
+    // A text read again while shown keeps its width at once: it is never drawn without one.
+    if (width > 0)
+        shown->setTextWidth(width);
     // A text that cannot be read is shown as none, and no edit may overwrite what is stored.
     m_textView->setReadOnly(!readable || isPrinting());
     m_textView->setTextCursor(QTextCursor(m_textView->document()));
@@ -211,9 +216,10 @@ void TextElementViewController::updateHeight()
     const qreal width = root->width() - 2 * m_textView->frameWidth();
     if (width <= 0)
         return;
-    // The editor learns its width only when it is shown; the page needs the height before.
-    if (!qFuzzyCompare(document->textWidth(), width))
-        document->setTextWidth(width);
+    // The editor learns its width only when it is shown; the page needs the height before. The
+    // editor wraps at the width it is told, also when it lays the text out again by itself.
+    if (m_textView->lineWrapColumnOrWidth() != int(width) || !qFuzzyCompare(document->textWidth(), width))
+        m_textView->setLineWrapColumnOrWidth(int(width));
     const int used = int(std::round(float(textHeight(*document))));
     const int height = std::max(0, root->height() - m_textView->height() + used);
     if (height != root->height())
