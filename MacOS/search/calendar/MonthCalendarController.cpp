@@ -163,7 +163,8 @@ void MonthCalendarController::managedObjectContextObjectsDidChange(const store::
     // again would cost two queries at every switch of the page, which adds and removes the
     // empty elements of the day it shows.
     MonthCalendarMarks marks = m_marks;
-    for (const QList<store::ManagedObject*>* objects : {&changes.inserted, &changes.updated, &changes.deleted}) {
+    // Deleted objects first: a day deleted and made again for its date in one change ends marked.
+    for (const QList<store::ManagedObject*>* objects : {&changes.deleted, &changes.inserted, &changes.updated}) {
         for (const store::ManagedObject* object : *objects) {
             const Day* day = dayOfMonthOf(object);
             if (!day)
