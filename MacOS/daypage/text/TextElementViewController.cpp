@@ -216,10 +216,17 @@ void TextElementViewController::updateHeight()
     const qreal width = root->width() - 2 * m_textView->frameWidth();
     if (width <= 0)
         return;
-    // The editor learns its width only when it is shown; the page needs the height before. The
-    // editor wraps at the width it is told, also when it lays the text out again by itself.
-    if (m_textView->lineWrapColumnOrWidth() != int(width) || !qFuzzyCompare(document->textWidth(), width))
+    // The editor learns its width only when it is shown; the page needs the height before.
+    // The editor also lays the text out again by itself, at the width it wraps at and down to
+    // its whole height, when it is first shown at a new width. A short text is told the page's
+    // width for that, so that it is laid out once. A long one is not: at the width 0 that
+    // costs no more than a screenful of one-character lines, while the text is laid out at the
+    // page's width from the top in steps.
+    const int wrap = m_textView->lineWrapColumnOrWidth();
+    if ((wrap == 0 && document->characterCount() <= shortTextLength) || (wrap != 0 && wrap != int(width)))
         m_textView->setLineWrapColumnOrWidth(int(width));
+    if (!qFuzzyCompare(document->textWidth(), width))
+        document->setTextWidth(width);
     const int used = int(std::round(float(textHeight(*document))));
     const int height = std::max(0, root->height() - m_textView->height() + used);
     if (height != root->height())

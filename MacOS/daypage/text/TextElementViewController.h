@@ -71,6 +71,8 @@ protected:
 private:
     // The height the text takes at the document's width, as far as it is known.
     static qreal textHeight(const QTextDocument& document);
+    // Characters up to which a text is laid out whole at once (a few screens).
+    static constexpr int shortTextLength = 4000;
 
     void textDidChange();
     void textViewDidChangeSelection();
