@@ -3,6 +3,7 @@
 // first page of a program that loads the diary, beside opening the store file with SQLite.
 #include "BenchEnvironment.h"
 #include "BenchSamples.h"
+#include "ProcessMemory.h"
 #include "SharedBenchDiary.h"
 #include "SqliteFloor.h"
 
@@ -402,18 +403,6 @@ bool addBusyDay(const QDateTime& date)
     return context.save();
 }
 
-qint64 residentKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return 0;
-}
-
 // Launch to the first page, in process: the store loaded with its services, the main window
 // made and shown on today's page of the diary, painted once.
 void BM_LaunchToFirstPage(benchmark::State& state)
@@ -441,7 +430,7 @@ void BM_LaunchToFirstPage(benchmark::State& state)
         // Where the time goes: loading the store with its services, then the window and its page.
         loading += std::chrono::duration<double, std::milli>(loaded - start).count();
         window += std::chrono::duration<double, std::milli>(end - loaded).count();
-        state.counters["resident_MB"] = double(residentKilobytes()) / 1024.0;
+        state.counters["resident_MB"] = double(benchdiary::ProcessMemory::residentKilobytes()) / 1024.0;
         state.PauseTiming();
         controller->dispose();
         controller.reset();

@@ -1,9 +1,12 @@
 // The search engine on the shared ten-year diary, each figure beside its floor: building the six
 // full-text indexes from the store beside inserting the same documents into FTS5 alone, and
-// searches (text, mail, all six indexes; a common and a rare word) and the re-evaluation of five
-// saved searches after one save beside the raw FTS5 queries on the same index files.
+// searches (text, mail, all six indexes, the whole page; a common and a rare word) and the
+// re-evaluation of five saved searches after one save beside the same full-text queries joined in
+// SQL to what holds the documents, their elements and days (the floor), and beside the bare
+// full-text queries on the index files (RawFts).
 #include "BenchDiaryCopy.h"
 #include "BenchEnvironment.h"
+#include "SearchFloor.h"
 
 #include "Core/model/Day.h"
 #include "Core/model/Diary.h"
@@ -22,12 +25,14 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
 
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -47,10 +52,14 @@ Bench& bench()
     return shared;
 }
 
+// Waits as the program's main thread does, asleep between events, so that the thread does not
+// take a core from the worker it waits for; a short tick looks at the condition now and then.
 void waitUntil(const std::function<bool()>& condition)
 {
+    QTimer tick;
+    tick.start(1);
     while (!condition())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 // Reads every document text of the store, as the rebuild does.
@@ -69,28 +78,6 @@ void collectDocuments()
         }
         context.reset();
     }
-}
-
-// The word of the mails that the fewest of them hold.
-QString findRareWord(const QString& indexPath)
-{
-    sqlite3* connection = nullptr;
-    sqlite3_open_v2(indexPath.toUtf8().constData(), &connection, SQLITE_OPEN_READWRITE, nullptr);
-    sources::FullTextTokenizer::registerWith(connection);
-    if (sqlite3_exec(connection, "CREATE VIRTUAL TABLE temp.vocabulary USING fts5vocab(main, docs, 'row')", nullptr, nullptr, nullptr) != SQLITE_OK)
-        qWarning("no vocabulary: %s", sqlite3_errmsg(connection));
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(connection,
-                       "SELECT term FROM temp.vocabulary WHERE length(term) > 4 AND term GLOB '[a-z]*' ORDER BY doc, term LIMIT 1",
-                       -1, &statement, nullptr);
-    if (!statement)
-        qWarning("no rare word: %s", sqlite3_errmsg(connection));
-    QString word;
-    if (sqlite3_step(statement) == SQLITE_ROW)
-        word = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-    sqlite3_finalize(statement);
-    sqlite3_close(connection);
-    return word;
 }
 
 // The raw queries: one connection per index file with the word splitter, the match
@@ -135,6 +122,25 @@ RawIndexes& raw()
     return indexes;
 }
 
+benchdiary::SearchFloor& joined()
+{
+    static benchdiary::SearchFloor floor(bench().diary->directory());
+    return floor;
+}
+
+const QStringList sixIndexKeys = {QStringLiteral("Text"), QStringLiteral("Emails"), QStringLiteral("Websites"),
+                                  QStringLiteral("News"), QStringLiteral("Chats"), QStringLiteral("Calendar")};
+
+// The distinct days of the keys' matches for the word, in SQL.
+qint64 floorDays(const QStringList& keys, const QString& word)
+{
+    const QString match = sources::SearchIndexFile::matchExpression(word);
+    QStringList parts;
+    for (const QString& key : keys)
+        parts.append(benchdiary::SearchFloor::daysOf(key, match, QLatin1Char('%') + word + QLatin1Char('%')));
+    return joined().days(parts.join(QStringLiteral(" UNION "))).size();
+}
+
 const QString& wordFor(const benchmark::State& state)
 {
     return state.range(0) == 0 ? bench().commonWord : bench().rareWord;
@@ -146,12 +152,14 @@ void labelWord(benchmark::State& state)
 }
 
 // As the worker evaluates: in a context of its own, made for the pass.
-qint64 searchDays(const QList<QSet<Day*> (SearchEngine::*)(Diary*, const store::Predicate&)>& evaluators, const QString& word)
+using WholeDiaryEvaluator = decltype(&SearchEngine::fetchInDiaryByTextContains);
+
+qint64 searchDays(const QList<WholeDiaryEvaluator>& evaluators, const QString& word)
 {
     store::Context context(bench().diary->context().sharedCoordinator());
     auto* diary = ContextAdditions::fetchObjectOf<Diary>(context, store::Predicate());
     const store::Predicate predicate = store::Predicate::parse(QStringLiteral("Text CONTAINS %@"), {word});
-    QSet<Day*> days;
+    std::invoke_result_t<WholeDiaryEvaluator, SearchEngine*, Diary*, const store::Predicate&> days;
     for (const auto evaluator : evaluators)
         days.unite((bench().engine.get()->*evaluator)(diary, predicate));
     return days.size();
@@ -191,11 +199,22 @@ void BM_BuildIndexes_Floor(benchmark::State& state)
 void BM_TextSearch(benchmark::State& state)
 {
     labelWord(state);
+    qint64 days = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(searchDays({&SearchEngine::fetchInDiaryByTextContains}, wordFor(state)));
+        benchmark::DoNotOptimize(days = searchDays({&SearchEngine::fetchInDiaryByTextContains}, wordFor(state)));
+    state.counters["days"] = double(days);
 }
 
 void BM_TextSearch_Floor(benchmark::State& state)
+{
+    labelWord(state);
+    qint64 days = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(days = floorDays({QStringLiteral("Text")}, wordFor(state)));
+    state.counters["days"] = double(days);
+}
+
+void BM_TextSearch_RawFts(benchmark::State& state)
 {
     labelWord(state);
     for (auto _ : state)
@@ -205,11 +224,22 @@ void BM_TextSearch_Floor(benchmark::State& state)
 void BM_MailSearch(benchmark::State& state)
 {
     labelWord(state);
+    qint64 days = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(searchDays({&SearchEngine::fetchInDiaryByEmailsContains}, wordFor(state)));
+        benchmark::DoNotOptimize(days = searchDays({&SearchEngine::fetchInDiaryByEmailsContains}, wordFor(state)));
+    state.counters["days"] = double(days);
 }
 
 void BM_MailSearch_Floor(benchmark::State& state)
+{
+    labelWord(state);
+    qint64 days = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(days = floorDays({QStringLiteral("Emails")}, wordFor(state)));
+    state.counters["days"] = double(days);
+}
+
+void BM_MailSearch_RawFts(benchmark::State& state)
 {
     labelWord(state);
     for (auto _ : state)
@@ -219,14 +249,43 @@ void BM_MailSearch_Floor(benchmark::State& state)
 void BM_AllSixIndexes(benchmark::State& state)
 {
     labelWord(state);
+    qint64 days = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(searchDays({&SearchEngine::fetchInDiaryByTextContains, &SearchEngine::fetchInDiaryByEmailsContains,
+        benchmark::DoNotOptimize(days = searchDays({&SearchEngine::fetchInDiaryByTextContains, &SearchEngine::fetchInDiaryByEmailsContains,
                                              &SearchEngine::fetchInDiaryByWebsitesContains, &SearchEngine::fetchInDiaryByNewsContains,
                                              &SearchEngine::fetchInDiaryByChatsContains, &SearchEngine::fetchCalendarEventsInDiary},
                                             wordFor(state)));
+    state.counters["days"] = double(days);
 }
 
 void BM_AllSixIndexes_Floor(benchmark::State& state)
+{
+    labelWord(state);
+    qint64 days = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(days = floorDays(sixIndexKeys, wordFor(state)));
+    state.counters["days"] = double(days);
+}
+
+void BM_PageSearch(benchmark::State& state)
+{
+    labelWord(state);
+    qint64 days = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(days = searchDays({&SearchEngine::fetchInDiaryByPageContains}, wordFor(state)));
+    state.counters["days"] = double(days);
+}
+
+void BM_PageSearch_Floor(benchmark::State& state)
+{
+    labelWord(state);
+    qint64 days = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(days = floorDays({QStringLiteral("Page")}, wordFor(state)));
+    state.counters["days"] = double(days);
+}
+
+void BM_AllSixIndexes_RawFts(benchmark::State& state)
 {
     labelWord(state);
     for (auto _ : state) {
@@ -278,6 +337,16 @@ void BM_ReevaluateFiveSearchesAfterOneSave(benchmark::State& state)
 void BM_ReevaluateFiveSearchesAfterOneSave_Floor(benchmark::State& state)
 {
     for (auto _ : state) {
+        qint64 days = 0;
+        for (const QString& word : savedSearchWords)
+            days += floorDays({QStringLiteral("Text"), QStringLiteral("Emails")}, word);
+        benchmark::DoNotOptimize(days);
+    }
+}
+
+void BM_ReevaluateFiveSearchesAfterOneSave_RawFts(benchmark::State& state)
+{
+    for (auto _ : state) {
         qint64 rows = 0;
         for (const QString& word : savedSearchWords)
             rows += raw().query(IndexedKindID::Text, word) + raw().query(IndexedKindID::Mail, word);
@@ -291,12 +360,18 @@ BENCHMARK(BM_BuildIndexes)->UseManualTime()->Iterations(1)->Unit(benchmark::kSec
 BENCHMARK(BM_BuildIndexes_Floor)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_TextSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextSearch_Floor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextSearch_RawFts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MailSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MailSearch_Floor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MailSearch_RawFts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AllSixIndexes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AllSixIndexes_Floor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllSixIndexes_RawFts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageSearch_Floor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReevaluateFiveSearchesAfterOneSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReevaluateFiveSearchesAfterOneSave_Floor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReevaluateFiveSearchesAfterOneSave_RawFts)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -316,7 +391,8 @@ int main(int argc, char** argv)
     shared.buildSeconds = double(build.nsecsElapsed()) / 1e9;
     shared.engine->index(IndexedKindID::Text)->writeToDisk();
     collectDocuments();
-    shared.rareWord = findRareWord(QDir(shared.diary->directory()).filePath(QStringLiteral("mailindex")));
+    // The word of the mails that the fewest of them hold.
+    shared.rareWord = joined().rareWord(QStringLiteral("mailindex"));
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     shared.engine->dispose();

@@ -1,5 +1,31 @@
 # Shared helpers for the build of libraries, tests and benchmarks.
 
+# Qt and standard headers that nearly every source includes: parsing them is most of the time a
+# source takes to compile, so they are compiled once, and every library and suite takes that copy.
+set(LORVENDALE_COMMON_HEADERS
+  <QByteArray> <QCoreApplication> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QList> <QObject>
+  <QPointer> <QSet> <QString> <QStringList> <QTimer> <QUrl> <QVariant> <QVariantMap>
+  <QColor> <QImage> <QPainter> <QWidget>
+  <algorithm> <functional> <memory> <optional>)
+
+# The copy is compiled with the Qt modules every library and suite has and no more: a target
+# may define more (a module's name, a suite's folder), which the copy's headers never read, but
+# none may lack a definition the copy was made with.
+function(lorvendale_add_common_headers)
+  if(NOT LORVENDALE_PRECOMPILE_HEADERS)
+    return()
+  endif()
+  add_library(LorvendaleCommonHeaders OBJECT ${CMAKE_SOURCE_DIR}/cmake/CommonHeaders.cpp)
+  target_link_libraries(LorvendaleCommonHeaders PRIVATE Qt6::Widgets)
+  target_precompile_headers(LorvendaleCommonHeaders PRIVATE ${LORVENDALE_COMMON_HEADERS})
+endfunction()
+
+function(lorvendale_precompile_headers target)
+  if(LORVENDALE_PRECOMPILE_HEADERS)
+    target_precompile_headers(${target} REUSE_FROM LorvendaleCommonHeaders)
+  endif()
+endfunction()
+
 # lorvendale_add_test(<name> SOURCES <files...> [LIBS <targets...>] [RESOURCES <qrc files...>] [LABELS <labels...>] [TIMEOUT <s>]
 #                     [RESOURCE_LOCK <names...>] [XVFB])
 # One QtTest executable per suite, registered with CTest under its own name. Suites that share
@@ -10,6 +36,7 @@ function(lorvendale_add_test name)
   cmake_parse_arguments(ARG "XVFB" "TIMEOUT" "SOURCES;LIBS;RESOURCES;LABELS;ENVIRONMENT;RESOURCE_LOCK" ${ARGN})
   add_executable(${name} ${ARG_SOURCES} ${ARG_RESOURCES})
   target_link_libraries(${name} PRIVATE LorvendaleTestSupport Qt6::Test ${ARG_LIBS})
+  lorvendale_precompile_headers(${name})
   # Each suite gets a session bus of its own: settings and layout changes are announced on the
   # bus, and suites running side by side must not hear each other's.
   find_program(DBUS_RUN_SESSION dbus-run-session REQUIRED)
@@ -77,7 +104,7 @@ function(_lorvendale_refresh_moc target)
 endfunction()
 
 # lorvendale_add_subsystem(<folder> <library> [LIBS <targets...>])
-# A static library of every source below the folder; nothing when the folder has none yet.
+# A shared library of every source below the folder; nothing when the folder has none yet.
 function(lorvendale_add_subsystem folder library)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -85,8 +112,9 @@ function(lorvendale_add_subsystem folder library)
   if(NOT sources)
     return()
   endif()
-  add_library(${library} STATIC ${sources})
+  add_library(${library} SHARED ${sources})
   lorvendale_moc_follows_sources(${library})
+  lorvendale_precompile_headers(${library})
   target_include_directories(${library} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${library} PUBLIC LorvendaleCore KestroCore LorvendalePlatform ${ARG_LIBS})
 endfunction()

@@ -25,9 +25,27 @@ QDate dayOf(const QDateTime& date)
     return date.isValid() ? date.toUTC().date() : QDate();
 }
 
-int currentOffsetSeconds()
+int offsetAt(const QDateTime& moment)
 {
-    return systemTimeZone().offsetFromUtc(QDateTime::currentDateTimeUtc());
+    return systemTimeZone().offsetFromUtc(moment);
+}
+
+// The moment whose wall-clock time in the system zone is the given diary date. Around a change
+// of the zone's offset the wall time is read with the offsets in force a day before and a day
+// after; a candidate counts when its own offset is the one it was read with. A wall time that
+// the clocks went through twice is its first moment; one that they skipped is read with the
+// offset before the change (the moment as far after the change as the time is past it).
+QDateTime momentOfWallTime(const QDateTime& wall)
+{
+    const int before = offsetAt(wall.addDays(-1));
+    const int after = offsetAt(wall.addDays(1));
+    std::optional<QDateTime> found;
+    for (const int offset : {before, after}) {
+        const QDateTime candidate = wall.addSecs(-offset);
+        if (offsetAt(candidate) == offset && (!found || candidate < *found))
+            found = candidate;
+    }
+    return found ? *found : wall.addSecs(-before);
 }
 
 } // namespace
@@ -73,14 +91,15 @@ QDateTime diaryDate(const QDateTime& moment)
 {
     if (!moment.isValid())
         return {};
-    return moment.toUTC().addSecs(currentOffsetSeconds());
+    const QDateTime inUtc = moment.toUTC();
+    return inUtc.addSecs(offsetAt(inUtc));
 }
 
 QDateTime systemDate(const QDateTime& diaryDate)
 {
     if (!diaryDate.isValid())
         return {};
-    return diaryDate.toUTC().addSecs(-currentOffsetSeconds());
+    return momentOfWallTime(diaryDate.toUTC());
 }
 
 int dayOfMonth(const QDateTime& date)

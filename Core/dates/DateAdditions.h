@@ -23,8 +23,11 @@ QDateTime currentDiaryDateWithHour(int hour, int minute, int second);
 // The day at 00:00; invalid for a date that does not exist.
 QDateTime dateWithYear(int year, int month, int day);
 
-// A real moment as a diary date, shifted by the offset the system zone has now (not the
-// offset it had at that moment), and back. The two are exact inverses.
+// A real moment as a diary date: its wall-clock time in the system zone, with the offset in
+// force at that moment (a July moment keeps its summer time in December). And back: the moment
+// of a wall-clock time. The two are inverses, except that a wall time the clocks showed twice
+// (the hour a change puts them back) is its first moment, and one they skipped (the hour a
+// change puts them forward) is the moment that far past the change.
 QDateTime diaryDate(const QDateTime& moment);
 QDateTime systemDate(const QDateTime& diaryDate);
 

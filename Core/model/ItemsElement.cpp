@@ -4,7 +4,9 @@
 
 bool ItemsElement::calculateIsEmpty()
 {
-    return itemObjects().isEmpty();
+    // Asked of the store while the items are not loaded: elements are fetched in their
+    // thousands (searches, calendars, the index) by code that never reads their items.
+    return isToManyEmpty(itemsKey());
 }
 
 void ItemsElement::deleteContents()

@@ -1,5 +1,6 @@
 #include "ContextAdditions.h"
 
+#include "Core/logging/ErrorAdditions.h"
 #include "Core/logging/LoggingAdditions.h"
 
 namespace {
@@ -78,17 +79,28 @@ store::ManagedObject* objectWithObjectID(store::Context& context, const store::O
 
 bool save(store::Context& context)
 {
+    return save(context, nullptr);
+}
+
+bool save(store::Context& context, foundation::Error* failure)
+{
     const ClassLogger logger = loggerFor(context);
     logger.info(QStringLiteral("saving ..."));
     if (!context.commitEditing()) {
-        logger.error(QStringLiteral("cannot save because there are still uncommitted pending edits"));
+        const QString text = QStringLiteral("cannot save because there are still uncommitted pending edits");
+        logger.error(text);
+        if (failure)
+            *failure = ErrorAdditions::errorWithDescription(text);
         return false;
     }
     if (!context.hasChanges()) {
         logger.info(QStringLiteral("there are no unsaved changes"));
     } else {
         foundation::Error error;
-        if (!context.save(&error)) {
+        const bool saved = context.save(&error);
+        if (!saved && failure)
+            *failure = error;
+        if (!saved) {
             const QList<foundation::Error> detailed = error.errorsForKey(foundation::ErrorKey::DetailedErrors);
             if (!detailed.isEmpty()) {
                 logger.error(QStringLiteral("%d detailed errors saving database: %@"), detailed.size(), error);

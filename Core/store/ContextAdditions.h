@@ -49,6 +49,8 @@ store::ManagedObject* objectWithObjectID(store::Context& context, const store::O
 
 // Saves after the editors committed; logs every failure and answers false, keeping the changes.
 bool save(store::Context& context);
+// The same, and the failure for the caller.
+bool save(store::Context& context, foundation::Error* error);
 // The same, but a failed save drops the changes.
 bool saveAndRollbackOnError(store::Context& context);
 

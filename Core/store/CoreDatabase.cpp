@@ -231,12 +231,20 @@ bool CoreDatabase::openStore(foundation::Error* error)
     m_coordinator->setWriteGate([guard = m_writeGuard](foundation::Error* reason) { return guard->allowsWrite(reason); });
     if (metadata && !endedWithoutClosing)
         startStoreCheck(storeFile);
-    // Reported on this object's thread, whichever context's save failed.
+    // Reported on this object's thread, whichever context's save failed or succeeded again.
     m_coordinator->setTroubleHandler([self = QPointer<CoreDatabase>(this)](const foundation::Error& trouble) {
         QMetaObject::invokeMethod(
             self.data(), [self, trouble] {
                 if (self)
                     self->noteTrouble(trouble, QStringLiteral("a save failed"));
+            },
+            Qt::QueuedConnection);
+    });
+    m_coordinator->setRecoveryHandler([self = QPointer<CoreDatabase>(this)] {
+        QMetaObject::invokeMethod(
+            self.data(), [self] {
+                if (self)
+                    self->noteRecovery();
             },
             Qt::QueuedConnection);
     });
@@ -416,17 +424,31 @@ QString CoreDatabase::storeFileProblem(const QString& storeFile, const foundatio
         case store::sqlite::FileTrouble::Damaged: key = QStringLiteral("StoreFileDamaged"); break;
         case store::sqlite::FileTrouble::NotADatabase: key = QStringLiteral("StoreFileNotADiary"); break;
         case store::sqlite::FileTrouble::ReadOnly: key = QStringLiteral("StoreFileReadOnly"); break;
+        case store::sqlite::FileTrouble::Full: key = QStringLiteral("StoreFileFull"); break;
         case store::sqlite::FileTrouble::None: break;
         }
     }
     return foundation::format(LocalizationAdditions::localizedStringForKey<CoreDatabase>(key), QDir::toNativeSeparators(storeFile));
 }
 
+CoreDatabase::Trouble CoreDatabase::troubleOf(const foundation::Error& error)
+{
+    switch (store::sqlite::fileTroubleOf(error)) {
+    case store::sqlite::FileTrouble::None: return Trouble::None;
+    case store::sqlite::FileTrouble::Full: return Trouble::Full;
+    case store::sqlite::FileTrouble::ReadOnly: return Trouble::ReadOnly;
+    case store::sqlite::FileTrouble::Damaged:
+    case store::sqlite::FileTrouble::NotADatabase: return Trouble::Damaged;
+    }
+    return Trouble::None;
+}
+
 void CoreDatabase::noteTrouble(const foundation::Error& error, const QString& what)
 {
-    const Trouble found = store::sqlite::fileTroubleOf(error) == store::sqlite::FileTrouble::ReadOnly ? Trouble::ReadOnly : Trouble::Damaged;
-    // Damage outweighs a file that cannot be written; each is told once.
-    if (found == m_trouble || m_trouble == Trouble::Damaged)
+    const Trouble found = troubleOf(error);
+    // A lasting trouble outweighs a passing one (damage outweighs a file that cannot be written,
+    // which outweighs a full disk); each is told once, a full disk once until it has room again.
+    if (found <= m_trouble)
         return;
     m_trouble = found;
     // Writing on into a damaged file could spread the damage: nothing more is written to it.
@@ -434,6 +456,15 @@ void CoreDatabase::noteTrouble(const foundation::Error& error, const QString& wh
         m_writeGuard->refuse(error);
     this->error(QStringLiteral("%@: %@"), what, storeFileProblem(storeFile(), error, QStringLiteral("StoreFileDamaged")));
     Q_EMIT troubleFound(found, error);
+}
+
+void CoreDatabase::noteRecovery()
+{
+    if (m_trouble != Trouble::Full)
+        return;
+    m_trouble = Trouble::None;
+    log(QStringLiteral("the diary is saved again: its disk has room"));
+    Q_EMIT troubleEnded(Trouble::Full);
 }
 
 std::optional<QVariantMap> CoreDatabase::metadataForStoreAtURL(const QString& storeFile, foundation::Error* error)

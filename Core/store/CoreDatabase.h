@@ -26,12 +26,13 @@ class StoreCheck;
 // pages are checked at the opening when the store was not closed the last time it was open
 // (a damaged store is refused then), else in the background while it is used; once damage was
 // found nothing more is written to the file. It tells when the file turns out damaged or
-// cannot be written.
+// cannot be written, and when its disk is full and when it has room again.
 class CoreDatabase : public QObject, public LoggingAdditions {
     Q_OBJECT
 public:
-    // What keeps the store file from being saved into.
-    enum class Trouble { None, Damaged, ReadOnly };
+    // What keeps the store file from being saved into, from the passing to the lasting: a full
+    // disk ends once there is room, a file that cannot be written or is damaged does not.
+    enum class Trouble { None, Full, ReadOnly, Damaged };
     Q_ENUM(Trouble)
 
     CoreDatabase(std::shared_ptr<DatabaseModelInfo> modelInfo, const QString& path, QObject* parent = nullptr);
@@ -71,8 +72,11 @@ public:
 
     // The trouble found so far: a file that cannot be written is found at the opening, damage
     // at the opening's check (which refuses the store), at the check while the store is open or
-    // at a save that fails for it.
+    // at a save that fails for it, a full disk at a save that fails for it, until a save
+    // succeeds again.
     Trouble trouble() const { return m_trouble; }
+    // What a failed write's error says of the store file.
+    static Trouble troubleOf(const foundation::Error& error);
     // The check of the file's pages is still running.
     bool isCheckingStore() const;
     // Waits for a check of the file's pages that still runs; false, with the error with which
@@ -88,9 +92,11 @@ public:
     QString description() const override;
 
 Q_SIGNALS:
-    // A save failed because the file is damaged or cannot be written; once per kind of trouble,
-    // on this object's thread.
+    // A save failed because the file is damaged or cannot be written, or its disk is full; once
+    // per kind of trouble and once per full disk, on this object's thread.
     void troubleFound(CoreDatabase::Trouble trouble, const foundation::Error& error);
+    // A save succeeded after the disk was full: what waited is saved.
+    void troubleEnded(CoreDatabase::Trouble trouble);
 
 private:
     bool openStore(foundation::Error* error);
@@ -101,6 +107,7 @@ private:
     bool fail(const QString& message, const foundation::Error& underlying, foundation::Error* error, const QString& reason = {});
     // `what` names the event that met the trouble, for the log.
     void noteTrouble(const foundation::Error& error, const QString& what);
+    void noteRecovery();
     bool canWriteStore(const QString& storeFile) const;
     // The system's error `code` (an errno value) about the file at `path`.
     static foundation::Error posixError(int code, const QString& path);

@@ -126,6 +126,8 @@ bool RunLoopThread::performAndWait(const std::function<void()>& work)
 
 void RunLoopThread::stopLoop()
 {
+    // Long work under way that asks for it (QThread::isInterruptionRequested) ends early.
+    m_loop->requestInterruption();
     if (isCurrentThread()) {
         internalStopLoop();
         return;

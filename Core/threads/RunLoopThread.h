@@ -33,7 +33,8 @@ public:
     bool performAndWait(const std::function<void()>& work);
 
     // Asks the loop to stop: at once on the thread itself, otherwise after the work handed
-    // before this call. Work handed afterwards is never run.
+    // before this call. Work handed afterwards is never run. Work under way is asked to end
+    // early: it sees QThread::isInterruptionRequested().
     void stopLoop();
 
     // The object stored under the key, or an invalid value.

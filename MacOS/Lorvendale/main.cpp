@@ -1,5 +1,6 @@
 #include "ProgramClasses.h"
 
+#include "MacOS/daypage/mail/OpenedMailCopies.h"
 #include "MacOS/shell/application/DiaryAppDelegate.h"
 #include "MacOS/shell/entry/DiaryApplication.h"
 #include "MacOS/shell/entry/OptionKeyExit.h"
@@ -27,6 +28,8 @@ int main(int argc, char** argv)
     ProcessPreparation::prepare(foundation::UserDefaults::standard(), alerts);
     // Ready by the time the day page shows its text.
     appkit::SpellChecker::loadSharedInBackground();
+    // Copies of mails that an earlier run handed to the mail program have long been read.
+    OpenedMailCopies::removeCopiesWrittenBefore(OpenedMailCopies::defaultFolder(), QDateTime::currentDateTimeUtc());
 
     DiaryAppDelegate delegate;
     application.setDelegate(&delegate);

@@ -21,8 +21,6 @@ namespace {
 
 // How long another agent may take to let go of the store and the service name.
 constexpr double otherAgentEndSeconds = 10.0;
-// How often a wanted store that another program holds is looked at again.
-constexpr std::chrono::milliseconds databaseWaitInterval{250};
 
 DaemonAppDelegate::Dependencies completed(DaemonAppDelegate::Dependencies dependencies, foundation::ApplicationRun& run)
 {
@@ -34,6 +32,8 @@ DaemonAppDelegate::Dependencies completed(DaemonAppDelegate::Dependencies depend
         dependencies.keepOtherAgents = [] { return sys::KeyboardModifiers::shiftKeyHeld(); };
     if (!dependencies.agentUsage)
         dependencies.agentUsage = [] { return AgentUsage::fromValue(GeneralConfigurationAgentUsage().value()); };
+    if (dependencies.loadRetryInterval <= std::chrono::milliseconds::zero())
+        dependencies.loadRetryInterval = DaemonAppDelegate::databaseRetryInterval;
     return dependencies;
 }
 
@@ -51,6 +51,13 @@ DaemonAppDelegate::DaemonAppDelegate(Dependencies dependencies, QObject* parent)
 {
     m_databaseWait.setInterval(databaseWaitInterval);
     connect(&m_databaseWait, &QTimer::timeout, this, &DaemonAppDelegate::takeDatabaseWhenFree);
+    if (!m_dependencies.tellUserInPassing) {
+        // Without a tray the log alone says it (storeTroubleFound).
+        m_dependencies.tellUserInPassing = [this](const QString& message, const QString& informativeText) {
+            if (m_statusItem)
+                m_statusItem->showWarning(message, informativeText);
+        };
+    }
     if (!m_dependencies.tellUser) {
         m_dependencies.tellUser = [this](const QString& message, const QString& informativeText) {
             if (m_statusItem && m_statusItem->showWarning(message, informativeText))
@@ -105,6 +112,9 @@ void DaemonAppDelegate::applicationDidFinishLaunching()
         } else if (!m_dependencies.mainProgramRunning()) {
             log(QStringLiteral("connect to database because gui isn't running"));
             takeDatabase();
+        } else {
+            // The main program of this session holds the diary, or takes it from the agent.
+            log(QStringLiteral("don't connect to database because the main program of this session runs"));
         }
         info(QStringLiteral("launched"));
     } catch (const foundation::Exception& exception) {

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -26,6 +27,10 @@ class DaemonAppDelegate : public QObject, public LoggingAdditions, public sys::D
     Q_OBJECT
 public:
     static inline const QString databaseOption = QStringLiteral("db");
+    // How often a wanted store that another program holds is looked at again.
+    static constexpr std::chrono::milliseconds databaseWaitInterval{250};
+    // How often a wanted store that could not be loaded is tried again.
+    static constexpr std::chrono::milliseconds databaseRetryInterval{5000};
 
     // What the delegate needs of the running system; tests give their own.
     struct Dependencies {
@@ -45,9 +50,15 @@ public:
         // default in the icon's balloon, or, without a tray, by opening the main program, which
         // says so itself as it finds the store.
         std::function<void(const QString& message, const QString& informativeText)> tellUser;
+        // The same for a trouble that passes by itself (a full disk): in the icon's balloon only,
+        // as the agent keeps the diary meanwhile.
+        std::function<void(const QString& message, const QString& informativeText)> tellUserInPassing;
         // Whether the status item is made, and whether it shows in the desktop's tray.
         bool showStatusItem = true;
         bool showInTray = true;
+        // How long the agent waits before it tries again to load a wanted store that it could
+        // not load (none: the default of a few seconds).
+        std::chrono::milliseconds loadRetryInterval{0};
     };
 
     explicit DaemonAppDelegate(QObject* parent = nullptr);
@@ -73,7 +84,8 @@ public:
     // agent runs always, the agent takes the diary as soon as it is free.
     void mainProgramEnded();
     // The store's file is damaged or cannot be written: the agent stops collecting into it,
-    // lets go of it, and tells the user once.
+    // lets go of it, and tells the user once. A full disk is told once until the diary is
+    // saved again; the agent keeps the diary and collects on.
     void storeTroubleFound(CoreDatabase::Trouble trouble);
     // Whether the agent waits for the store to be let go, to take it then.
     bool isWaitingForDatabase() const { return m_databaseWait.isActive(); }
@@ -92,9 +104,11 @@ public:
     DaemonMenuActions* menuActions() const { return m_menuActions.get(); }
 
 private:
-    // Opens the store now, or as soon as the holder that has it lets go.
+    // Opens the store now, or as soon as the holder that has it lets go, or tries again later
+    // when it could not be loaded.
     void takeDatabase();
     void takeDatabaseWhenFree();
+    void waitToTakeDatabase();
     void watchMainProgram();
     void tellUserOnce(const QString& message, const QString& informativeText);
 
@@ -111,5 +125,9 @@ private:
     QTimer m_databaseWait;
     std::unique_ptr<QDBusServiceWatcher> m_mainProgramWatch;
     bool m_toldUser = false;
+    // Whether the user was told that the disk is full, until the diary is saved again.
+    bool m_toldFullDisk = false;
+    // Why the last load failed, logged once until it fails for another reason or succeeds.
+    QString m_loadFailure;
     bool m_terminating = false;
 };

@@ -1,5 +1,7 @@
 #include "DaemonAppDelegate.h"
 
+#include "menubar/MenuBarEnvironment.h"
+
 #include "Core/logging/ErrorAdditions.h"
 #include "Core/store/ContextAdditions.h"
 #include "MacOS/shell/agent/AgentUsage.h"
@@ -24,15 +26,23 @@ void DaemonAppDelegate::openDatabaseAndStartCollecting()
     // The agent never makes the default content of a new store: the main program does.
     foundation::Error loadError;
     if (!m_database->loadDatabase(nullptr, &loadError)) {
-        error(QStringLiteral("unable to load database: %@"), ErrorAdditions::recursiveDescription(loadError, true, false));
+        // Once for each reason: a wanted store is tried again and again.
+        const QString failure = ErrorAdditions::recursiveDescription(loadError, true, false);
+        if (failure != m_loadFailure)
+            error(QStringLiteral("unable to load database: %@"), failure);
+        m_loadFailure = failure;
         // Not connected, so that the next request tries again.
         DisposeCenter::sharedCenter().disposeRef(&m_database);
         m_connected = false;
         // A file that is no diary store any more: nothing is collected until the user sees to it.
-        if (store::sqlite::fileTroubleOf(loadError) != store::sqlite::FileTrouble::None)
+        const store::sqlite::FileTrouble trouble = store::sqlite::fileTroubleOf(loadError);
+        if (trouble != store::sqlite::FileTrouble::None && trouble != store::sqlite::FileTrouble::Full) {
+            m_wantsDatabase = false;
             tellUserOnce(ErrorAdditions::recursiveDescription(loadError, false, true).section(QLatin1Char('\n'), 0, 0), ErrorAdditions::recursiveDescription(loadError, true, true));
+        }
         return;
     }
+    m_loadFailure.clear();
     // On a turn of its own: the answer lets go of the store whose signal it is.
     connect(
         m_database.get(), &DiaryDatabaseController::storeTroubleFound, this,
@@ -41,12 +51,18 @@ void DaemonAppDelegate::openDatabaseAndStartCollecting()
                 storeTroubleFound(trouble);
         },
         Qt::QueuedConnection);
+    connect(m_database.get(), &DiaryDatabaseController::storeTroubleEnded, this, [this] {
+        log(QStringLiteral("the diary is saved again"));
+        m_toldFullDisk = false;
+    });
     if (m_database->storeTrouble() != CoreDatabase::Trouble::None) {
         storeTroubleFound(m_database->storeTrouble());
         return;
     }
     info(QStringLiteral("creating data collector manager..."));
     m_collectors.start(m_database->diary(), *this);
+    // What the status menu sends is stored from now on.
+    MenuBarEnvironment::current().diaryHeldHere = true;
 }
 
 void DaemonAppDelegate::storeTroubleFound(CoreDatabase::Trouble trouble)
@@ -55,6 +71,14 @@ void DaemonAppDelegate::storeTroubleFound(CoreDatabase::Trouble trouble)
         return;
     const auto [message, informative] = m_database->troubleTexts(trouble);
     error(QStringLiteral("%@ %@"), message, informative);
+    if (trouble == CoreDatabase::Trouble::Full) {
+        // It passes: the collectors wait and what they hold is saved once there is room. Told
+        // once until then.
+        if (!m_toldFullDisk)
+            m_dependencies.tellUserInPassing(message, informative);
+        m_toldFullDisk = true;
+        return;
+    }
     // Nothing more goes into it, and nothing of it is changed.
     stopCollectingAndCloseDatabase();
     tellUserOnce(message, informative);
@@ -75,11 +99,14 @@ void DaemonAppDelegate::stopCollectingAndCloseDatabase()
     if (!m_connected)
         return;
     m_connected = false;
+    MenuBarEnvironment::current().diaryHeldHere = false;
     m_collectors.stop();
     if (m_database) {
         // What the collectors changed since the last save stays in the diary.
-        if (store::Context* context = m_database->context())
-            ContextAdditions::save(*context);
+        if (store::Context* context = m_database->context()) {
+            if (!ContextAdditions::save(*context))
+                error(QStringLiteral("the diary could not be saved: what was collected since the last save is lost"));
+        }
         m_database->unloadDatabase();
     }
     DisposeCenter::sharedCenter().disposeRef(&m_database);
@@ -89,10 +116,19 @@ void DaemonAppDelegate::takeDatabase()
 {
     m_wantsDatabase = true;
     openDatabaseAndStartCollecting();
-    if (!m_connected && DiaryDatabaseController::isHeldElsewhere()) {
+    if (!m_connected && DiaryDatabaseController::isHeldElsewhere())
         log(QStringLiteral("the diary is held by another program: it is taken once that lets go"));
-        m_databaseWait.start();
-    }
+    waitToTakeDatabase();
+}
+
+void DaemonAppDelegate::waitToTakeDatabase()
+{
+    if (m_connected || !m_wantsDatabase || m_terminating)
+        return;
+    // Held elsewhere: looked at often, as the holder lets go in a moment. Not loaded for another
+    // reason (a full disk, a folder that cannot be made): tried again now and then.
+    m_databaseWait.setInterval(DiaryDatabaseController::isHeldElsewhere() ? databaseWaitInterval : m_dependencies.loadRetryInterval);
+    m_databaseWait.start();
 }
 
 void DaemonAppDelegate::takeDatabaseWhenFree()
@@ -101,13 +137,14 @@ void DaemonAppDelegate::takeDatabaseWhenFree()
         m_databaseWait.stop();
         return;
     }
-    if (DiaryDatabaseController::isHeldElsewhere())
+    if (DiaryDatabaseController::isHeldElsewhere()) {
+        m_databaseWait.setInterval(databaseWaitInterval);
         return;
+    }
     m_databaseWait.stop();
     openDatabaseAndStartCollecting();
-    // Another program took it first: wait for that one.
-    if (!m_connected && DiaryDatabaseController::isHeldElsewhere())
-        m_databaseWait.start();
+    // Another program took it first, or it could not be loaded: wait again.
+    waitToTakeDatabase();
 }
 
 void DaemonAppDelegate::mainProgramEnded()

@@ -15,6 +15,7 @@ void MainThreadTurns::start()
 {
     m_longestNs = 0;
     m_turns = 0;
+    m_longTurns = 0;
     m_sinceLastTick.start();
     m_timer.start();
 }
@@ -27,7 +28,10 @@ void MainThreadTurns::stop()
 
 void MainThreadTurns::tick()
 {
-    m_longestNs = std::max(m_longestNs, m_sinceLastTick.nsecsElapsed());
+    const qint64 turn = m_sinceLastTick.nsecsElapsed();
+    m_longestNs = std::max(m_longestNs, turn);
+    if (turn > 50'000'000)
+        ++m_longTurns;
     m_sinceLastTick.restart();
     ++m_turns;
 }

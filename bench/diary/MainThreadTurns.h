@@ -19,6 +19,8 @@ public:
     // In milliseconds, over the turns since the last start.
     double longestMs() const { return double(m_longestNs) / 1e6; }
     qint64 turns() const { return m_turns; }
+    // How many of them took longer than a window may (50 ms).
+    qint64 longTurns() const { return m_longTurns; }
 
 private:
     void tick();
@@ -27,6 +29,7 @@ private:
     QElapsedTimer m_sinceLastTick;
     qint64 m_longestNs = 0;
     qint64 m_turns = 0;
+    qint64 m_longTurns = 0;
 };
 
 } // namespace benchdiary

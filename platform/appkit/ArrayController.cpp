@@ -154,11 +154,67 @@ QVariantList ArrayController::arrangeObjects(const QVariantList& objects) const
     return arranged;
 }
 
+void ArrayController::updateContent(const std::function<bool(const QVariant& object)>& leaves, const QVariantList& joining)
+{
+    const QVariantList toSelect = m_preservesSelection ? selectedObjects() : QVariantList();
+    m_content.removeIf(leaves);
+    m_content.append(joining);
+    QVariantList arranged = m_arrangedObjects;
+    arranged.removeIf(leaves);
+    adoptArrangement(mergedIntoArrangement(std::move(arranged), joining), toSelect);
+}
+
+QVariantList ArrayController::mergedIntoArrangement(QVariantList arranged, const QVariantList& joining) const
+{
+    std::vector<SortKeys> keyed;
+    for (const QVariant& object : joining) {
+        if (m_filterPredicate.isNull() || m_filterPredicate.evaluate(ObjectKeyValues(object)))
+            keyed.emplace_back(object, m_sortDescriptors);
+    }
+    if (keyed.empty())
+        return arranged;
+    if (m_sortDescriptors.isEmpty()) {
+        for (const SortKeys& object : keyed)
+            arranged.append(object.selfValue());
+        return arranged;
+    }
+    const auto before = [this](const store::KeyValueSource& a, const store::KeyValueSource& b) {
+        return store::compareBySortDescriptors(a, b, m_sortDescriptors) < 0;
+    };
+    std::stable_sort(keyed.begin(), keyed.end(), before);
+    // Each joining object goes after its equals, as the content's order has it last; the
+    // arranged objects are read only where the search looks.
+    QVariantList merged;
+    merged.reserve(arranged.size() + qsizetype(keyed.size()));
+    qsizetype taken = 0;
+    for (const SortKeys& object : keyed) {
+        qsizetype low = taken;
+        qsizetype high = arranged.size();
+        while (low < high) {
+            const qsizetype middle = low + (high - low) / 2;
+            if (before(object, ObjectKeyValues(arranged.at(middle))))
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        merged.append(arranged.mid(taken, low - taken));
+        merged.append(object.selfValue());
+        taken = low;
+    }
+    merged.append(arranged.mid(taken));
+    return merged;
+}
+
 void ArrayController::arrangeKeepingSelection(const QVariantList& objectsToSelect)
+{
+    adoptArrangement(arrangeObjects(m_content), objectsToSelect);
+}
+
+void ArrayController::adoptArrangement(QVariantList arranged, const QVariantList& objectsToSelect)
 {
     const QList<qsizetype> previousIndexes = m_selectionIndexes;
     const QVariantList previousObjects = selectedObjects();
-    m_arrangedObjects = arrangeObjects(m_content);
+    m_arrangedObjects = std::move(arranged);
     m_selectionIndexes = normalizedSelection(indexesOf(objectsToSelect));
     Q_EMIT arrangedObjectsChanged();
     if (m_selectionIndexes != previousIndexes || selectedObjects() != previousObjects)

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QVariant>
 
+#include <functional>
 #include <limits>
 
 namespace appkit {
@@ -75,8 +76,17 @@ protected:
     // The objects filtered and sorted; subclasses that keep their own order override it.
     virtual QVariantList arrangeObjects(const QVariantList& objects) const;
 
+    // Changes the content without arranging all of it again: the objects that `leaves` picks go,
+    // and the joining ones are added at the end of the content, each placed where a full
+    // arrangement would put it. The result is that of setContent with the new content, at the
+    // cost of the changed objects and one pass, so large lists can follow many small changes.
+    // Only for subclasses whose arrangement is the filter and the sort descriptors alone.
+    void updateContent(const std::function<bool(const QVariant& object)>& leaves, const QVariantList& joining);
+
 private:
     void arrangeKeepingSelection(const QVariantList& objectsToSelect);
+    void adoptArrangement(QVariantList arranged, const QVariantList& objectsToSelect);
+    QVariantList mergedIntoArrangement(QVariantList arranged, const QVariantList& joining) const;
     bool applySelection(const QList<qsizetype>& indexes);
     // In range, ascending, once each; the first object when empty selections are avoided.
     QList<qsizetype> normalizedSelection(QList<qsizetype> indexes) const;

@@ -81,6 +81,7 @@ void presentErrorSheet(const foundation::Error& error, QWidget* window, std::fun
     box->setWindowFlags(Qt::Widget);
     sheet->setContentView(box);
     sheet->resize(box->sizeHint());
+    sheet->setUserResizable(false);
     QObject::connect(box, &QMessageBox::buttonClicked, sheet, [sheet, box] { endSheet(sheet, pickedOption(box)); });
     beginSheet(sheet, window, [sheet = QPointer<Window>(sheet), error, didRecover = std::move(didRecover)](int option, SheetEnd) {
         const bool recovered = attemptRecovery(error, option);

@@ -1,5 +1,7 @@
 #include "FrameWatcher.h"
 
+#include "Window.h"
+
 #include <QEvent>
 #include <QWidget>
 
@@ -60,6 +62,9 @@ void setFrame(QWidget* widget, const QRect& frame)
 {
     if (!widget || widget->geometry() == frame)
         return;
+    // A window the user cannot resize keeps its least and largest size at the one it gets.
+    if (auto* window = qobject_cast<Window*>(widget); window && !window->isUserResizable() && window->size() != frame.size())
+        window->setFixedSize(frame.size());
     widget->setGeometry(frame);
     if (FrameWatcher* watcher = FrameWatcher::existing(widget))
         watcher->check();

@@ -1,5 +1,7 @@
 #include "PreviewPanel.h"
 
+#include "FittedImageView.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QImageReader>
@@ -43,13 +45,15 @@ PreviewPanel::PreviewPanel()
     setWindowTitle(tr("Preview"));
     resize(560, 640);
     m_pages = new QStackedWidget(this);
-    m_imageLabel = new QLabel(m_pages);
-    m_imageLabel->setAlignment(Qt::AlignCenter);
-    m_imageLabel->setWordWrap(true);
+    m_messageLabel = new QLabel(m_pages);
+    m_messageLabel->setAlignment(Qt::AlignCenter);
+    m_messageLabel->setWordWrap(true);
+    m_imageView = new FittedImageView(m_pages);
     m_textView = new QPlainTextEdit(m_pages);
     m_textView->setReadOnly(true);
     m_textView->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    m_pages->addWidget(m_imageLabel);
+    m_pages->addWidget(m_messageLabel);
+    m_pages->addWidget(m_imageView);
     m_pages->addWidget(m_textView);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -124,13 +128,21 @@ QString PreviewPanel::shownText() const
     return m_pages->currentWidget() == m_textView ? m_textView->toPlainText() : QString();
 }
 
+QRect PreviewPanel::shownImageRect() const
+{
+    if (m_pages->currentWidget() != m_imageView)
+        return {};
+    const QRect shown = m_imageView->imageRect();
+    return shown.translated(m_imageView->mapTo(this, QPoint(0, 0)));
+}
+
 void PreviewPanel::showNothing(const QString& message)
 {
     m_shownItem = {};
     m_shownImage = {};
-    m_imageLabel->setPixmap({});
-    m_imageLabel->setText(message);
-    m_pages->setCurrentWidget(m_imageLabel);
+    m_imageView->setImage({});
+    m_messageLabel->setText(message);
+    m_pages->setCurrentWidget(m_messageLabel);
     setWindowTitle(tr("Preview"));
 }
 
@@ -168,12 +180,9 @@ void PreviewPanel::showCurrentItem()
         return;
     }
     m_shownImage = image;
-    const QSize room = m_pages->size().isEmpty() ? QSize(540, 620) : m_pages->size();
-    m_imageLabel->setText(QString());
-    m_imageLabel->setPixmap(QPixmap::fromImage(image.width() > room.width() || image.height() > room.height()
-                                                   ? image.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                                                   : image));
-    m_pages->setCurrentWidget(m_imageLabel);
+    // Fitted to the panel when drawn, so that it follows the panel's size.
+    m_imageView->setImage(image);
+    m_pages->setCurrentWidget(m_imageView);
 }
 
 void PreviewPanel::keyPressEvent(QKeyEvent* event)

@@ -12,6 +12,8 @@ class QStackedWidget;
 
 namespace appkit {
 
+class FittedImageView;
+
 class PreviewPanel;
 
 // What the panel shows of one item: a picture file by its address, or a text prepared by the
@@ -73,6 +75,8 @@ public:
     QString shownTitle() const { return m_shownItem.title; }
     QString shownText() const;
     QImage shownImage() const { return m_shownImage; }
+    // Where the picture shown lies in the panel; empty when none is shown.
+    QRect shownImageRect() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -88,7 +92,8 @@ private:
     int m_currentIndex = 0;
     PreviewItem m_shownItem;
     QImage m_shownImage;
-    QLabel* m_imageLabel = nullptr;
+    QLabel* m_messageLabel = nullptr;
+    FittedImageView* m_imageView = nullptr;
     QPlainTextEdit* m_textView = nullptr;
     QStackedWidget* m_pages = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/PlatformLog.h"
 
+#include <QLayout>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -62,6 +63,22 @@ bool PrintOperation::printOnPrinter(PrintableView& view, QPrinter& printer, cons
     return painter.end();
 }
 
+void PrintOperation::preparePrinter(QPrinter& printer, const PrintableView& view)
+{
+    const QString name = view.documentName();
+    if (!name.isEmpty())
+        printer.setDocName(name);
+    // Each side at least what the printer cannot print on.
+    QPageLayout layout = printer.pageLayout();
+    layout.setUnits(QPageLayout::Point);
+    const QMarginsF least = layout.minimumMargins();
+    const double wanted = defaultMarginMillimetres * 72.0 / 25.4;
+    const QMarginsF margins(std::max(wanted, least.left()), std::max(wanted, least.top()), std::max(wanted, least.right()),
+                            std::max(wanted, least.bottom()));
+    if (!printer.setPageMargins(margins, QPageLayout::Point))
+        qCWarning(foundation::lcPlatform) << "the printer keeps its own margins" << printer.pageLayout().marginsPoints();
+}
+
 void PrintOperation::setDialogStandIn(std::function<bool(QPrinter& printer)> standIn)
 {
     dialogStandIn() = std::move(standIn);
@@ -70,6 +87,7 @@ void PrintOperation::setDialogStandIn(std::function<bool(QPrinter& printer)> sta
 void PrintOperation::runWithDialog(PrintableView& view, QWidget* parent, std::function<void(bool printed)> finished)
 {
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    preparePrinter(*printer, view);
     if (const std::function<bool(QPrinter&)>& standIn = dialogStandIn()) {
         const bool printed = standIn(*printer) && printOnPrinter(view, *printer, PrintInfo::fromPrinter(*printer));
         if (finished)
@@ -79,6 +97,9 @@ void PrintOperation::runWithDialog(PrintableView& view, QWidget* parent, std::fu
     auto* dialog = new QPrintDialog(printer.get(), parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    // Sized by its contents (and its options shown or not), never by the user.
+    if (QLayout* layout = dialog->layout())
+        layout->setSizeConstraint(QLayout::SetFixedSize);
     // Told once: when the dialog ends, or when it goes with its window before it ended.
     auto report = std::make_shared<std::function<void(bool)>>(std::move(finished));
     QObject::connect(dialog, &QDialog::finished, dialog, [&view, printer, report](int result) {

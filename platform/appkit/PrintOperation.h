@@ -23,6 +23,12 @@ public:
     // until then.
     static void runWithDialog(PrintableView& view, QWidget* parent, std::function<void(bool printed)> finished);
 
+    // The margins a print starts with, on every side, before the user changes them in the
+    // dialog; a printer that needs wider ones keeps its own.
+    static constexpr double defaultMarginMillimetres = 20.0;
+    // Readies a new printer for the view: its name and the starting margins.
+    static void preparePrinter(QPrinter& printer, const PrintableView& view);
+
     // Puts a stand-in in place of the print dialog (tests): it sets the printer up and answers
     // whether to print. An empty one brings the dialog back.
     static void setDialogStandIn(std::function<bool(QPrinter& printer)> standIn);

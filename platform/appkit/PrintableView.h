@@ -3,6 +3,7 @@
 #include "PrintInfo.h"
 
 #include <QRectF>
+#include <QString>
 
 class QPainter;
 
@@ -25,6 +26,9 @@ public:
     virtual QRectF rectForPage(int page, const PrintInfo& info) = 0;
     // Draws the part of the view in the rectangle; the painter maps the view's coordinates.
     virtual void drawRect(QPainter& painter, const QRectF& rect) = 0;
+    // What the print is called: the name of its job, and of the file a print to a file is
+    // offered under (without extension). Empty leaves it to the printer.
+    virtual QString documentName() const { return {}; }
 };
 
 } // namespace appkit

@@ -45,6 +45,17 @@ void Window::orderOut()
     hide();
 }
 
+void Window::setUserResizable(bool resizable)
+{
+    m_userResizable = resizable;
+    if (resizable) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else {
+        setFixedSize(size());
+    }
+}
+
 void Window::fitContentView()
 {
     if (m_contentView)

@@ -21,10 +21,17 @@ public:
     // Hides the window.
     void orderOut();
 
+    // A window whose size the program decides, as a sheet's or an alert's: the user cannot
+    // resize it, so the window manager shows it without resize handles. The program changes
+    // its size with setFrame or setFrameSize (FrameWatcher.h).
+    void setUserResizable(bool resizable);
+    bool isUserResizable() const { return m_userResizable; }
+
 private:
     void fitContentView();
 
     QPointer<QWidget> m_contentView;
+    bool m_userResizable = true;
 };
 
 } // namespace appkit

@@ -86,6 +86,7 @@ ManagedObject* Context::insertNewObject(const Entity& entity)
     }
     object->m_inserted = true;
     m_inserted.insert(object);
+    notePending(object);
     m_unprocessedInserted.insert(object);
     scheduleProcessing();
     object->awakeFromInsert();
@@ -99,6 +100,7 @@ void Context::deleteObject(ManagedObject* object)
     object->ensureLoaded();
     object->m_deleted.store(true, std::memory_order_release);
     m_deleted.insert(object);
+    notePending(object);
     m_unprocessedDeleted.insert(object);
     scheduleProcessing();
 }
@@ -107,7 +109,8 @@ void Context::objectDidChange(ManagedObject* object)
 {
     if (!object->m_inserted) {
         object->m_updated = true;
-        m_updated.insert(object);
+        if (m_updated.insert(object))
+            notePending(object);
     }
     m_unprocessedUpdated.insert(object);
     scheduleProcessing();
@@ -296,6 +299,7 @@ void Context::rollback()
 
 void Context::forgetChanges()
 {
+    m_pendingByEntity.clear();
     m_inserted.clear();
     m_updated.clear();
     m_deleted.clear();

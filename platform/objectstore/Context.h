@@ -44,6 +44,11 @@ public:
     // Nothing (with the error) when the request cannot be run.
     std::optional<QList<ManagedObject*>> execute(const FetchRequest& request, foundation::Error* error = nullptr);
     std::optional<qint64> count(const FetchRequest& request, foundation::Error* error = nullptr);
+    // The identifiers of the distinct objects that a key path of to-one relationships leads to
+    // from the objects the request finds (an empty path: those objects themselves), in no
+    // particular order; the request's order and limit do not apply. Read in the store without
+    // making any object, unless changes not yet saved here could alter the answer.
+    std::optional<QList<ObjectID>> fetchObjectIDs(const FetchRequest& request, const QString& keyPath, foundation::Error* error = nullptr);
 
     // The registered object, or a new fault for a permanent identifier; no reading.
     ManagedObject* objectWithID(const ObjectID& id);
@@ -99,6 +104,8 @@ private:
     const EntityClass& classForEntity(const Entity& entity) const;
     const QString& storeIdentifier();
     void registerObject(ManagedObject* object);
+    // Files an inserted, updated or deleted object under its entity, for the fetches.
+    void notePending(ManagedObject* object) { m_pendingByEntity[&object->entity()].insert(object); }
     void scheduleProcessing();
     void objectDidChange(ManagedObject* object);
     void recordJoinChange(const Relationship& relationship, ManagedObject* owner, ManagedObject* member, bool added);
@@ -110,11 +117,22 @@ private:
 
     // Reading (ContextFetch.cpp).
     std::optional<QList<ManagedObject*>> fetch(const FetchRequest& request, foundation::Error* error);
+    // Runs one query with the values bound and hands each row to the handler until it answers
+    // false. False, with the error, when the query cannot be prepared or run. A query whose
+    // text never varies keeps its prepared statement.
+    enum class Statements { OneUse, Kept };
+    bool readRows(const QString& sql, const QVariantList& bindings, const std::function<bool(const sqlite::Statement& row)>& handler,
+                  foundation::Error* error, Statements statements = Statements::OneUse);
     bool readObjects(const QString& sql, const QVariantList& bindings, QList<ManagedObject*>& objects, foundation::Error* error);
     ManagedObject* objectForRow(const sqlite::Statement& row, const QString& storeIdentifier, QList<ManagedObject*>& awoken);
     void fireFault(ManagedObject* object);
+    void prefetch(const QList<ManagedObject*>& objects, const QStringList& keyPaths);
     ManagedObject* objectForKey(const Entity& entity, qint64 key);
     void loadToMany(ManagedObject* owner, const Relationship& relationship);
+    // Whether a to-many that is not loaded holds no member, asked of the store; nothing when
+    // only loading it can tell.
+    std::optional<bool> storedToManyIsEmpty(const ManagedObject* owner, const Relationship& relationship);
+    std::optional<QList<ObjectID>> objectIDsInMemory(const FetchRequest& request, const QStringList& path, foundation::Error* error);
     QList<ManagedObject*> pendingObjects(const QList<const Entity*>& entities) const;
     void sortInMemory(QList<ManagedObject*>& objects, const QList<SortDescriptor>& sortDescriptors) const;
 
@@ -135,6 +153,9 @@ private:
     ObjectSet m_unprocessedUpdated;
     ObjectSet m_unprocessedDeleted;
     QHash<JoinChange, bool> m_joinChanges; // true: row added, false: row removed
+    // The objects of the three sets above by entity, so that a fetch looks at those of its
+    // entities only, however many others wait to be saved.
+    QHash<const Entity*, ObjectSet> m_pendingByEntity;
     std::shared_ptr<ObserverTable> m_observers;
     std::function<bool()> m_editorCommitHook;
     double m_stalenessInterval = 10.0;

@@ -20,8 +20,10 @@ QString selectColumns(const TableLayout& table)
     return columns;
 }
 
-// The rows of these entities only, unless they are all the table holds.
-QString entityRestriction(const QList<const Entity*>& entities)
+// The rows of these entities only, unless they are all the table holds. When the predicate
+// picks rows by an index, the kinds' own index is kept out of SQLite's choice: knowing no
+// statistics, it would rather walk every row of the kind than look a few rows up.
+QString entityRestriction(const QList<const Entity*>& entities, bool picksRowsByIndex = false)
 {
     const Entity* root = entities.first()->rootEntity();
     if (entities.size() == root->selfAndDescendants().size())
@@ -29,7 +31,7 @@ QString entityRestriction(const QList<const Entity*>& entities)
     QStringList numbers;
     for (const Entity* entity : entities)
         numbers.append(QString::number(entity->number()));
-    return QStringLiteral("t0.Z_ENT IN (%1)").arg(numbers.join(QLatin1Char(',')));
+    return QStringLiteral("%1t0.Z_ENT IN (%2)").arg(picksRowsByIndex ? QStringLiteral("+") : QString(), numbers.join(QLatin1Char(',')));
 }
 
 int compareForSort(const ManagedObject* a, const ManagedObject* b, const QList<SortDescriptor>& sortDescriptors)
@@ -77,26 +79,40 @@ ManagedObject* Context::objectForRow(const sqlite::Statement& row, const QString
     return object;
 }
 
-bool Context::readObjects(const QString& sql, const QVariantList& bindings, QList<ManagedObject*>& objects, foundation::Error* error)
+bool Context::readRows(const QString& sql, const QVariantList& bindings, const std::function<bool(const sqlite::Statement& row)>& handler,
+                       foundation::Error* error, Statements statements)
 {
-    const QString identifier = storeIdentifier();
-    QList<ManagedObject*> awoken;
-    const bool done = m_coordinator->withStore(
+    return m_coordinator->withStore(
         [&](SqliteStore& store) {
-            sqlite::Statement statement = store.connection().prepareOnce(sql, error);
+            sqlite::Statement statement =
+                statements == Statements::Kept ? store.connection().prepare(sql, error) : store.connection().prepareOnce(sql, error);
             if (!statement.isValid())
                 return false;
             statement.bindAll(bindings);
             int result = SQLITE_ROW;
             while ((result = statement.step()) == SQLITE_ROW) {
-                if (ManagedObject* object = objectForRow(statement, identifier, awoken))
-                    objects.append(object);
+                if (!handler(statement))
+                    return true;
             }
             if (result == SQLITE_DONE)
                 return true;
             if (error)
                 *error = store.connection().lastError(QStringLiteral("fetch failed"));
             return false;
+        },
+        error);
+}
+
+bool Context::readObjects(const QString& sql, const QVariantList& bindings, QList<ManagedObject*>& objects, foundation::Error* error)
+{
+    const QString identifier = storeIdentifier();
+    QList<ManagedObject*> awoken;
+    const bool done = readRows(
+        sql, bindings,
+        [&](const sqlite::Statement& row) {
+            if (ManagedObject* object = objectForRow(row, identifier, awoken))
+                objects.append(object);
+            return true;
         },
         error);
     // Hooks run once the whole result is known: they may fetch themselves.
@@ -118,18 +134,53 @@ void Context::fireFault(ManagedObject* object)
         qCWarning(foundation::lcPlatform).noquote() << "could not fulfil a fault for" << object->objectID().description() << error.description();
 }
 
+void Context::prefetch(const QList<ManagedObject*>& objects, const QStringList& keyPaths)
+{
+    // Enough keys for one read, well below what SQLite takes in one statement.
+    constexpr qsizetype keysPerRead = 5000;
+    for (const QString& keyPath : keyPaths) {
+        QList<ManagedObject*> current = objects;
+        for (const QString& step : keyPath.split(QLatin1Char('.'))) {
+            QList<ManagedObject*> next;
+            QSet<const ManagedObject*> seen;
+            QHash<const Entity*, QStringList> faults;
+            for (ManagedObject* object : std::as_const(current)) {
+                const Relationship* relationship = object->entity().relationship(step);
+                if (!relationship || relationship->toMany)
+                    continue;
+                ManagedObject* target = object->resolveToOne(*relationship);
+                if (!target || seen.contains(target))
+                    continue;
+                seen.insert(target);
+                next.append(target);
+                if (target->m_fault)
+                    faults[&target->entity()].append(QString::number(target->objectID().primaryKey()));
+            }
+            for (auto group = faults.cbegin(); group != faults.cend(); ++group) {
+                const TableLayout& table = group.key()->table();
+                for (qsizetype first = 0; first < group.value().size(); first += keysPerRead) {
+                    // Keys the layer made, written as numbers.
+                    const QString sql = QStringLiteral("SELECT %1 FROM %2 t0 WHERE t0.Z_PK IN (%3)")
+                                            .arg(selectColumns(table), sqlite::quotedIdentifier(table.name),
+                                                 group.value().mid(first, keysPerRead).join(QLatin1Char(',')));
+                    QList<ManagedObject*> read;
+                    foundation::Error error;
+                    if (!readObjects(sql, {}, read, &error))
+                        qCWarning(foundation::lcPlatform).noquote() << "could not read ahead along" << keyPath << error.description();
+                }
+            }
+            current = std::move(next);
+        }
+    }
+}
+
 QList<ManagedObject*> Context::pendingObjects(const QList<const Entity*>& entities) const
 {
-    const QSet<const Entity*> wanted(entities.cbegin(), entities.cend());
     QList<ManagedObject*> result;
-    QSet<ManagedObject*> seen;
-    for (const ObjectSet* set : {&m_inserted, &m_updated, &m_deleted}) {
-        for (ManagedObject* object : set->list()) {
-            if (wanted.contains(&object->entity()) && !seen.contains(object)) {
-                seen.insert(object);
-                result.append(object);
-            }
-        }
+    for (const Entity* entity : entities) {
+        const auto pending = m_pendingByEntity.constFind(entity);
+        if (pending != m_pendingByEntity.cend())
+            result.append(pending->list());
     }
     return result;
 }
@@ -165,7 +216,7 @@ std::optional<QList<ManagedObject*>> Context::fetch(const FetchRequest& request,
 
     const TableLayout& table = request.entity->table();
     QString sql = QStringLiteral("SELECT %1 FROM %2 t0 %3 WHERE %4")
-                      .arg(selectColumns(table), sqlite::quotedIdentifier(table.name), translator.joins(), entityRestriction(entities));
+                      .arg(selectColumns(table), sqlite::quotedIdentifier(table.name), translator.joins(), entityRestriction(entities, translator.picksRowsByIndex()));
     if (filtersInSql)
         sql += QStringLiteral(" AND (%1)").arg(where.sql);
     if (sortsInSql && !request.sortDescriptors.isEmpty())
@@ -176,8 +227,10 @@ std::optional<QList<ManagedObject*>> Context::fetch(const FetchRequest& request,
     QList<ManagedObject*> rows;
     if (!readObjects(sql, filtersInSql ? where.bindings : QVariantList(), rows, error))
         return std::nullopt;
-    if (complete)
+    if (complete) {
+        prefetch(rows, request.relationshipKeyPathsForPrefetching);
         return rows;
+    }
 
     // Saved rows as SQL saw them, corrected by what changed here and not yet saved.
     QList<ManagedObject*> result;
@@ -195,6 +248,7 @@ std::optional<QList<ManagedObject*>> Context::fetch(const FetchRequest& request,
         sortInMemory(result, request.sortDescriptors);
     if (request.fetchLimit > 0 && result.size() > request.fetchLimit)
         result.resize(request.fetchLimit);
+    prefetch(result, request.relationshipKeyPathsForPrefetching);
     return result;
 }
 
@@ -215,21 +269,13 @@ std::optional<qint64> Context::count(const FetchRequest& request, foundation::Er
         if (where.status == SqlTranslator::Status::Translated && pendingObjects(entities).isEmpty()) {
             const TableLayout& table = request.entity->table();
             const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 t0 %2 WHERE %3 AND (%4)")
-                                    .arg(sqlite::quotedIdentifier(table.name), translator.joins(), entityRestriction(entities), where.sql);
+                                    .arg(sqlite::quotedIdentifier(table.name), translator.joins(), entityRestriction(entities, translator.picksRowsByIndex()), where.sql);
             qint64 total = 0;
-            const bool done = m_coordinator->withStore(
-                [&](SqliteStore& store) {
-                    sqlite::Statement statement = store.connection().prepareOnce(sql, error);
-                    if (!statement.isValid())
-                        return false;
-                    statement.bindAll(where.bindings);
-                    if (statement.step() != SQLITE_ROW) {
-                        if (error)
-                            *error = store.connection().lastError(QStringLiteral("count failed"));
-                        return false;
-                    }
-                    total = statement.int64(0);
-                    return true;
+            const bool done = readRows(
+                sql, where.bindings,
+                [&total](const sqlite::Statement& row) {
+                    total = row.int64(0);
+                    return false;
                 },
                 error);
             if (!done)
@@ -241,6 +287,117 @@ std::optional<qint64> Context::count(const FetchRequest& request, foundation::Er
     if (!objects)
         return std::nullopt;
     return objects->size();
+}
+
+std::optional<QList<ObjectID>> Context::fetchObjectIDs(const FetchRequest& request, const QString& keyPath, foundation::Error* error)
+{
+    Q_ASSERT_X(QThread::currentThread() == thread(), "Context", "used on a thread other than its own");
+    processPendingChanges();
+    if (!request.entity || &request.entity->model() != &model()) {
+        if (error)
+            *error = StoreError::make(StoreError::InvalidFetch, QStringLiteral("A fetch request must have an entity of the context's model."));
+        return std::nullopt;
+    }
+    const QList<const Entity*> entities = request.includesSubentities ? request.entity->selfAndDescendants() : QList<const Entity*>{request.entity};
+    SqlTranslator translator(*request.entity);
+    SqlTranslator::ObjectColumns columns;
+    const SqlTranslator::Result path = translator.translateObjectPath(keyPath, columns);
+    const SqlTranslator::Result where = translator.translate(request.predicate);
+    for (const SqlTranslator::Result* result : {&path, &where}) {
+        if (result->status == SqlTranslator::Status::Invalid) {
+            if (error)
+                *error = StoreError::make(StoreError::InvalidFetch, result->error);
+            return std::nullopt;
+        }
+    }
+    const QStringList steps = keyPath.isEmpty() ? QStringList() : keyPath.split(QLatin1Char('.'));
+    // An unsaved change of any object on the way may lead somewhere the store does not know of.
+    QList<const Entity*> onTheWay = entities;
+    const Entity* entity = request.entity;
+    for (const QString& step : steps) {
+        entity = entity->relationship(step)->destination;
+        onTheWay += entity->selfAndDescendants();
+    }
+    if (where.status != SqlTranslator::Status::Translated || !pendingObjects(onTheWay).isEmpty())
+        return objectIDsInMemory(request, steps, error);
+
+    const TableLayout& table = request.entity->table();
+    const QString sql = QStringLiteral("SELECT DISTINCT %1, %2 FROM %3 t0 %4 WHERE %5 AND (%6) AND %1 IS NOT NULL")
+                            .arg(columns.key, columns.entityNumber, sqlite::quotedIdentifier(table.name), translator.joins(),
+                                 entityRestriction(entities, translator.picksRowsByIndex()), where.sql);
+    const QString identifier = storeIdentifier();
+    QList<ObjectID> ids;
+    const bool done = readRows(
+        sql, where.bindings,
+        [&](const sqlite::Statement& row) {
+            if (const Entity* found = model().entityForNumber(int(row.int64(1))))
+                ids.append(ObjectID::permanent(found, row.int64(0), identifier));
+            return true;
+        },
+        error);
+    if (!done)
+        return std::nullopt;
+    return ids;
+}
+
+std::optional<QList<ObjectID>> Context::objectIDsInMemory(const FetchRequest& request, const QStringList& path, foundation::Error* error)
+{
+    FetchRequest unordered = request;
+    unordered.sortDescriptors.clear();
+    unordered.fetchLimit = 0;
+    const std::optional<QList<ManagedObject*>> objects = fetch(unordered, error);
+    if (!objects)
+        return std::nullopt;
+    QList<ObjectID> ids;
+    QSet<const ManagedObject*> seen;
+    for (ManagedObject* object : *objects) {
+        ManagedObject* target = object;
+        for (qsizetype step = 0; target && step < path.size(); ++step)
+            target = target->resolveToOne(*target->entity().relationship(path.at(step)));
+        if (target && !target->isDeleted() && !seen.contains(target)) {
+            seen.insert(target);
+            ids.append(target->objectID());
+        }
+    }
+    return ids;
+}
+
+std::optional<bool> Context::storedToManyIsEmpty(const ManagedObject* owner, const Relationship& relationship)
+{
+    const Relationship& inverse = *relationship.inverse;
+    if (inverse.toMany || owner->objectID().isTemporary())
+        return std::nullopt;
+    const qint64 ownerKey = owner->objectID().primaryKey();
+    const QList<const Entity*> members = relationship.destination->selfAndDescendants();
+    // Members changed here and not yet saved count as they are now, the others as stored.
+    for (ManagedObject* object : pendingObjects(members)) {
+        if (object->isDeleted() || object->m_invalid || object->m_fault)
+            continue;
+        const ManagedObject::ToOneSlot& slot = object->m_toOnes[inverse.slot];
+        if (slot.object ? slot.object == owner : slot.key == ownerKey)
+            return false;
+    }
+    const TableLayout& table = relationship.destination->table();
+    const QString sql = QStringLiteral("SELECT t0.Z_PK, t0.Z_ENT FROM %1 t0 WHERE %2 AND t0.%3 = ?")
+                            .arg(sqlite::quotedIdentifier(table.name), entityRestriction(members, true), sqlite::quotedIdentifier(inverse.column));
+    const QString identifier = storeIdentifier();
+    bool empty = true;
+    foundation::Error error;
+    const bool done = readRows(
+        sql, {ownerKey},
+        [&](const sqlite::Statement& row) {
+            const Entity* found = model().entityForNumber(int(row.int64(1)));
+            const ManagedObject* registered = found ? m_registered.value(ObjectID::permanent(found, row.int64(0), identifier)) : nullptr;
+            if (!registered || !registered->hasChanges())
+                empty = false;
+            return empty;
+        },
+        &error, Statements::Kept);
+    if (!done) {
+        qCWarning(foundation::lcPlatform).noquote() << "could not count" << relationship.name << "of" << owner->description() << error.description();
+        return std::nullopt;
+    }
+    return empty;
 }
 
 void Context::loadToMany(ManagedObject* owner, const Relationship& relationship)

@@ -173,6 +173,7 @@ bool Context::save(foundation::Error* error)
         return false;
     }
 
+    m_coordinator->noteSucceededWrite();
     applyKeys(newKeys);
     ChangeSet saved;
     saved.inserted = insertedObjects();
@@ -193,6 +194,7 @@ bool Context::save(foundation::Error* error)
     m_inserted.clear();
     m_updated.clear();
     m_deleted.clear();
+    m_pendingByEntity.clear();
     m_joinChanges.clear();
     // Sent once the context is consistent again, so that a handler may save in turn.
     Q_EMIT didSave(saved);

@@ -139,6 +139,7 @@ void Coordinator::noteFailedWrite(const foundation::Error& error)
 {
     if (sqlite::fileTroubleOf(error) == sqlite::FileTrouble::None)
         return;
+    m_writesFailing = true;
     TroubleHandler handler;
     {
         QMutexLocker lock(&m_mutex);
@@ -146,6 +147,26 @@ void Coordinator::noteFailedWrite(const foundation::Error& error)
     }
     if (handler)
         handler(error);
+}
+
+void Coordinator::setRecoveryHandler(RecoveryHandler handler)
+{
+    QMutexLocker lock(&m_mutex);
+    m_recoveryHandler = std::move(handler);
+}
+
+void Coordinator::noteSucceededWrite()
+{
+    // Cheap for every save while writes go well.
+    if (!m_writesFailing.exchange(false))
+        return;
+    RecoveryHandler handler;
+    {
+        QMutexLocker lock(&m_mutex);
+        handler = m_recoveryHandler;
+    }
+    if (handler)
+        handler();
 }
 
 } // namespace store

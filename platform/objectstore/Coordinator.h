@@ -10,6 +10,8 @@
 #include <QMutex>
 #include <QUrl>
 
+#include <atomic>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -59,6 +61,11 @@ public:
     void setTroubleHandler(TroubleHandler handler);
     // A write failed with the error: the handler hears of it when the error concerns the file.
     void noteFailedWrite(const foundation::Error& error);
+    // Told once of the first write that succeeds after writes failed for the file; on the thread
+    // of the succeeding context.
+    using RecoveryHandler = std::function<void()>;
+    void setRecoveryHandler(RecoveryHandler handler);
+    void noteSucceededWrite();
 
 private:
     bool mayWrite(foundation::Error* reason) const;
@@ -69,6 +76,9 @@ private:
     int m_busyTimeout = 5000;
     TroubleHandler m_troubleHandler;
     WriteGate m_writeGate;
+    RecoveryHandler m_recoveryHandler;
+    // Whether a write failed for the file since the last one that succeeded.
+    std::atomic<bool> m_writesFailing{false};
 };
 
 } // namespace store

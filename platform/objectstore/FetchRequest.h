@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 
 namespace store {
 
@@ -33,6 +34,9 @@ struct FetchRequest {
     // about the result.
     bool includesPropertyValues = true;
     bool returnsObjectsAsFaults = true;
+    // Paths of to-one relationships ("item.element.day") whose objects are read with the result,
+    // thousands in one read, rather than one by one when each is first touched.
+    QStringList relationshipKeyPathsForPrefetching;
 };
 
 // What changed in a context: sent with objects-did-change and did-save.

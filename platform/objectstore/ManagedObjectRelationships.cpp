@@ -177,6 +177,18 @@ QList<ManagedObject*> ManagedObject::toMany(const QString& key) const
     return members(relationship);
 }
 
+bool ManagedObject::isToManyEmpty(const QString& key) const
+{
+    const Relationship& relationship = relationshipNamed(key);
+    if (!relationship.toMany)
+        throw foundation::Exception(QStringLiteral("NSInvalidArgumentException"), QStringLiteral("%1 is a to-one relationship").arg(key));
+    if (!toManySlot(relationship).loaded && m_context) {
+        if (const std::optional<bool> empty = m_context->storedToManyIsEmpty(this, relationship))
+            return *empty;
+    }
+    return members(relationship).isEmpty();
+}
+
 void ManagedObject::addToMany(const QString& key, ManagedObject* object)
 {
     addToMany(key, QList<ManagedObject*>{object});

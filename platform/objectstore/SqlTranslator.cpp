@@ -2,6 +2,10 @@
 
 #include "Sqlite.h"
 
+#include <QScopeGuard>
+
+#include <algorithm>
+
 namespace store {
 namespace {
 
@@ -89,6 +93,25 @@ QString placeholders(qsizetype count)
     return marks.join(QStringLiteral(", "));
 }
 
+// Lists longer than this go into the statement as one JSON array: a statement with thousands
+// of values takes longer to prepare than to run.
+constexpr qsizetype longList = 64;
+
+QString inJsonArray(const QString& column)
+{
+    return column + QStringLiteral(" IN (SELECT value FROM json_each(?))");
+}
+
+QString jsonArray(const QStringList& integers)
+{
+    return QLatin1Char('[') + integers.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+bool isIntegerType(AttributeType type)
+{
+    return type == AttributeType::Integer16 || type == AttributeType::Integer32 || type == AttributeType::Integer64 || type == AttributeType::Boolean;
+}
+
 // True when the comparison is false for a NULL column, whatever the constant.
 bool rejectsNull(ComparisonOperator op, const QVariant& value)
 {
@@ -158,6 +181,10 @@ Result SqlTranslator::translateNode(const Predicate& predicate, int negationDept
     QStringList parts;
     QVariantList bindings;
     bool complete = true;
+    const bool byNaturalKey = m_lookUpByNaturalKey;
+    m_lookUpByNaturalKey = conjunction && negationDepth == 0
+        && std::any_of(subs.cbegin(), subs.cend(), [this](const Predicate& sub) { return comparesIndexedAttribute(sub); });
+    const auto restore = qScopeGuard([this, byNaturalKey] { m_lookUpByNaturalKey = byNaturalKey; });
     for (const Predicate& sub : subs) {
         const Result part = translateNode(sub, negationDepth, required && conjunction);
         if (part.status == Status::Invalid)
@@ -172,6 +199,21 @@ Result SqlTranslator::translateNode(const Predicate& predicate, int negationDept
     if (!complete)
         return untranslatable();
     return translated(parts.join(conjunction ? QStringLiteral(" AND ") : QStringLiteral(" OR ")), bindings);
+}
+
+bool SqlTranslator::comparesIndexedAttribute(const Predicate& predicate) const
+{
+    if (predicate.kind() != Predicate::Kind::Comparison || predicate.comparisonModifier() != ComparisonModifier::Direct
+        || predicate.operatorType() != ComparisonOperator::EqualTo || predicate.options() != 0)
+        return false;
+    const Expression& left = predicate.leftExpression();
+    const Expression& right = predicate.rightExpression();
+    const Expression* keyPath = left.kind() == Expression::Kind::KeyPath ? &left : (right.kind() == Expression::Kind::KeyPath ? &right : nullptr);
+    const Expression* constant = keyPath == &left ? &right : &left;
+    if (!keyPath || constant->kind() != Expression::Kind::Constant || predicates::isNil(constant->constantValue()))
+        return false;
+    const Attribute* attribute = m_entity.attribute(keyPath->keyPath());
+    return attribute && attribute->indexed && categoryOf(attribute->type) == categoryOf(constant->constantValue());
 }
 
 Result SqlTranslator::translateComparison(const Predicate& predicate, int negationDepth, bool required)
@@ -208,6 +250,9 @@ Result SqlTranslator::translateComparison(const Predicate& predicate, int negati
     if (required && rejectsNull(op, right.constantValue())) {
         for (const QString& prefix : std::as_const(column.joins))
             m_joins[m_joinByPrefix.value(prefix)].inner = true;
+        const bool keyed = column.kind == Column::Kind::Self || m_entity.table().indexedColumns.contains(column.tableColumn);
+        if (negationDepth == 0 && column.joins.isEmpty() && keyed && (op == ComparisonOperator::EqualTo || op == ComparisonOperator::In))
+            m_picksRowsByIndex = true;
     }
     if (column.kind == Column::Kind::Attribute)
         return attributeComparison(column, op, predicate.options(), right.constantValue(), negationDepth);
@@ -248,6 +293,7 @@ Result SqlTranslator::resolve(const QString& keyPath, Column& column)
                 break;
             column.kind = Column::Kind::Attribute;
             column.sql = alias + QLatin1Char('.') + sqlite::quotedIdentifier(attribute->column);
+            column.tableColumn = attribute->column;
             column.attribute = attribute;
             return translated({});
         }
@@ -259,6 +305,7 @@ Result SqlTranslator::resolve(const QString& keyPath, Column& column)
         if (last) {
             column.kind = Column::Kind::ToOne;
             column.sql = alias + QLatin1Char('.') + sqlite::quotedIdentifier(relationship->column);
+            column.tableColumn = relationship->column;
             column.target = relationship->destination;
             return translated({});
         }
@@ -293,7 +340,9 @@ Result SqlTranslator::objectComparison(const Column& column, ComparisonOperator 
         const std::optional<qint64> key = keyFor(value);
         if (!key)
             return translated(equal ? QStringLiteral("0") : QStringLiteral("1"));
-        return translated(column.sql + (equal ? QStringLiteral(" IS ?") : QStringLiteral(" IS NOT ?")), {*key});
+        // "+" leaves the value as it is and the column's index unused.
+        const QString operand = equal && isToOne && m_lookUpByNaturalKey && column.joins.isEmpty() ? QLatin1Char('+') + column.sql : column.sql;
+        return translated(operand + (equal ? QStringLiteral(" IS ?") : QStringLiteral(" IS NOT ?")), {*key});
     }
     if (op != ComparisonOperator::In || categoryOf(value) != Category::List)
         return untranslatable();
@@ -311,14 +360,20 @@ Result SqlTranslator::objectComparison(const Column& column, ComparisonOperator 
             keys.append(QString::number(*key));
     }
     QStringList alternatives;
+    QVariantList bindings;
     // Keys are integers the layer made, written as numbers so that long lists need no parameters.
-    if (!keys.isEmpty())
+    if (keys.size() > longList) {
+        alternatives.append(inJsonArray(column.sql));
+        bindings.append(jsonArray(keys));
+    } else if (!keys.isEmpty()) {
         alternatives.append(QStringLiteral("%1 IN (%2)").arg(column.sql, keys.join(QLatin1Char(','))));
+    }
     if (matchesNil && isToOne)
         alternatives.append(column.sql + QStringLiteral(" IS NULL"));
     if (alternatives.isEmpty())
         return translated(QStringLiteral("0"));
-    return translated(alternatives.size() == 1 ? alternatives.first() : QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
+    return translated(alternatives.size() == 1 ? alternatives.first() : QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')'),
+                      bindings);
 }
 
 Result SqlTranslator::attributeComparison(const Column& column, ComparisonOperator op, int options, const QVariant& value, int negationDepth)
@@ -383,8 +438,17 @@ Result SqlTranslator::attributeComparison(const Column& column, ComparisonOperat
                 values.append(element);
         }
         QStringList alternatives;
-        if (!values.isEmpty())
+        const bool integers = isIntegerType(column.attribute->type)
+                              && std::all_of(values.cbegin(), values.cend(), [](const QVariant& value) { return predicates::isIntegral(value); });
+        if (integers && values.size() > longList) {
+            QStringList numbers;
+            for (const QVariant& value : std::as_const(values))
+                numbers.append(QString::number(value.toLongLong()));
+            values = {jsonArray(numbers)};
+            alternatives.append(nullSafe(inJsonArray(column.sql)));
+        } else if (!values.isEmpty()) {
             alternatives.append(nullSafe(QStringLiteral("%1 IN (%2)").arg(column.sql, placeholders(values.size()))));
+        }
         if (matchesNil)
             alternatives.append(column.sql + QStringLiteral(" IS NULL"));
         if (alternatives.isEmpty())
@@ -400,6 +464,36 @@ Result SqlTranslator::attributeComparison(const Column& column, ComparisonOperat
     }
     }
     return untranslatable();
+}
+
+Result SqlTranslator::translateObjectPath(const QString& keyPath, ObjectColumns& columns)
+{
+    columns = {QStringLiteral("t0.Z_PK"), QStringLiteral("t0.Z_ENT"), &m_entity};
+    if (keyPath.isEmpty())
+        return translated({});
+    const QStringList components = keyPath.split(QLatin1Char('.'));
+    QString alias = QStringLiteral("t0");
+    QString prefix;
+    for (qsizetype i = 0; i < components.size(); ++i) {
+        const Relationship* relationship = columns.destination->relationship(components.at(i));
+        if (!relationship || relationship->toMany)
+            return invalid(QStringLiteral("keypath %1 is no path of to-one relationships of entity %2").arg(keyPath, m_entity.name()));
+        const Entity* destination = relationship->destination;
+        // The last step needs no join when its column alone names the object.
+        if (i == components.size() - 1 && destination->subentities().isEmpty()) {
+            columns.key = alias + QLatin1Char('.') + sqlite::quotedIdentifier(relationship->column);
+            columns.entityNumber = QString::number(destination->number());
+            columns.destination = destination;
+            return translated({});
+        }
+        prefix += components.at(i) + QLatin1Char('.');
+        alias = joinAlias(prefix, alias, *relationship);
+        m_joins[m_joinByPrefix.value(prefix)].inner = true;
+        columns.key = alias + QStringLiteral(".Z_PK");
+        columns.entityNumber = alias + QStringLiteral(".Z_ENT");
+        columns.destination = destination;
+    }
+    return translated({});
 }
 
 Result SqlTranslator::translateSort(const QList<SortDescriptor>& sortDescriptors)

@@ -302,6 +302,7 @@ FileTrouble fileTroubleOf(const foundation::Error& error)
         case SQLITE_CORRUPT: return FileTrouble::Damaged;
         case SQLITE_NOTADB: return FileTrouble::NotADatabase;
         case SQLITE_READONLY: return FileTrouble::ReadOnly;
+        case SQLITE_FULL: return FileTrouble::Full;
         default: break;
         }
     }

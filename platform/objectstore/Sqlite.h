@@ -111,8 +111,9 @@ private:
 
 QString quotedIdentifier(const QString& name);
 
-// What an error of this domain (or one it stands on) says about the store file itself.
-enum class FileTrouble { None, Damaged, NotADatabase, ReadOnly };
+// What an error of this domain (or one it stands on) says about the store file itself. A full
+// disk passes: the same write succeeds once there is room again.
+enum class FileTrouble { None, Damaged, NotADatabase, ReadOnly, Full };
 FileTrouble fileTroubleOf(const foundation::Error& error);
 
 } // namespace store::sqlite

@@ -89,6 +89,14 @@ void AddressBook::ensureLoaded() const
         if (!problem.isEmpty())
             qCWarning(foundation::lcPlatform, "address book: %s", qPrintable(problem));
     }
+    m_cardOfAddress.clear();
+    for (qsizetype index = 0; index < cards.size(); ++index) {
+        for (const QString& email : std::as_const(cards.at(index).emails)) {
+            const QString key = email.trimmed().toLower();
+            if (!m_cardOfAddress.contains(key))
+                m_cardOfAddress.insert(key, index);
+        }
+    }
     m_cards = std::move(cards);
 }
 
@@ -108,6 +116,15 @@ std::optional<VCard> AddressBook::me() const
     if (card == m_cards->cend())
         return std::nullopt;
     return *card;
+}
+
+std::optional<VCard> AddressBook::cardWithEmailAddress(const QString& address) const
+{
+    ensureLoaded();
+    const auto found = m_cardOfAddress.constFind(address.trimmed().toLower());
+    if (found == m_cardOfAddress.cend())
+        return std::nullopt;
+    return m_cards->at(*found);
 }
 
 } // namespace sources

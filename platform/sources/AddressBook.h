@@ -4,6 +4,7 @@
 
 #include "platform/system/DirectoryWatch.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -42,6 +43,8 @@ public:
     QList<VCard> people() const;
     // Nothing when no own card is named or no card has that UID.
     std::optional<VCard> me() const;
+    // The first card that lists the e-mail address, in any letter case.
+    std::optional<VCard> cardWithEmailAddress(const QString& address) const;
 
     // Reads the folder again; the next question sees what it holds now.
     void reload();
@@ -54,6 +57,8 @@ private:
     QString m_folder;
     std::optional<QString> m_ownCardUID;
     mutable std::optional<QList<VCard>> m_cards;
+    // Lower-case address to the index of its first card.
+    mutable QHash<QString, qsizetype> m_cardOfAddress;
     std::chrono::milliseconds m_latency = defaultLatency;
     std::unique_ptr<sys::DirectoryWatch> m_watch;
     QTimer m_lookForFolder;

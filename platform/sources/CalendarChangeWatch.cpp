@@ -4,6 +4,7 @@
 #include "SourceSettings.h"
 
 #include <QFileInfo>
+#include <QThread>
 
 #include <algorithm>
 
@@ -62,6 +63,9 @@ void CalendarChangeWatch::rescan()
     const QStringList roots = SourceSettings::folders(SourceSettings::calendarFoldersKey);
     watchRoots(roots);
     const QHash<QString, QSet<QString>> current = currentUIDs(roots);
+    // Reading cut short tells nothing about what is gone.
+    if (QThread::currentThread()->isInterruptionRequested())
+        return;
     QSet<QString> before;
     QSet<QString> now;
     for (auto root = m_uidsByRoot.cbegin(); root != m_uidsByRoot.cend(); ++root) {

@@ -3,11 +3,15 @@
 #include "CalendarFile.h"
 #include "SourceSettings.h"
 
+#include "platform/foundation/PlatformLog.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
+#include <QThread>
 
 #include <algorithm>
 
@@ -16,8 +20,15 @@
 namespace sources::CalendarStore {
 namespace {
 
-// Parsed files are kept while they stay as they are; this many at most.
-constexpr qsizetype maximumCachedFiles = 512;
+// A thread that is asked to stop gets no more reading done.
+bool isInterrupted()
+{
+    return QThread::currentThread()->isInterruptionRequested();
+}
+
+// Parsed files are kept while they stay as they are, up to this many and this much memory.
+constexpr qsizetype maximumCachedFiles = 4096;
+constexpr qint64 maximumCachedBytes = 256 * 1024 * 1024;
 
 bool isCalendarFile(const QString& path)
 {
@@ -39,42 +50,102 @@ std::optional<FileState> stateOf(const QString& path)
     return FileState{qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec, qint64(status.st_size), quint64(status.st_ino)};
 }
 
+// A file as last read: what it holds, or why it cannot be read, so that a file that cannot be
+// read is neither read nor reported again until it changes.
 struct CachedFile {
     FileState state;
     std::shared_ptr<const CalendarFile> file;
+    QString why;
+    quint64 lastUse = 0;
 };
 
-// Only under calendarLibraryMutex().
-QHash<QString, CachedFile>& parsedFiles()
+class ParsedFiles {
+public:
+    // The parsed file, read again when it changed; nothing when it cannot be read.
+    std::shared_ptr<const CalendarFile> file(const QString& path, QString* why)
+    {
+        const std::optional<FileState> state = stateOf(path);
+        if (!state) {
+            const QMutexLocker lock(&m_mutex);
+            m_files.remove(path);
+            if (why)
+                *why = QStringLiteral("no such file");
+            return nullptr;
+        }
+        {
+            const QMutexLocker lock(&m_mutex);
+            const auto cached = m_files.find(path);
+            if (cached != m_files.end() && cached->state == *state) {
+                cached->lastUse = ++m_uses;
+                if (why)
+                    *why = cached->why;
+                return cached->file;
+            }
+        }
+        // Read without the lock: other threads go on with the files they have meanwhile.
+        QString reason;
+        std::shared_ptr<const CalendarFile> file = CalendarFile::parse(path, &reason);
+        if (why)
+            *why = reason;
+        if (!file && isInterrupted())
+            return nullptr;
+        const QMutexLocker lock(&m_mutex);
+        // Another thread may have read the same file meanwhile: it is told once all the same.
+        const auto cached = m_files.constFind(path);
+        const bool toldAlready = cached != m_files.cend() && cached->state == *state && !cached->file;
+        if (!file && !toldAlready)
+            qCWarning(foundation::lcPlatform, "unable to parse ics file at path %s: %s", qUtf8Printable(path), qUtf8Printable(reason));
+        insert(path, {*state, file, file ? QString() : reason, ++m_uses});
+        return file;
+    }
+
+private:
+    void insert(const QString& path, CachedFile entry)
+    {
+        if (const auto old = m_files.constFind(path); old != m_files.cend() && old->file)
+            m_bytes -= old->file->sizeInMemory();
+        if (entry.file)
+            m_bytes += entry.file->sizeInMemory();
+        m_files.insert(path, std::move(entry));
+        if (m_files.size() > maximumCachedFiles || m_bytes > maximumCachedBytes)
+            dropLeastUsed(path);
+    }
+
+    // Keeps the newer half, and the file just read.
+    void dropLeastUsed(const QString& kept)
+    {
+        QList<quint64> uses;
+        uses.reserve(m_files.size());
+        for (const CachedFile& entry : std::as_const(m_files))
+            uses << entry.lastUse;
+        std::sort(uses.begin(), uses.end());
+        const quint64 oldestKept = uses.at(uses.size() / 2);
+        for (auto entry = m_files.begin(); entry != m_files.end();) {
+            if (entry->lastUse < oldestKept && entry.key() != kept) {
+                if (entry->file)
+                    m_bytes -= entry->file->sizeInMemory();
+                entry = m_files.erase(entry);
+            } else {
+                ++entry;
+            }
+        }
+    }
+
+    QMutex m_mutex;
+    QHash<QString, CachedFile> m_files;
+    qint64 m_bytes = 0;
+    quint64 m_uses = 0;
+};
+
+ParsedFiles& parsedFiles()
 {
-    static QHash<QString, CachedFile> files;
+    static ParsedFiles files;
     return files;
 }
 
-// The parsed file, read again when it changed; nothing when it cannot be read. Only under
-// calendarLibraryMutex().
 std::shared_ptr<const CalendarFile> parsedFile(const QString& path, QString* why = nullptr)
 {
-    QHash<QString, CachedFile>& cache = parsedFiles();
-    const std::optional<FileState> state = stateOf(path);
-    if (!state) {
-        cache.remove(path);
-        if (why)
-            *why = QStringLiteral("no such file");
-        return nullptr;
-    }
-    const auto cached = cache.constFind(path);
-    if (cached != cache.cend() && cached->state == *state)
-        return cached->file;
-    std::shared_ptr<const CalendarFile> file = CalendarFile::parse(path, why);
-    if (!file) {
-        cache.remove(path);
-        return nullptr;
-    }
-    if (cache.size() >= maximumCachedFiles)
-        cache.clear();
-    cache.insert(path, {*state, file});
-    return file;
+    return parsedFiles().file(path, why);
 }
 
 // The title of a folder calendar: the name that vdir programs keep beside the events, else the
@@ -87,7 +158,6 @@ QString folderTitle(const QString& folder, const QStringList& files)
         if (!name.isEmpty())
             return name;
     }
-    const QMutexLocker lock(&calendarLibraryMutex());
     for (const QString& path : files) {
         if (const std::shared_ptr<const CalendarFile> file = parsedFile(path); file && !file->calendarName().isEmpty())
             return file->calendarName();
@@ -97,11 +167,8 @@ QString folderTitle(const QString& folder, const QStringList& files)
 
 QString fileTitle(const QString& path)
 {
-    {
-        const QMutexLocker lock(&calendarLibraryMutex());
-        if (const std::shared_ptr<const CalendarFile> file = parsedFile(path); file && !file->calendarName().isEmpty())
-            return file->calendarName();
-    }
+    if (const std::shared_ptr<const CalendarFile> file = parsedFile(path); file && !file->calendarName().isEmpty())
+        return file->calendarName();
     return QFileInfo(path).completeBaseName();
 }
 
@@ -160,14 +227,17 @@ QList<CalendarEventOccurrence> eventsWithPredicate(const CalendarEventPredicate&
     QList<CalendarEventOccurrence> found;
     if (!predicate.startDate.isValid() || !predicate.endDate.isValid() || predicate.endDate <= predicate.startDate)
         return found;
-    const QMutexLocker lock(&calendarLibraryMutex());
     for (const Calendar& calendar : predicate.calendars) {
         for (const QString& path : calendar.files) {
+            if (isInterrupted())
+                return {};
             const std::shared_ptr<const CalendarFile> file = parsedFile(path);
             if (!file)
                 continue;
             const QStringList uids = predicate.uid ? (file->contains(*predicate.uid) ? QStringList{*predicate.uid} : QStringList()) : file->uids();
             for (const QString& uid : uids) {
+                if (isInterrupted())
+                    return {};
                 for (CalendarEventOccurrence& occurrence : file->occurrences(uid, predicate.startDate, predicate.endDate)) {
                     occurrence.calendarTitle = calendar.title;
                     found << std::move(occurrence);
@@ -184,7 +254,6 @@ QList<CalendarEventOccurrence> eventsWithPredicate(const CalendarEventPredicate&
 QSet<QString> eventUIDs(const QList<Calendar>& calendars)
 {
     QSet<QString> uids;
-    const QMutexLocker lock(&calendarLibraryMutex());
     for (const Calendar& calendar : calendars) {
         for (const QString& path : calendar.files) {
             if (const std::shared_ptr<const CalendarFile> file = parsedFile(path)) {
@@ -198,7 +267,6 @@ QSet<QString> eventUIDs(const QList<Calendar>& calendars)
 
 std::optional<QList<EventDigest>> eventDigestsInFile(const QString& path, QString* why)
 {
-    const QMutexLocker lock(&calendarLibraryMutex());
     const std::shared_ptr<const CalendarFile> file = parsedFile(path, why);
     if (!file)
         return std::nullopt;

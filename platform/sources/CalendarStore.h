@@ -43,7 +43,11 @@ struct CalendarEventPredicate {
 // The user's calendars, read from the calendar files in the folders of the "CalendarFolders"
 // setting. Repeating events are expanded (with their excluded dates, and moved or cancelled
 // occurrences taken into account); times are read in their own time zones. Files are parsed
-// once and again only when they change. Every call may come from any thread.
+// once and again only when they change; a file that cannot be read (too large, not a calendar,
+// nesting far deeper than calendars do) is logged once, left out, and read again only once it
+// has changed. An event has at most CalendarFile::maximumOccurrences occurrences in one window.
+// Every call may come from any thread; a thread that is asked to stop (QThread's interruption)
+// gets its reading cut short.
 namespace CalendarStore {
 
 QList<Calendar> calendars();

@@ -41,7 +41,7 @@ std::array<FileState, companions.size()> statesOf(const QString& databasePath)
     return states;
 }
 
-bool copyFile(const QString& from, const QString& to, QString* why)
+bool copyFile(const QString& from, const QString& to, QString* why, const std::atomic<bool>* cancelled)
 {
     QFile::remove(to);
     QFile source(from);
@@ -55,6 +55,10 @@ bool copyFile(const QString& from, const QString& to, QString* why)
         return false;
     }
     while (!source.atEnd()) {
+        if (cancelled && *cancelled) {
+            *why = QStringLiteral("cancelled");
+            return false;
+        }
         const QByteArray chunk = source.read(1 << 20);
         if (chunk.isEmpty() && source.error() != QFileDevice::NoError) {
             *why = source.errorString();
@@ -70,7 +74,7 @@ bool copyFile(const QString& from, const QString& to, QString* why)
 
 } // namespace
 
-std::unique_ptr<DatabaseCopy> DatabaseCopy::make(const QString& databasePath, const QString& copyName, QString* why)
+std::unique_ptr<DatabaseCopy> DatabaseCopy::make(const QString& databasePath, const QString& copyName, QString* why, const std::atomic<bool>* cancelled)
 {
     QString reason;
     std::unique_ptr<DatabaseCopy> copy(new DatabaseCopy);
@@ -93,7 +97,7 @@ std::unique_ptr<DatabaseCopy> DatabaseCopy::make(const QString& databasePath, co
         for (std::size_t i = 0; i < companions.size() && copied; ++i) {
             const QString target = copy->m_path + QLatin1String(companions[i]);
             if (before[i].exists)
-                copied = copyFile(databasePath + QLatin1String(companions[i]), target, &reason);
+                copied = copyFile(databasePath + QLatin1String(companions[i]), target, &reason, cancelled);
             else
                 QFile::remove(target);
         }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <memory>
 
 namespace sources {
@@ -14,8 +15,9 @@ namespace sources {
 class DatabaseCopy {
 public:
     // Nothing, with the reason, when the database cannot be copied whole (missing, unreadable,
-    // or changing all the time it is copied).
-    static std::unique_ptr<DatabaseCopy> make(const QString& databasePath, const QString& copyName, QString* why = nullptr);
+    // or changing all the time it is copied), or when the flag is set while it is copied.
+    static std::unique_ptr<DatabaseCopy> make(const QString& databasePath, const QString& copyName, QString* why = nullptr,
+        const std::atomic<bool>* cancelled = nullptr);
     ~DatabaseCopy();
 
     DatabaseCopy(const DatabaseCopy&) = delete;

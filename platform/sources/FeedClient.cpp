@@ -4,11 +4,8 @@
 
 #include "platform/foundation/PlatformLog.h"
 #include "platform/foundation/WebAddress.h"
-#include "platform/objectstore/Sqlite.h"
 
 #include <QCryptographicHash>
-#include <QDir>
-#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -16,19 +13,9 @@
 namespace sources {
 namespace {
 
-QVariant moment(const QDateTime& date)
+QString keyOf(const QUrl& url)
 {
-    return date.isValid() ? QVariant(date.toMSecsSinceEpoch()) : QVariant();
-}
-
-QDateTime momentOf(const store::sqlite::Statement& statement, int column)
-{
-    return statement.isNull(column) ? QDateTime() : QDateTime::fromMSecsSinceEpoch(statement.int64(column), Qt::UTC);
-}
-
-Feed feedOf(const store::sqlite::Statement& row)
-{
-    return {QUrl(row.text(0)), row.text(1), momentOf(row, 2), momentOf(row, 3)};
+    return url.toString(QUrl::FullyEncoded);
 }
 
 } // namespace
@@ -38,12 +25,19 @@ FeedClient::FeedClient(const QString& databasePath, QObject* parent)
     , m_network(new QNetworkAccessManager(this))
 {
     qRegisterMetaType<sources::Feed>();
-    QDir().mkpath(QFileInfo(databasePath).absolutePath());
-    foundation::Error error;
-    m_database = store::sqlite::Connection::open(databasePath, store::sqlite::Connection::Mode::ReadWriteCreate, &error);
-    if (!m_database || !createTables()) {
-        qCWarning(foundation::lcPlatform, "the feed database '%s' cannot be opened; no feed is followed", qUtf8Printable(databasePath));
-        m_database.reset();
+    QString failure;
+    m_database = FeedStore::open(databasePath, &failure);
+    if (!m_database) {
+        qCWarning(foundation::lcPlatform, "the feed database '%s' cannot be opened (%s); no feed is followed", qUtf8Printable(databasePath),
+                  qUtf8Printable(failure));
+    } else {
+        for (const Feed& feed : m_database->feeds())
+            m_feeds.insert(keyOf(feed.url), feed);
+        m_databaseThread.setObjectName(QStringLiteral("FeedDatabase"));
+        m_databaseContext = new QObject;
+        m_databaseContext->moveToThread(&m_databaseThread);
+        connect(&m_databaseThread, &QThread::finished, m_databaseContext, &QObject::deleteLater);
+        m_databaseThread.start();
     }
     m_checkTimer.setInterval(checkIntervalMilliseconds);
     connect(&m_checkTimer, &QTimer::timeout, this, [this] { refreshDueFeeds(); });
@@ -55,91 +49,92 @@ FeedClient::~FeedClient()
         if (reply)
             reply->abort();
     }
+    // What was handed to the database is written before it closes: the thread ends after the
+    // work queued before, where quit() would drop it.
+    if (m_databaseContext)
+        QMetaObject::invokeMethod(m_databaseContext, [] { QThread::currentThread()->quit(); }, Qt::QueuedConnection);
+    m_databaseThread.wait();
 }
 
-bool FeedClient::createTables()
+void FeedClient::onDatabase(std::function<void(FeedStore&)> work)
 {
-    foundation::Error error;
-    return m_database->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS feeds (url TEXT PRIMARY KEY, identifier TEXT NOT NULL, "
-                                           "dateUpdated INTEGER, lastRefresh INTEGER)"),
-                            &error)
-        && m_database->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS entries (feed TEXT NOT NULL, identifier TEXT NOT NULL, title TEXT, "
-                                           "link TEXT, date INTEGER, dateUpdated INTEGER, PRIMARY KEY (feed, identifier))"),
-                            &error);
+    if (!m_database)
+        return;
+    QMetaObject::invokeMethod(m_databaseContext, [database = m_database.get(), work = std::move(work)] { work(*database); }, Qt::QueuedConnection);
 }
 
 QString FeedClient::identifierForURL(const QUrl& url)
 {
-    const QByteArray digest = QCryptographicHash::hash(url.toString(QUrl::FullyEncoded).toUtf8(), QCryptographicHash::Sha256);
+    const QByteArray digest = QCryptographicHash::hash(keyOf(url).toUtf8(), QCryptographicHash::Sha256);
     return QStringLiteral("Feed-") + QString::fromLatin1(digest.left(8).toHex());
 }
 
 QList<Feed> FeedClient::feeds() const
 {
-    QList<Feed> result;
-    if (!m_database)
-        return result;
-    foundation::Error error;
-    store::sqlite::Statement rows = m_database->prepare(QStringLiteral("SELECT url, identifier, dateUpdated, lastRefresh FROM feeds ORDER BY url"), &error);
-    while (rows.isValid() && rows.step() == 100 /* SQLITE_ROW */)
-        result.append(feedOf(rows));
-    return result;
+    return m_feeds.values();
 }
 
 std::optional<Feed> FeedClient::feedWithURL(const QUrl& url) const
 {
-    for (const Feed& feed : feeds()) {
-        if (feed.url == url)
-            return feed;
-    }
-    return std::nullopt;
+    const auto feed = m_feeds.constFind(keyOf(url));
+    return feed == m_feeds.cend() ? std::nullopt : std::optional<Feed>(*feed);
 }
 
 bool FeedClient::addFeed(const QUrl& url)
 {
     if (!m_database || !foundation::isWebAddress(url))
         return false;
-    foundation::Error error;
-    if (!m_database->run(QStringLiteral("INSERT OR IGNORE INTO feeds (url, identifier) VALUES (?, ?)"),
-                         {url.toString(QUrl::FullyEncoded), identifierForURL(url)}, &error))
-        return false;
+    if (!m_feeds.contains(keyOf(url))) {
+        const Feed feed{url, identifierForURL(url), {}, {}};
+        m_feeds.insert(keyOf(url), feed);
+        onDatabase([feed](FeedStore& database) { database.addFeed(feed); });
+    }
     QMetaObject::invokeMethod(this, [this, url] { refresh(url); }, Qt::QueuedConnection);
     return true;
 }
 
 void FeedClient::removeFeed(const QUrl& url)
 {
-    if (!m_database)
-        return;
     if (const QPointer<QNetworkReply> reply = m_replies.take(url))
         reply->abort();
-    foundation::Error error;
-    const QString key = url.toString(QUrl::FullyEncoded);
-    m_database->run(QStringLiteral("DELETE FROM entries WHERE feed = ?"), {key}, &error);
-    m_database->run(QStringLiteral("DELETE FROM feeds WHERE url = ?"), {key}, &error);
+    if (m_feeds.remove(keyOf(url)) > 0)
+        onDatabase([url](FeedStore& database) { database.removeFeed(url); });
 }
 
-QList<FeedEntry> FeedClient::entriesSortedByDateUpdated(const QUrl& url) const
+void FeedClient::entriesUpdatedSince(const QUrl& url, const QDateTime& since, std::function<void(const QList<FeedEntry>&)> receive)
 {
-    QList<FeedEntry> entries;
-    if (!m_database)
-        return entries;
-    foundation::Error error;
-    store::sqlite::Statement rows = m_database->prepare(
-        QStringLiteral("SELECT identifier, title, link, date, dateUpdated FROM entries WHERE feed = ? ORDER BY dateUpdated DESC"), &error);
-    if (!rows.isValid())
-        return entries;
-    rows.bind(1, url.toString(QUrl::FullyEncoded));
-    while (rows.step() == 100 /* SQLITE_ROW */) {
-        FeedEntry entry;
-        entry.identifier = rows.text(0);
-        entry.title = rows.text(1);
-        entry.alternateURL = QUrl(rows.text(2));
-        entry.date = momentOf(rows, 3);
-        entry.localDateUpdated = momentOf(rows, 4);
-        entries.append(entry);
+    QPointer<FeedClient> client(this);
+    onDatabase([client, url, since, receive = std::move(receive)](FeedStore& database) {
+        const QList<FeedEntry> entries = database.entriesUpdatedSince(url, since);
+        if (client)
+            QMetaObject::invokeMethod(client, [receive, entries] { receive(entries); }, Qt::QueuedConnection);
+    });
+}
+
+void FeedClient::entriesStored(const QUrl& url, const QList<FeedEntry>& entries)
+{
+    const auto feed = m_feeds.find(keyOf(url));
+    if (feed == m_feeds.end() || entries.isEmpty())
+        return;
+    for (const FeedEntry& entry : entries) {
+        if (!feed->localDateUpdated.isValid() || entry.localDateUpdated > feed->localDateUpdated)
+            feed->localDateUpdated = entry.localDateUpdated;
     }
-    return entries;
+    onDatabase([url, entries](FeedStore& database) {
+        QString failure;
+        if (!database.storeEntries(url, entries, &failure))
+            qCWarning(foundation::lcPlatform, "the stored entries of '%s' cannot be noted (%s); they are told again", qUtf8Printable(url.toString()),
+                      qUtf8Printable(failure));
+    });
+}
+
+void FeedClient::refreshSoon(const QUrl& url)
+{
+    const auto feed = m_feeds.find(keyOf(url));
+    if (feed == m_feeds.end())
+        return;
+    feed->lastRefresh = QDateTime();
+    onDatabase([url](FeedStore& database) { database.noteRefresh(url, QDateTime()); });
 }
 
 void FeedClient::setRefreshesInBackground(bool on, double intervalSeconds)
@@ -181,100 +176,63 @@ void FeedClient::refresh(const QUrl& url)
     Q_EMIT feedDidBeginRefresh(*feed);
 }
 
-void FeedClient::noteRefresh(const QUrl& url, const QDateTime& when)
-{
-    foundation::Error error;
-    m_database->run(QStringLiteral("UPDATE feeds SET lastRefresh = ? WHERE url = ?"), {moment(when), url.toString(QUrl::FullyEncoded)}, &error);
-}
-
 void FeedClient::finished(QNetworkReply* reply, const QUrl& url)
 {
     reply->deleteLater();
     if (m_replies.value(url) == reply)
         m_replies.remove(url);
+    const auto known = m_feeds.find(keyOf(url));
+    if (known == m_feeds.end())
+        return; // removed meanwhile
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    known->lastRefresh = now;
+    onDatabase([url, now](FeedStore& database) { database.noteRefresh(url, now); });
+
+    const QString failure = WebFetch::failureOf(reply);
+    if (!failure.isEmpty()) {
+        compared(url, now, failure, {});
+        return;
+    }
+    // Reading and comparing a large feed takes longer than a turn of the main thread may.
+    ++m_comparing;
+    QPointer<FeedClient> client(this);
+    onDatabase([client, url, now, document = reply->readAll()](FeedStore& database) {
+        QString failure;
+        FeedChanges changes;
+        if (const std::optional<FeedData> data = FeedParser::parse(document, &failure))
+            database.compare(url, *data, now, &changes, &failure);
+        if (client) {
+            QMetaObject::invokeMethod(
+                client,
+                [client, url, now, failure, changes] {
+                    --client->m_comparing;
+                    client->compared(url, now, failure, changes);
+                },
+                Qt::QueuedConnection);
+        }
+    });
+}
+
+void FeedClient::compared(const QUrl& url, const QDateTime& fetched, const QString& failure, const FeedChanges& changes)
+{
     const std::optional<Feed> known = feedWithURL(url);
     if (!known)
         return; // removed meanwhile
-    noteRefresh(url, QDateTime::currentDateTimeUtc());
-    const Feed feed = *feedWithURL(url);
-
-    QString failure;
-    std::optional<FeedData> data;
-    if (WebFetch::wasTooLarge(reply))
-        failure = QStringLiteral("the feed is larger than %1 bytes").arg(FeedParser::maximumDocumentSize);
-    else if (reply->error() != QNetworkReply::NoError)
-        failure = reply->errorString();
-    else
-        data = FeedParser::parse(reply->readAll(), &failure);
-
-    QList<FeedEntry> added;
-    QList<FeedEntry> updated;
-    if (data && !store(feed, *data, &added, &updated, &failure))
-        data.reset();
-    if (!data) {
+    if (!failure.isEmpty()) {
         qCInfo(foundation::lcPlatform, "the feed '%s' could not be read: %s", qUtf8Printable(url.toString()), qUtf8Printable(failure));
-        Q_EMIT feedDidEndRefresh(feed, failure);
+        Q_EMIT feedDidEndRefresh(*known, failure);
         return;
     }
-    const Feed stored = feedWithURL(url).value_or(feed);
-    if (!added.isEmpty())
-        Q_EMIT didAddEntries(stored, added);
-    if (!updated.isEmpty())
-        Q_EMIT didUpdateEntries(stored, updated);
-    Q_EMIT feedDidEndRefresh(stored, QString());
-}
-
-bool FeedClient::store(const Feed& feed, const FeedData& data, QList<FeedEntry>* added, QList<FeedEntry>* updated, QString* error)
-{
-    const QString feedKey = feed.url.toString(QUrl::FullyEncoded);
-    QHash<QString, FeedEntry> known;
-    for (const FeedEntry& entry : entriesSortedByDateUpdated(feed.url))
-        known.insert(entry.identifier, entry);
-
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    foundation::Error failure;
-    store::sqlite::Transaction transaction(*m_database);
-    if (!transaction.begin(&failure)) {
-        *error = failure.localizedDescription();
-        return false;
-    }
-    QSet<QString> present;
-    for (const FeedEntryData& data : data.entries) {
-        if (present.contains(data.identifier))
-            continue; // a feed that names an entry twice: the first counts
-        present.insert(data.identifier);
-        FeedEntry entry;
-        static_cast<FeedEntryData&>(entry) = data;
-        entry.localDateUpdated = now;
-        const auto previous = known.constFind(data.identifier);
-        if (previous != known.cend()) {
-            if (previous->title == data.title && previous->alternateURL == data.alternateURL && previous->date == data.date)
-                continue;
-            updated->append(entry);
-        } else {
-            added->append(entry);
-        }
-        if (!m_database->run(QStringLiteral("INSERT OR REPLACE INTO entries (feed, identifier, title, link, date, dateUpdated) VALUES (?, ?, ?, ?, ?, ?)"),
-                             {feedKey, entry.identifier, entry.title, entry.alternateURL.toString(QUrl::FullyEncoded), moment(entry.date), moment(now)},
-                             &failure)) {
-            *error = failure.localizedDescription();
-            return false;
-        }
-    }
-    // Entries the feed no longer carries are forgotten; should one come back, it is new again.
-    for (auto entry = known.cbegin(); entry != known.cend(); ++entry) {
-        if (!present.contains(entry.key()))
-            m_database->run(QStringLiteral("DELETE FROM entries WHERE feed = ? AND identifier = ?"), {feedKey, entry.key()}, &failure);
-    }
-    if (!added->isEmpty() || !updated->isEmpty())
-        m_database->run(QStringLiteral("UPDATE feeds SET dateUpdated = ? WHERE url = ?"), {moment(now), feedKey}, &failure);
-    if (!transaction.commit(&failure)) {
-        added->clear();
-        updated->clear();
-        *error = failure.localizedDescription();
-        return false;
-    }
-    return true;
+    // The report carries the moment of this fetch, which becomes the feed's once its entries
+    // are stored.
+    Feed reported = *known;
+    if (!changes.added.isEmpty() || !changes.updated.isEmpty())
+        reported.localDateUpdated = fetched;
+    if (!changes.added.isEmpty())
+        Q_EMIT didAddEntries(reported, changes.added);
+    if (!changes.updated.isEmpty())
+        Q_EMIT didUpdateEntries(reported, changes.updated);
+    Q_EMIT feedDidEndRefresh(reported, QString());
 }
 
 } // namespace sources

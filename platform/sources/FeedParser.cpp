@@ -4,11 +4,14 @@
 
 #include <QCryptographicHash>
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlreader.h>
 
 #include <memory>
 
@@ -16,7 +19,6 @@ namespace sources::FeedParser {
 namespace {
 
 const char* const atomNamespace = "http://www.w3.org/2005/Atom";
-const char* const rss10Namespace = "http://purl.org/rss/1.0/";
 const char* const rdfNamespace = "http://www.w3.org/1999/02/22-rdf-syntax-ns#";
 const char* const dublinCoreNamespace = "http://purl.org/dc/elements/1.1/";
 
@@ -24,37 +26,105 @@ struct DocumentFree {
     void operator()(xmlDoc* document) const { xmlFreeDoc(document); }
 };
 
+struct ReaderFree {
+    void operator()(xmlTextReader* reader) const { xmlFreeTextReader(reader); }
+};
+
+QString fromXml(const xmlChar* text)
+{
+    return text ? QString::fromUtf8(reinterpret_cast<const char*>(text)) : QString();
+}
+
 QString nameOf(const xmlNode* node)
 {
-    return QString::fromUtf8(reinterpret_cast<const char*>(node->name));
+    return fromXml(node->name);
 }
 
 QString namespaceOf(const xmlNode* node)
 {
-    return node->ns && node->ns->href ? QString::fromUtf8(reinterpret_cast<const char*>(node->ns->href)) : QString();
+    return node->ns ? fromXml(node->ns->href) : QString();
 }
 
-bool is(const xmlNode* node, const char* name, const char* space = nullptr)
+QString rawTextOf(const xmlNode* node)
 {
-    if (!node || node->type != XML_ELEMENT_NODE || nameOf(node) != QLatin1String(name))
-        return false;
-    return !space || namespaceOf(node) == QLatin1String(space);
+    xmlChar* content = xmlNodeGetContent(node);
+    const QString text = fromXml(content);
+    xmlFree(content);
+    return text;
 }
 
 QString textOf(const xmlNode* node)
 {
-    xmlChar* content = xmlNodeGetContent(node);
-    const QString text = content ? QString::fromUtf8(reinterpret_cast<const char*>(content)).simplified() : QString();
-    xmlFree(content);
-    return text;
+    return rawTextOf(node).simplified();
 }
 
 QString attributeOf(const xmlNode* node, const char* name)
 {
     xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
-    const QString text = value ? QString::fromUtf8(reinterpret_cast<const char*>(value)).trimmed() : QString();
+    const QString text = fromXml(value).trimmed();
     xmlFree(value);
     return text;
+}
+
+// The text a reader sees of markup: scripts and styles are no text, and blocks stand apart.
+void appendVisibleText(const xmlNode* node, QString& text)
+{
+    static const QSet<QString> hidden{QStringLiteral("script"), QStringLiteral("style"), QStringLiteral("head")};
+    static const QSet<QString> blocks{QStringLiteral("br"), QStringLiteral("p"), QStringLiteral("div"), QStringLiteral("li"),
+                                      QStringLiteral("tr"), QStringLiteral("td"), QStringLiteral("th"), QStringLiteral("h1"),
+                                      QStringLiteral("h2"), QStringLiteral("h3"), QStringLiteral("h4"), QStringLiteral("h5"),
+                                      QStringLiteral("h6"), QStringLiteral("blockquote"), QStringLiteral("pre")};
+    for (const xmlNode* child = node->children; child; child = child->next) {
+        switch (child->type) {
+        case XML_TEXT_NODE:
+        case XML_CDATA_SECTION_NODE:
+            text += fromXml(child->content);
+            break;
+        case XML_ELEMENT_NODE: {
+            const QString name = nameOf(child).toLower();
+            if (hidden.contains(name))
+                break;
+            const bool block = blocks.contains(name);
+            if (block)
+                text += QLatin1Char(' ');
+            appendVisibleText(child, text);
+            if (block)
+                text += QLatin1Char(' ');
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+// Escaped HTML as its text: markup gone, character references and named entities decoded.
+QString plainTextOfHtml(const QString& html)
+{
+    const QByteArray bytes = html.toUtf8();
+    if (bytes.trimmed().isEmpty())
+        return {};
+    const int options = HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_RECOVER;
+    std::unique_ptr<xmlDoc, DocumentFree> doc(htmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, "UTF-8", options));
+    if (!doc)
+        return html.simplified();
+    QString text;
+    appendVisibleText(reinterpret_cast<const xmlNode*>(doc.get()), text);
+    return text.simplified();
+}
+
+// An Atom text construct (title, summary) as plain text, by its type.
+QString atomTextOf(const xmlNode* node)
+{
+    const QString type = attributeOf(node, "type").toLower();
+    if (type == QLatin1String("html"))
+        return plainTextOfHtml(rawTextOf(node));
+    if (type == QLatin1String("xhtml")) {
+        QString text;
+        appendVisibleText(node, text);
+        return text.simplified();
+    }
+    return textOf(node);
 }
 
 QList<const xmlNode*> childrenOf(const xmlNode* node)
@@ -116,7 +186,7 @@ FeedEntryData atomEntry(const xmlNode* element)
             continue;
         const QString name = nameOf(child);
         if (name == QLatin1String("title"))
-            entry.title = textOf(child);
+            entry.title = atomTextOf(child);
         else if (name == QLatin1String("id"))
             entry.identifier = textOf(child);
         else if (name == QLatin1String("updated"))
@@ -133,6 +203,20 @@ FeedEntryData atomEntry(const xmlNode* element)
         entry.date = published;
     return entry;
 }
+
+// The first error of one parser, with its line: never one that another document left behind.
+struct XmlErrors {
+    QString first;
+
+    static void note(void* self, xmlErrorPtr error)
+    {
+        auto* errors = static_cast<XmlErrors*>(self);
+        if (!error || !errors->first.isEmpty() || error->level < XML_ERR_ERROR)
+            return;
+        const QString message = error->message ? QString::fromUtf8(error->message).trimmed() : QStringLiteral("error %1").arg(error->code);
+        errors->first = error->line > 0 ? QStringLiteral("%1 (line %2)").arg(message).arg(error->line) : message;
+    }
+};
 
 std::optional<FeedData> refuse(QString* error, const QString& why)
 {
@@ -201,55 +285,84 @@ std::optional<FeedData> parse(const QByteArray& document, QString* error)
 {
     if (document.size() > maximumDocumentSize)
         return refuse(error, QStringLiteral("the feed is larger than %1 bytes").arg(maximumDocumentSize));
+    if (document.trimmed().isEmpty())
+        return refuse(error, QStringLiteral("the feed is no well-formed XML: the document is empty"));
     // No network, no DTD loading, no entity substitution, and no recovery from broken markup.
+    // The document is read entry by entry: only the entry at hand is ever a tree.
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
-    std::unique_ptr<xmlDoc, DocumentFree> doc(xmlReadMemory(document.constData(), int(document.size()), nullptr, nullptr, options));
-    if (!doc) {
-        const xmlError* last = xmlGetLastError();
-        return refuse(error, QStringLiteral("the feed is no well-formed XML%1")
-                                 .arg(last && last->message ? QStringLiteral(": ") + QString::fromUtf8(last->message).trimmed() : QString()));
+    // Once the reader has been asked for it, the tree is ours to free, after the reader.
+    std::unique_ptr<xmlDoc, DocumentFree> tree;
+    std::unique_ptr<xmlTextReader, ReaderFree> reader(xmlReaderForMemory(document.constData(), int(document.size()), nullptr, nullptr, options));
+    if (!reader)
+        return refuse(error, QStringLiteral("the feed cannot be read: no memory for its parser"));
+    XmlErrors errors;
+    xmlTextReaderSetStructuredErrorHandler(reader.get(), &XmlErrors::note, &errors);
+    const auto broken = [&errors, error]() {
+        return refuse(error, QStringLiteral("the feed is no well-formed XML: %1").arg(errors.first.isEmpty() ? QStringLiteral("it ends early") : errors.first));
+    };
+
+    int status = 0;
+    while ((status = xmlTextReaderRead(reader.get())) == 1 && xmlTextReaderNodeType(reader.get()) != XML_READER_TYPE_ELEMENT) {
     }
-    if (doc->intSubset && doc->intSubset->entities)
+    if (status != 1)
+        return errors.first.isEmpty() ? refuse(error, QStringLiteral("the feed is empty")) : broken();
+    tree.reset(xmlTextReaderCurrentDoc(reader.get()));
+    if (tree && tree->intSubset && tree->intSubset->entities)
         return refuse(error, QStringLiteral("the feed declares entities, which are not read"));
-    const xmlNode* root = xmlDocGetRootElement(doc.get());
-    if (!root)
-        return refuse(error, QStringLiteral("the feed is empty"));
+
+    const QString rootName = fromXml(xmlTextReaderConstLocalName(reader.get()));
+    const QString rootNamespace = fromXml(xmlTextReaderConstNamespaceUri(reader.get()));
+    enum class Kind { Atom, Rss, Rdf };
+    Kind kind;
+    if (rootName == QLatin1String("feed") && rootNamespace == QLatin1String(atomNamespace))
+        kind = Kind::Atom;
+    else if (rootName == QLatin1String("rss"))
+        kind = Kind::Rss;
+    else if (rootName == QLatin1String("RDF") && rootNamespace == QLatin1String(rdfNamespace))
+        kind = Kind::Rdf;
+    else
+        return refuse(error, QStringLiteral("the document is no RSS or Atom feed (its root is '%1')").arg(rootName));
 
     FeedData feed;
-    if (is(root, "feed", atomNamespace)) {
-        for (const xmlNode* child : childrenOf(root)) {
-            if (is(child, "title", atomNamespace))
-                feed.title = textOf(child);
-            else if (is(child, "entry", atomNamespace))
-                feed.entries.append(atomEntry(child));
+    // The element that the current one stands in, one below the root.
+    QString parentName;
+    status = xmlTextReaderRead(reader.get());
+    while (status == 1) {
+        if (xmlTextReaderNodeType(reader.get()) != XML_READER_TYPE_ELEMENT) {
+            status = xmlTextReaderRead(reader.get());
+            continue;
         }
-    } else if (is(root, "rss")) {
-        for (const xmlNode* channel : childrenOf(root)) {
-            if (!is(channel, "channel"))
-                continue;
-            for (const xmlNode* child : childrenOf(channel)) {
-                if (is(child, "title"))
-                    feed.title = textOf(child);
-                else if (is(child, "item"))
-                    feed.entries.append(rssEntry(child));
-            }
+        const int depth = xmlTextReaderDepth(reader.get());
+        const QString name = fromXml(xmlTextReaderConstLocalName(reader.get()));
+        if (depth == 1)
+            parentName = name;
+        // RSS 2.0 keeps its items in the channel; RSS 1.0 and Atom beside it.
+        const bool channelChild = (kind == Kind::Rss || kind == Kind::Rdf) && depth == 2 && parentName == QLatin1String("channel");
+        const bool wanted = (kind == Kind::Atom && depth == 1 && (name == QLatin1String("title") || name == QLatin1String("entry")))
+            || (kind == Kind::Rss && channelChild && (name == QLatin1String("title") || name == QLatin1String("item")))
+            || (kind == Kind::Rdf && ((channelChild && name == QLatin1String("title")) || (depth == 1 && name == QLatin1String("item"))));
+        if (!wanted) {
+            status = xmlTextReaderRead(reader.get());
+            continue;
         }
-    } else if (is(root, "RDF", rdfNamespace)) {
-        // RSS 1.0 (and 0.90): the items stand beside the channel.
-        for (const xmlNode* child : childrenOf(root)) {
-            if (nameOf(child) == QLatin1String("channel")) {
-                for (const xmlNode* field : childrenOf(child)) {
-                    if (is(field, "title"))
-                        feed.title = textOf(field);
-                }
-            } else if (nameOf(child) == QLatin1String("item")) {
-                feed.entries.append(rssEntry(child));
-            }
+        const xmlNode* node = xmlTextReaderExpand(reader.get());
+        if (!node)
+            return broken();
+        if (kind == Kind::Atom && namespaceOf(node) == QLatin1String(atomNamespace)) {
+            if (name == QLatin1String("title"))
+                feed.title = atomTextOf(node);
+            else
+                feed.entries.append(atomEntry(node));
+        } else if (kind != Kind::Atom) {
+            if (name == QLatin1String("title"))
+                feed.title = textOf(node);
+            else
+                feed.entries.append(rssEntry(node));
         }
-        Q_UNUSED(rss10Namespace);
-    } else {
-        return refuse(error, QStringLiteral("the document is no RSS or Atom feed (its root is '%1')").arg(nameOf(root)));
+        status = xmlTextReaderNext(reader.get());
     }
+    if (status < 0)
+        return broken();
     for (FeedEntryData& entry : feed.entries)
         completeIdentifier(entry);
     return feed;

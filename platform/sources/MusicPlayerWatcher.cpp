@@ -30,27 +30,59 @@ QVariant plain(const QVariant& value)
     return value;
 }
 
-// A player's metadata arrives as a map of variants, which may still be in its wire form.
-QVariantMap metadataOf(const QVariant& value)
+// A value still in its wire form (a container the bus did not turn into a Qt type), and then
+// its D-Bus signature; reading it as anything else would read past its end.
+std::optional<QString> wireSignatureOf(const QVariant& value)
+{
+    if (value.metaType() != QMetaType::fromType<QDBusArgument>())
+        return std::nullopt;
+    return value.value<QDBusArgument>().currentSignature();
+}
+
+// The D-Bus signature the value came with, for the log.
+QString signatureOf(const QVariant& value)
+{
+    if (const std::optional<QString> signature = wireSignatureOf(value))
+        return *signature;
+    const char* signature = QDBusMetaType::typeToSignature(value.metaType());
+    return QString::fromLatin1(signature ? signature : value.typeName());
+}
+
+const QString dictionarySignature = QStringLiteral("a{sv}");
+const QString textListSignature = QStringLiteral("as");
+
+// A player's metadata arrives as a map of variants, which may still be in its wire form;
+// nothing when the player sends something else in its place.
+std::optional<QVariantMap> metadataOf(const QVariant& value)
 {
     const QVariant metadata = plain(value);
-    if (metadata.canConvert<QDBusArgument>()) {
+    if (!metadata.isValid())
+        return QVariantMap();
+    if (const std::optional<QString> signature = wireSignatureOf(metadata)) {
+        if (*signature != dictionarySignature)
+            return std::nullopt;
         QVariantMap map;
         metadata.value<QDBusArgument>() >> map;
         return map;
     }
-    return metadata.toMap();
+    if (metadata.metaType() == QMetaType::fromType<QVariantMap>())
+        return metadata.toMap();
+    return std::nullopt;
 }
 
+// Text, or the first of a list of texts; an entry of another type in the metadata reads as
+// empty text.
 QString textOf(const QVariant& value)
 {
     const QVariant inner = plain(value);
-    if (inner.canConvert<QDBusArgument>()) {
+    if (const std::optional<QString> signature = wireSignatureOf(inner)) {
+        if (*signature != textListSignature)
+            return {};
         QStringList list;
         inner.value<QDBusArgument>() >> list;
         return list.value(0);
     }
-    if (inner.metaType().id() == QMetaType::QStringList)
+    if (inner.metaType() == QMetaType::fromType<QStringList>())
         return inner.toStringList().value(0);
     if (inner.canConvert<QDBusObjectPath>())
         return inner.value<QDBusObjectPath>().path();
@@ -222,7 +254,13 @@ void MusicPlayerWatcher::merge(const QString& owner, const QVariantMap& properti
         player.properties.insert(property.key(), property.value());
     if (!player.answered)
         return;
-    const PlayerInfo info = playerInfoFromProperties(player.properties);
+    const QString wrongType = wrongTypeIn(player.properties);
+    if (!wrongType.isEmpty() && !player.toldWrongType) {
+        qCWarning(foundation::lcPlatform).noquote() << "the music player" << (player.names.isEmpty() ? owner : *player.names.cbegin()) << "is ignored:" << wrongType;
+        player.toldWrongType = true;
+    }
+    // A player that answers with the wrong types plays nothing that could be told.
+    const PlayerInfo info = wrongType.isEmpty() ? playerInfoFromProperties(player.properties) : PlayerInfo();
     if (!info.playing)
         player.playingSince = 0;
     else if (player.playingSince == 0 || info.persistentID != player.info.persistentID)
@@ -245,11 +283,23 @@ void MusicPlayerWatcher::tellWhatPlays()
     Q_EMIT playerChanged(playing);
 }
 
+QString MusicPlayerWatcher::wrongTypeIn(const QVariantMap& properties)
+{
+    const QVariant status = plain(properties.value(QStringLiteral("PlaybackStatus")));
+    if (status.isValid() && status.metaType() != QMetaType::fromType<QString>())
+        return QStringLiteral("its PlaybackStatus is no text (%1)").arg(signatureOf(status));
+    const QVariant metadata = plain(properties.value(QStringLiteral("Metadata")));
+    if (!metadataOf(metadata))
+        return QStringLiteral("its Metadata is no dictionary (%1)").arg(signatureOf(metadata));
+    return {};
+}
+
 PlayerInfo MusicPlayerWatcher::playerInfoFromProperties(const QVariantMap& properties)
 {
     PlayerInfo info;
-    info.playing = plain(properties.value(QStringLiteral("PlaybackStatus"))).toString().compare(QLatin1String("playing"), Qt::CaseInsensitive) == 0;
-    const QVariantMap metadata = metadataOf(properties.value(QStringLiteral("Metadata")));
+    const QVariant status = plain(properties.value(QStringLiteral("PlaybackStatus")));
+    info.playing = status.metaType() == QMetaType::fromType<QString>() && status.toString().compare(QLatin1String("playing"), Qt::CaseInsensitive) == 0;
+    const QVariantMap metadata = metadataOf(properties.value(QStringLiteral("Metadata"))).value_or(QVariantMap());
     info.artist = textOf(metadata.value(QStringLiteral("xesam:artist")));
     info.name = textOf(metadata.value(QStringLiteral("xesam:title")));
     info.album = textOf(metadata.value(QStringLiteral("xesam:album")));

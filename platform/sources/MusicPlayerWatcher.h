@@ -53,8 +53,11 @@ public:
     void start();
     void stop();
 
-    // What a player's properties say.
+    // What a player's properties say; what has the wrong type reads as not given.
     static PlayerInfo playerInfoFromProperties(const QVariantMap& properties);
+    // Why the properties cannot be a player's (its state or its metadata is of another D-Bus
+    // type than a player sends); empty when they can.
+    static QString wrongTypeIn(const QVariantMap& properties);
 
 Q_SIGNALS:
     void playerChanged(const sources::PlayerInfo& info);
@@ -71,6 +74,8 @@ private:
         QVariantMap properties;
         // Announcements before its first whole answer are kept but not yet told.
         bool answered = false;
+        // Whether the log has said that it answers with the wrong types.
+        bool toldWrongType = false;
         PlayerInfo info;
         // When it began to play or began a new song (a turn of this watcher); 0 when it does not play.
         quint64 playingSince = 0;

@@ -92,4 +92,32 @@ QList<TextWord> words(const QString& text)
     return result;
 }
 
+QList<TextSpan> occurrences(const QString& text, const QString& term)
+{
+    const QString foldedTerm = fold(term);
+    if (foldedTerm.isEmpty())
+        return {};
+    // The text folded one character (grapheme) at a time, each folded unit knowing the
+    // character it came from.
+    QString folded;
+    QList<TextSpan> origins;
+    folded.reserve(text.size());
+    origins.reserve(text.size());
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    for (qsizetype end = finder.toNextBoundary(); end != -1; end = finder.toNextBoundary()) {
+        const QChar first = text.at(start);
+        const QString piece = end - start == 1 && first.unicode() < 0x80 ? QString(first.toLower()) : fold(text.mid(start, end - start));
+        for (const QChar c : piece) {
+            folded.append(c);
+            origins.append(TextSpan{start, end});
+        }
+        start = end;
+    }
+    QList<TextSpan> found;
+    for (qsizetype at = folded.indexOf(foldedTerm); at != -1; at = folded.indexOf(foldedTerm, at + foldedTerm.size()))
+        found.append(TextSpan{origins.at(at).start, origins.at(at + foldedTerm.size() - 1).end});
+    return found;
+}
+
 } // namespace sources::TextWords

@@ -138,6 +138,11 @@ QList<VCard> readFile(const QString& path, QString* errorText)
             *errorText = file.errorString();
         return {};
     }
+    if (file.size() > maximumFileSize) {
+        if (errorText)
+            *errorText = QStringLiteral("%1 is larger than %2 bytes and is not read").arg(path).arg(maximumFileSize);
+        return {};
+    }
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString content = utf8.decode(file.readAll());
     if (utf8.hasError() && errorText)
@@ -146,3 +151,14 @@ QList<VCard> readFile(const QString& path, QString* errorText)
 }
 
 } // namespace sources::VCardReader
+
+namespace sources {
+
+QString VCard::personName() const
+{
+    if (!firstName.isEmpty() && !lastName.isEmpty())
+        return QStringLiteral("%1 %2").arg(firstName, lastName);
+    return firstName + lastName;
+}
+
+} // namespace sources

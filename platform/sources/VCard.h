@@ -20,12 +20,20 @@ struct VCard {
     // Postal addresses in the order of the card, each with the keys "Street", "City", "State",
     // "ZIP" and "Country" where the card has them.
     QList<QVariantMap> addresses;
+
+    // The person's name as the diary writes it: "First Last", or the one of the two the card
+    // has; empty for a card without either (an organisation).
+    QString personName() const;
 };
 
 // Reads the cards of a vCard text: lines are unfolded, parameters skipped, escapes undone.
 // Text outside BEGIN:VCARD ... END:VCARD and unknown properties are ignored; a card that is not
 // closed is dropped, so a broken file yields the cards before the break.
 namespace VCardReader {
+
+// A file larger than this is no address book of a person but something else put in its place;
+// it is not read (thousands of cards take a few megabytes).
+inline constexpr qint64 maximumFileSize = 16 * 1024 * 1024;
 
 QList<VCard> read(const QString& text);
 QList<VCard> readFile(const QString& path, QString* errorText = nullptr);

@@ -21,6 +21,9 @@ QNetworkRequest request(const QUrl& url);
 void guard(QNetworkReply* reply, qint64 maximumSize);
 // Whether the guard ended the reply for its size.
 bool wasTooLarge(const QNetworkReply* reply);
+// Why a finished reply brings nothing to read, each failure in words of its own; empty when it
+// brings a body.
+QString failureOf(const QNetworkReply* reply);
 
 } // namespace WebFetch
 

@@ -10,7 +10,9 @@
 namespace sys {
 
 // A program with windows on the desktop. The identifier is the window class the program gives
-// its windows (what desktops use to tell programs apart), else its executable's name.
+// its windows (what desktops use to tell programs apart), else its executable's name. A program
+// whose process nobody tells (a client of another machine) has process 0, and as its path the
+// program its window's instance name names here, or that name.
 struct RunningApplication {
     QString bundleIdentifier;
     QString name;

@@ -8,14 +8,15 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QMutex>
 #include <QSet>
 #include <QSocketNotifier>
+#include <QStandardPaths>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XRes.h>
 
 namespace sys {
 namespace {
@@ -35,6 +36,23 @@ struct DisplayCloser {
     }
 };
 
+// Whether the server can tell the process of a window's client (X-Resource 1.2 and later).
+bool serverTellsClientProcesses(Display* display)
+{
+    int eventBase = 0;
+    int errorBase = 0;
+    int major = 0;
+    int minor = 0;
+    return XResQueryExtension(display, &eventBase, &errorBase) && XResQueryVersion(display, &major, &minor)
+        && (major > 1 || (major == 1 && minor >= 2));
+}
+
+// The window's class hint: the instance name (the program's, by convention) and the class.
+struct WindowClass {
+    QString instance;
+    QString name;
+};
+
 // The window manager's lists on the root window: the client windows, the active one, and the
 // process of each window.
 class X11WindowList {
@@ -44,6 +62,7 @@ public:
         , m_clientList(XInternAtom(m_display.get(), "_NET_CLIENT_LIST", False))
         , m_activeWindow(XInternAtom(m_display.get(), "_NET_ACTIVE_WINDOW", False))
         , m_windowPid(XInternAtom(m_display.get(), "_NET_WM_PID", False))
+        , m_serverTellsProcesses(serverTellsClientProcesses(m_display.get()))
     {
         XSelectInput(m_display.get(), root(), PropertyChangeMask);
         XFlush(m_display.get());
@@ -64,15 +83,30 @@ public:
         return windows.first();
     }
 
+    // The program of a window: its process as the window names it (many X programs do not) or
+    // as the server knows its client, else only its class. Nothing for a window that tells
+    // neither.
     std::optional<RunningApplication> applicationOf(Window window) const
     {
-        const std::optional<qint64> pid = processOf(window);
+        const WindowClass windowClass = classOf(window);
+        std::optional<qint64> pid = processOf(window);
         if (!pid)
-            return std::nullopt;
+            pid = clientProcessOf(window);
         RunningApplication application;
-        application.processId = *pid;
-        application.path = QFileInfo(QStringLiteral("/proc/%1/exe").arg(*pid)).symLinkTarget();
-        application.name = windowClass(window);
+        if (pid) {
+            application.processId = *pid;
+            application.path = QFileInfo(QStringLiteral("/proc/%1/exe").arg(*pid)).symLinkTarget();
+        } else if (!windowClass.name.isEmpty()) {
+            // A client of another machine, or of a server that does not tell: the program the
+            // instance name names here, or that name (the class without one). The name is the
+            // client's word, so only a bare program name is looked up.
+            const bool bareName = !windowClass.instance.isEmpty() && !windowClass.instance.contains(QLatin1Char('/'));
+            const QString program = bareName ? QStandardPaths::findExecutable(windowClass.instance) : QString();
+            application.path = !program.isEmpty() ? program : !windowClass.instance.isEmpty() ? windowClass.instance : windowClass.name;
+        } else {
+            return std::nullopt;
+        }
+        application.name = windowClass.name;
         if (application.name.isEmpty())
             application.name = QFileInfo(application.path).fileName();
         application.bundleIdentifier = application.name;
@@ -137,23 +171,43 @@ private:
         return pid;
     }
 
-    QString windowClass(Window window) const
+    std::optional<qint64> clientProcessOf(Window window) const
+    {
+        if (!m_serverTellsProcesses)
+            return std::nullopt;
+        XResClientIdSpec spec{window, XRES_CLIENT_ID_PID_MASK};
+        long count = 0;
+        XResClientIdValue* values = nullptr;
+        std::optional<qint64> pid;
+        if (XResQueryClientIds(m_display.get(), 1, &spec, &count, &values) == Success) {
+            for (long i = 0; i < count && !pid; ++i) {
+                const pid_t found = XResGetClientPid(&values[i]);
+                if (found > 0)
+                    pid = qint64(found);
+            }
+            XResClientIdsDestroy(count, values);
+        }
+        return pid;
+    }
+
+    WindowClass classOf(Window window) const
     {
         XClassHint hint{};
         if (!XGetClassHint(m_display.get(), window, &hint))
             return {};
-        const QString name = QString::fromLocal8Bit(hint.res_class ? hint.res_class : "");
+        WindowClass windowClass{QString::fromLocal8Bit(hint.res_name ? hint.res_name : ""), QString::fromLocal8Bit(hint.res_class ? hint.res_class : "")};
         if (hint.res_name)
             XFree(hint.res_name);
         if (hint.res_class)
             XFree(hint.res_class);
-        return name;
+        return windowClass;
     }
 
     std::unique_ptr<Display, DisplayCloser> m_display;
     Atom m_clientList;
     Atom m_activeWindow;
     Atom m_windowPid;
+    bool m_serverTellsProcesses;
 };
 
 // Windows that vanish between listing and asking raise X errors on our connection; those
@@ -209,12 +263,20 @@ public:
         QList<RunningApplication> applications;
         if (!m_windows)
             return applications;
-        QHash<qint64, bool> seen;
+        // One entry per process; programs whose process is unknown, one per class.
+        QSet<qint64> seenProcesses;
+        QSet<QString> seenClasses;
         for (const Window window : m_windows->clients()) {
             const std::optional<RunningApplication> application = m_windows->applicationOf(window);
-            if (!application || seen.contains(application->processId))
+            if (!application)
                 continue;
-            seen.insert(application->processId, true);
+            const bool seen = application->processId ? seenProcesses.contains(application->processId) : seenClasses.contains(application->bundleIdentifier);
+            if (seen)
+                continue;
+            if (application->processId)
+                seenProcesses.insert(application->processId);
+            else
+                seenClasses.insert(application->bundleIdentifier);
             applications.append(*application);
         }
         readQueuedChangesLater();

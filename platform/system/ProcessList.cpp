@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -22,6 +23,9 @@ namespace sys {
 namespace {
 
 const QString killProgram = QStringLiteral("/bin/kill");
+// How long a program that is still loading may take to get ready for SIGTERM.
+constexpr std::chrono::milliseconds terminationReadyTime{2000};
+constexpr std::chrono::milliseconds terminationReadyCheck{10};
 // What the kernel appends to the executable link once the file was replaced or removed.
 const QString deletedMark = QStringLiteral(" (deleted)");
 
@@ -114,11 +118,20 @@ QByteArrayView statusValue(QByteArrayView status, QByteArrayView key)
     return {};
 }
 
+// Whether a signal mask of /proc/PID/status ("SigBlk:", "SigCgt:": hexadecimal, bit n-1 for
+// signal n) holds the signal.
+bool maskHolds(QByteArrayView mask, int signalNumber)
+{
+    bool ok = false;
+    const quint64 bits = mask.trimmed().toByteArray().toULongLong(&ok, 16);
+    return ok && (bits & (quint64(1) << (signalNumber - 1))) != 0;
+}
+
 // Reads the record from /proc/PID/status; nothing for a process that is gone or finished.
 std::optional<ProcessRecord> readRecord(qint64 pid)
 {
-    // Name, State and Uid stand in the first lines, well within this.
-    char buffer[2048];
+    // Name, State, Uid and the signal masks stand well within this, even after a long Groups line.
+    char buffer[8192];
     const QByteArrayView status = readProcEntry(pid, "status", buffer, sizeof buffer);
     if (status.isEmpty())
         return std::nullopt;
@@ -138,6 +151,7 @@ std::optional<ProcessRecord> readRecord(qint64 pid)
     if (!ok)
         return std::nullopt;
     record.userId = realId;
+    record.takesTerminationSignal = maskHolds(statusValue(status, "SigBlk:"), SIGTERM) || maskHolds(statusValue(status, "SigCgt:"), SIGTERM);
     record.executablePath = executablePathOf(pid);
     record.startTime = startTimeOf(pid);
     return record;
@@ -351,6 +365,12 @@ bool ProcessList::killProcessWithID(qint64 pid)
         qCWarning(foundation::lcPlatform, "error killing pid '%lld': not a running program of ours", pid);
         return false;
     }
+    const bool ready = PollingWait::pollUntil(int(terminationReadyTime / terminationReadyCheck), [pid] {
+        const std::optional<ProcessRecord> record = process(pid);
+        return !record || record->takesTerminationSignal;
+    }, terminationReadyCheck);
+    if (!ready)
+        qCWarning(foundation::lcPlatform, "the program with pid '%lld' does not take SIGTERM yet", pid);
     QProcess kill;
     kill.setProgram(killProgram);
     kill.setArguments({QString::number(pid)});

@@ -21,6 +21,9 @@ struct ProcessRecord {
     QString executablePath;
     // When the process started, in clock ticks since the machine booted.
     qint64 startTime = 0;
+    // Whether SIGTERM is caught or held back by it: false while a program is still loading,
+    // before its own code could prepare for the signal, which would then end it by force.
+    bool takesTerminationSignal = false;
 
     // Whether this process started after the other: by start time, and by number within one tick.
     bool startedAfter(const ProcessRecord& other) const
@@ -77,7 +80,9 @@ public:
     // Whether the process runs as our user and its executable is one of our programs.
     static bool isOwnProgramProcess(qint64 pid);
     // Starts "/bin/kill" with the number as its only argument and waits for it; only our own
-    // programs are ended. The ended process itself is not waited for.
+    // programs are ended. A program that does not take the signal yet (it is still loading) is
+    // given a moment to get ready first, so that it ends by its own exit. The ended process
+    // itself is not waited for.
     static bool killProcessWithID(qint64 pid);
     // Checks every 100 ms whether the process is gone; false when it outlives the time.
     static bool waitForProcessTermination(qint64 pid, double seconds);

@@ -20,6 +20,13 @@ constexpr int handledSignals[] = {SIGTERM, SIGINT};
 int pipeEnds[2] = {-1, -1};
 std::atomic<bool> installed{false};
 
+// After the handler object went the program is on its way out: a signal then (another copy
+// ending this one as it ends itself) must not end it by the default action, with a status that
+// says it was killed. Unlike an ignored signal, a caught one is reset for the programs it starts.
+extern "C" void onLateTerminationSignal(int)
+{
+}
+
 extern "C" void onTerminationSignal(int signalNumber)
 {
     const int savedErrno = errno;
@@ -80,7 +87,7 @@ TerminationSignals::~TerminationSignals()
 {
     if (!m_active)
         return;
-    setHandler(SIG_DFL);
+    setHandler(onLateTerminationSignal);
     delete m_notifier;
     ::close(pipeEnds[0]);
     ::close(pipeEnds[1]);

@@ -9,8 +9,9 @@ class QSocketNotifier;
 namespace sys {
 
 // Turns SIGTERM and SIGINT into a call on the main thread (through a self-pipe), so that a
-// process that is asked to end still saves and lets go of what it holds. One per process;
-// the default handlers come back when it goes.
+// process that is asked to end still saves and lets go of what it holds. One per process.
+// Once it goes, the signals are caught and do nothing: the program is ending by then, and ends
+// with its own status.
 class TerminationSignals : public QObject {
     Q_OBJECT
 public:

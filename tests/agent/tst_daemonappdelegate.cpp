@@ -1,4 +1,6 @@
 #include "../corestore/DiaryStores.h"
+#include "../corestore/FullDisk.h"
+#include "support/LogWatch.h"
 #include "support/FilePermissions.h"
 #include "support/TestEnvironment.h"
 
@@ -53,6 +55,8 @@ private:
         dependencies.agentUsage = [this] { return m_agentUsage; };
         dependencies.mainProgramServiceName = mainProgramName();
         dependencies.tellUser = [this](const QString& message, const QString& informative) { m_told.append(message + QLatin1Char('|') + informative); };
+        dependencies.tellUserInPassing = dependencies.tellUser;
+        dependencies.loadRetryInterval = std::chrono::milliseconds(100);
         return std::make_unique<DaemonAppDelegate>(dependencies);
     }
 
@@ -287,6 +291,59 @@ private Q_SLOTS:
         delegate->disconnectFromDatabase(QString());
         QVERIFY(!delegate->isWaitingForDatabase());
         QVERIFY(!delegate->connected());
+    }
+
+    // A wanted diary that cannot be loaded for a passing reason is tried again, the reason logged
+    // once, until it loads.
+    void aWantedDiaryThatCannotBeLoadedIsTriedAgain()
+    {
+        const QString storeFile = CoreDatabase::storeURLForDirectoryPath(DiaryDatabaseController::databasePath());
+        QVERIFY(QDir().mkpath(storeFile));
+        foundation::UserDefaults::standard().setLaunchArguments({QStringLiteral("-db"), QStringLiteral("connect")});
+        testsupport::LogWatch failures(QStringLiteral("unable to load database"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("unable to load database")));
+        std::unique_ptr<DaemonAppDelegate> delegate = makeDelegate();
+        delegate->applicationDidFinishLaunching();
+        QVERIFY(!delegate->connected());
+        QVERIFY(delegate->isWaitingForDatabase());
+        QCOMPARE(failures.count(), 1);
+        QVERIFY(m_told.isEmpty());
+
+        QVERIFY(QDir(storeFile).removeRecursively());
+        QTRY_VERIFY(delegate->connected());
+        QVERIFY(!delegate->isWaitingForDatabase());
+        QCOMPARE(failures.count(), 1);
+    }
+
+    // A disk that runs full is told once until the diary is saved again; the agent keeps the
+    // diary and its collectors meanwhile, and tells the next full disk again.
+    void aFullDiskIsToldOnceAndTheAgentKeepsTheDiary()
+    {
+        writeDiary();
+        diarytest::FullDisk disk;
+        foundation::UserDefaults::standard().setLaunchArguments({QStringLiteral("-db"), QStringLiteral("connect")});
+        std::unique_ptr<DaemonAppDelegate> delegate = makeDelegate();
+        delegate->applicationDidFinishLaunching();
+        QVERIFY(delegate->connected());
+        store::Context* context = delegate->database()->context();
+        for (int episode = 1; episode <= 2; ++episode) {
+            disk.setFull(true);
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("a save failed: The disk that holds the diary file .* is full")));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("The diary cannot be saved: the disk is full")));
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                context->insertNewObject(QStringLiteral("Diary"));
+                QVERIFY(!context->save());
+            }
+            QTRY_COMPARE(m_told.size(), episode);
+            QVERIFY(m_told.last().contains(QStringLiteral("the disk is full")));
+            QVERIFY(delegate->connected());
+
+            testsupport::LogWatch savedAgain(QStringLiteral("the diary is saved again"));
+            disk.setFull(false);
+            QVERIFY(context->save());
+            QTRY_VERIFY(savedAgain.seen());
+            QCOMPARE(m_told.size(), episode);
+        }
     }
 
     // The agent stops collecting into a damaged store, lets go of it and tells the user once;

@@ -2,6 +2,7 @@
 #include "support/TestEnvironment.h"
 
 #include "Core/configuration/ElementConfigurationNode.h"
+#include "Core/model/ItemTimes.h"
 #include "Core/registry/ElementInfo.h"
 #include "MacOS/agent/StatusItemDelegate.h"
 #include "MacOS/agent/menubar/CameraImageMenuBarViewController.h"
@@ -29,6 +30,7 @@
 #include <QDir>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -150,6 +152,8 @@ private Q_SLOTS:
         m_captureResult.clear();
         m_beeps = 0;
         m_mainProgramRunning = false;
+        // The agent holds the diary unless a test says otherwise.
+        MenuBarEnvironment::current().diaryHeldHere = true;
         m_launchWorks = true;
         clear(QStringLiteral("Feeling"), {QStringLiteral("LastSpecifyDate"), QStringLiteral("LastSpecifyValue")});
         clear(QStringLiteral("Text"), {TextMenuBarViewController::remindKey, TextMenuBarViewController::remindTimeIntervalKey,
@@ -343,11 +347,22 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("before");
         QTest::addColumn<QDateTime>("after");
         QTest::addColumn<bool>("reminds");
-        QTest::newRow("nothing set") << QVariant() << QVariant() << QVariant() << at(10, 14, 59, 59) << at(10, 15, 0, 1) << true;
-        QTest::newRow("at 09:30") << QVariant() << QVariant(9.5 * 3600) << QVariant() << at(10, 9, 29) << at(10, 9, 30, 1) << true;
-        QTest::newRow("reminding off") << QVariant(false) << QVariant() << QVariant() << at(10, 14) << at(10, 16) << false;
-        QTest::newRow("written today") << QVariant() << QVariant() << QVariant(at(10, 0)) << at(10, 14) << at(10, 16) << false;
-        QTest::newRow("written yesterday") << QVariant() << QVariant() << QVariant(at(9, 0)) << at(10, 14) << at(10, 16) << true;
+        // What the view says before and after the reminder's time.
+        QTest::addColumn<QString>("saysBefore");
+        QTest::addColumn<QString>("saysAfter");
+        const auto remindsAt = [](int hour, int minute) {
+            return QStringLiteral("You will be reminded at %1 to write today's entry.").arg(ItemTimes::shortTime(QTime(hour, minute)));
+        };
+        const QString notYet = QStringLiteral("You have not written today's entry yet.");
+        const QString written = QStringLiteral("Today's entry is written.");
+        const QString empty = QStringLiteral("Today's entry is still empty.");
+        QTest::newRow("nothing set") << QVariant() << QVariant() << QVariant() << at(10, 14, 59, 59) << at(10, 15, 0, 1) << true << remindsAt(15, 0) << notYet;
+        QTest::newRow("at 09:30") << QVariant() << QVariant(9.5 * 3600) << QVariant() << at(10, 9, 29) << at(10, 9, 30, 1) << true << remindsAt(9, 30)
+                                  << notYet;
+        QTest::newRow("reminding off") << QVariant(false) << QVariant() << QVariant() << at(10, 14) << at(10, 16) << false << empty << empty;
+        QTest::newRow("written today") << QVariant() << QVariant() << QVariant(at(10, 0)) << at(10, 14) << at(10, 16) << false << written << written;
+        QTest::newRow("written yesterday") << QVariant() << QVariant() << QVariant(at(9, 0)) << at(10, 14) << at(10, 16) << true << remindsAt(15, 0)
+                                           << notYet;
     }
 
     void theReminderComesAtItsTime()
@@ -358,18 +373,23 @@ private Q_SLOTS:
         QFETCH(QDateTime, before);
         QFETCH(QDateTime, after);
         QFETCH(bool, reminds);
+        QFETCH(QString, saysBefore);
+        QFETCH(QString, saysAfter);
         ElementConfigurationNode* text = configurationOf(QStringLiteral("Text"));
         text->setValue(remind, TextMenuBarViewController::remindKey);
         text->setValue(interval, TextMenuBarViewController::remindTimeIntervalKey);
         text->setValue(lastKnownText, TextMenuBarViewController::dateOfLastKnownTextKey);
         setNow(before);
         auto controller = make<TextMenuBarViewController>(QStringLiteral("Text"));
+        controller->view();
         QVERIFY(!controller->highlighted());
+        QCOMPARE(controller->descriptionText(), saysBefore);
         QVERIFY(controller->timeDetector()->isWaiting() || !reminds);
         // The detector's own turn, as its timer takes it.
         setNow(after);
         controller->timeDetector()->timer();
         QCOMPARE(controller->highlighted(), reminds);
+        QCOMPARE(controller->descriptionText(), saysAfter);
     }
 
     void writingTheTextEndsTheReminderAndTheBadge()
@@ -387,6 +407,17 @@ private Q_SLOTS:
         configurationOf(QStringLiteral("Text"))->setValue(at(10, 0), TextMenuBarViewController::dateOfLastKnownTextKey);
         QCOMPARE(item.highlightedCount(), 0);
         QVERIFY(!item.isBlinking());
+        QCOMPARE(reminder->descriptionText(), QStringLiteral("Today's entry is written."));
+        QCOMPARE(reminder->openButton()->text(), QStringLiteral("Open Today's Entry…"));
+        // After midnight yesterday's text is not today's.
+        setNow(at(11, 0, 0, 5));
+        reminder->timeDetector()->timer();
+        QCOMPARE(reminder->descriptionText(), QStringLiteral("You will be reminded at %1 to write today's entry.")
+                                                   .arg(ItemTimes::shortTime(QTime(15, 0))));
+        QCOMPARE(reminder->openButton()->text(), QStringLiteral("Write Today's Entry…"));
+        QCOMPARE(item.highlightedCount(), 0);
+        setNow(at(10, 16));
+        reminder->timeDetector()->timer();
         // Changing the time moves the reminder at once.
         configurationOf(QStringLiteral("Text"))->setValue(QVariant(), TextMenuBarViewController::dateOfLastKnownTextKey);
         QCOMPARE(item.highlightedCount(), 1);
@@ -445,10 +476,13 @@ private Q_SLOTS:
         QCOMPARE(message.value(MenuBarMessage::elementIdKey).toString(), QStringLiteral("ScreenCapture"));
         QCOMPARE(message.value(MenuBarMessage::messageKey).toString(), MenuBarMessage::capturedDataMessage);
         QCOMPARE(message.value(MenuBarMessage::objectKey).toByteArray(), m_captureResult);
-        QCOMPARE(configurationOf(QStringLiteral("ScreenCapture"))->value(ScreenCaptureMenuBarViewController::lastCaptureKey).toDateTime(), m_now);
-        QVERIFY(!controller->highlighted());
         QVERIFY(controller->captureButton()->isEnabled());
         QTRY_COMPARE(closing.size(), 1);
+        // The day waits until the holder's collector has stored the capture and noted it.
+        QVERIFY(!configurationOf(QStringLiteral("ScreenCapture"))->value(ScreenCaptureMenuBarViewController::lastCaptureKey).isValid());
+        QVERIFY(controller->highlighted());
+        configurationOf(QStringLiteral("ScreenCapture"))->setValue(m_now, ScreenCaptureMenuBarViewController::lastCaptureKey);
+        QVERIFY(!controller->highlighted());
         // After midnight the day waits for its capture again.
         setNow(at(11, 0, 0, 5));
         QVERIFY(controller->highlighted());
@@ -471,6 +505,58 @@ private Q_SLOTS:
         // The menu stays open for another try.
         QCoreApplication::processEvents();
         QCOMPARE(closing.size(), 0);
+    }
+
+    // What the menu sends is stored only by a program of this session that holds the diary:
+    // this agent, or the main program. While neither does, nothing is sent and nothing shows
+    // as taken.
+    void whatNobodyStoresIsNotShownAsTaken_data()
+    {
+        QTest::addColumn<bool>("heldHere");
+        QTest::addColumn<bool>("mainProgramRuns");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("the agent holds the diary") << true << false << true;
+        QTest::newRow("the main program runs") << false << true << true;
+        QTest::newRow("nobody holds it") << false << false << false;
+    }
+
+    void whatNobodyStoresIsNotShownAsTaken()
+    {
+        QFETCH(bool, heldHere);
+        QFETCH(bool, mainProgramRuns);
+        QFETCH(bool, sent);
+        MenuBarEnvironment::current().diaryHeldHere = heldHere;
+        m_mainProgramRunning = mainProgramRuns;
+        if (!sent)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no program holds the diary")));
+
+        auto feeling = make<FeelingMenuBarViewController>(QStringLiteral("Feeling"));
+        feeling->view()->resize(feeling->view()->sizeHint());
+        QSignalSpy feelingClosing(feeling.get(), &MenuBarViewController::menuCloseRequested);
+        QTest::mouseClick(feeling->matrix()->cellWithTag(2), Qt::LeftButton);
+        QTRY_COMPARE(m_messages.size() + m_beeps, 1);
+        QCOMPARE(m_messages.size(), sent ? 1 : 0);
+        // The faces show what is recorded, and nothing is yet.
+        QVERIFY(!feeling->matrix()->selectedTag());
+        QVERIFY(feeling->highlighted());
+
+        if (!sent)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no program holds the diary")));
+        auto screen = make<ScreenCaptureMenuBarViewController>(QStringLiteral("ScreenCapture"));
+        screen->view()->adjustSize();
+        QSignalSpy screenClosing(screen.get(), &MenuBarViewController::menuCloseRequested);
+        m_captureResult = pictureData();
+        QTest::mouseClick(screen->captureButton(), Qt::LeftButton);
+        QTRY_VERIFY(screen->captureButton()->isEnabled());
+        QCOMPARE(m_captured.size(), 1);
+        QCOMPARE(m_messages.size(), sent ? 2 : 0);
+        QCOMPARE(m_beeps, sent ? 0 : 2);
+        QVERIFY(screen->highlighted());
+        QVERIFY(!configurationOf(QStringLiteral("ScreenCapture"))->value(ScreenCaptureMenuBarViewController::lastCaptureKey).isValid());
+        // Sent, the menu closes; refused, it stays open for the user to see.
+        QTRY_COMPARE(feelingClosing.size() + screenClosing.size(), sent ? 2 : 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(feelingClosing.size() + screenClosing.size(), sent ? 2 : 0);
     }
 
     void theDisplaysAreChosenBySide_data()

@@ -3,6 +3,7 @@
 #include "platform/appkit/ArrayController.h"
 
 #include <QApplication>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -32,6 +33,12 @@ public:
     Song(QString title, int duration) : title(std::move(title)), duration(duration) {}
     QString title;
     int duration;
+};
+
+// The content changed in place, as the lists of the day page change theirs.
+class UpdatingController : public ArrayController {
+public:
+    using ArrayController::updateContent;
 };
 
 } // namespace
@@ -97,6 +104,67 @@ private Q_SLOTS:
         controller.setContent({});
         QVERIFY(controller.selectedObjects().isEmpty());
         QVERIFY(arranged.count() >= 6);
+    }
+
+    void aContentChangedInPlaceIsArrangedAsAFreshOne_data()
+    {
+        // Sort keys in order, "-" before a descending one.
+        QTest::addColumn<QStringList>("sortKeys");
+        QTest::addColumn<bool>("filtered");
+        QTest::newRow("by rank, many equal") << QStringList{"rank"} << false;
+        QTest::newRow("by rank descending, filtered") << QStringList{"-rank"} << true;
+        QTest::newRow("by rank, then name descending") << QStringList{"rank", "-name"} << true;
+        QTest::newRow("unsorted") << QStringList{} << true;
+    }
+
+    void aContentChangedInPlaceIsArrangedAsAFreshOne()
+    {
+        QFETCH(QStringList, sortKeys);
+        QFETCH(bool, filtered);
+        QList<store::SortDescriptor> sort;
+        for (const QString& key : std::as_const(sortKeys))
+            sort.append({key.startsWith(QLatin1Char('-')) ? key.mid(1) : key, !key.startsWith(QLatin1Char('-'))});
+        const store::Predicate filter = filtered ? store::Predicate::parse(QStringLiteral("deleted == NO")) : store::Predicate();
+        UpdatingController controller;
+        controller.setSortDescriptors(sort);
+        controller.setFilterPredicate(filter);
+        QRandomGenerator random(7);
+        int made = 0;
+        const auto some = [&](int count) {
+            QVariantList objects;
+            for (int i = 0; i < count; ++i, ++made)
+                objects.append(entry(QStringLiteral("o%1").arg(made), int(random.bounded(6)), random.bounded(5) == 0));
+            return objects;
+        };
+        controller.setContent(some(40));
+        for (int round = 0; round < 30; ++round) {
+            // Some leave (ranks picked at random), some join, some of them equal to those there.
+            const int leavingRank = int(random.bounded(12));
+            controller.updateContent([leavingRank](const QVariant& object) { return object.toMap().value(QStringLiteral("rank")).toInt() == leavingRank; },
+                                     some(int(random.bounded(8))));
+            ArrayController fresh;
+            fresh.setSortDescriptors(sort);
+            fresh.setFilterPredicate(filter);
+            fresh.setContent(controller.content());
+            QCOMPARE(names(controller.arrangedObjects()), names(fresh.arrangedObjects()));
+        }
+    }
+
+    void aSelectionStaysWhileTheContentChangesInPlace()
+    {
+        UpdatingController controller;
+        controller.setSortDescriptors({{QStringLiteral("rank"), true}});
+        controller.setContent({entry("a", 1), entry("c", 3)});
+        controller.setSelectedObjects({entry("c", 3)});
+        QSignalSpy arranged(&controller, &ArrayController::arrangedObjectsChanged);
+        QSignalSpy selection(&controller, &ArrayController::selectionChanged);
+        controller.updateContent([](const QVariant& object) { return names({object}) == QStringList{"a"}; }, {entry("b", 2), entry("d", 0)});
+        QCOMPARE(names(controller.arrangedObjects()), QStringList({"d", "b", "c"}));
+        QCOMPARE(names(controller.selectedObjects()), QStringList{"c"});
+        QCOMPARE(arranged.count(), 1);
+        QCOMPARE(selection.count(), 1); // its index moved
+        controller.updateContent([](const QVariant& object) { return names({object}) == QStringList{"c"}; }, {});
+        QCOMPARE(names(controller.selectedObjects()), QStringList{"d"});
     }
 };
 

@@ -51,6 +51,59 @@ private Q_SLOTS:
         QVERIFY(panel->shownTitle().isEmpty());
         panel->setDataSource(nullptr);
     }
+
+    // A picture fills the panel as far as its proportions allow, centred, and follows the panel
+    // when it is resized.
+    void aPictureFitsThePanelAtEverySize_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("panel");
+        QTest::addColumn<QRect>("shown");
+        QTest::newRow("a photo in the panel as it opens") << QSize(480, 360) << QSize(560, 640) << QRect(0, 110, 560, 420);
+        QTest::newRow("the panel made smaller") << QSize(480, 360) << QSize(300, 500) << QRect(0, 137, 300, 225);
+        QTest::newRow("the panel made wider than high") << QSize(480, 360) << QSize(900, 400) << QRect(183, 0, 533, 400);
+        QTest::newRow("an upright picture") << QSize(300, 900) << QSize(560, 640) << QRect(173, 0, 213, 640);
+        QTest::newRow("a large photo, read smaller") << QSize(4000, 3000) << QSize(560, 640) << QRect(0, 110, 560, 420);
+    }
+    void aPictureFitsThePanelAtEverySize()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QSize, panel);
+        QFETCH(QRect, shown);
+        QTemporaryDir folder;
+        const QString file = QDir(folder.path()).filePath(QStringLiteral("photo.png"));
+        QImage photo(picture, QImage::Format_RGB32);
+        photo.fill(Qt::red);
+        QVERIFY(photo.save(file));
+        Items source;
+        source.items = {{QUrl::fromLocalFile(file), QStringLiteral("Photo"), QString()}};
+
+        appkit::PreviewPanel* preview = appkit::PreviewPanel::sharedPreviewPanel();
+        preview->resize(560, 640);
+        preview->setDataSource(&source);
+        preview->setCurrentPreviewItemIndex(0);
+        preview->makeKeyAndOrderFront();
+        QVERIFY(QTest::qWaitForWindowExposed(preview));
+        preview->resize(panel);
+        QTRY_COMPARE(preview->size(), panel);
+        QCOMPARE(preview->shownImageRect(), shown);
+
+        // What the panel shows: the picture where it says, the panel's ground around it.
+        const QImage look = preview->grab().toImage();
+        const qreal ratio = look.devicePixelRatio();
+        auto colourAt = [&](const QPoint& point) { return look.pixelColor((QPointF(point) * ratio).toPoint()); };
+        QCOMPARE(colourAt(shown.center()), QColor(Qt::red));
+        QCOMPARE(colourAt(shown.topLeft() + QPoint(2, 2)), QColor(Qt::red));
+        QCOMPARE(colourAt(shown.bottomRight() - QPoint(2, 2)), QColor(Qt::red));
+        if (shown.top() > 2)
+            QVERIFY(colourAt(QPoint(shown.center().x(), shown.top() - 2)) != QColor(Qt::red));
+        if (shown.left() > 2)
+            QVERIFY(colourAt(QPoint(shown.left() - 2, shown.center().y())) != QColor(Qt::red));
+        if (!qEnvironmentVariableIsEmpty("LORVENDALE_TEST_PICTURES"))
+            look.save(qEnvironmentVariable("LORVENDALE_TEST_PICTURES") + QStringLiteral("/preview-%1.png").arg(QTest::currentDataTag()));
+        preview->orderOut();
+        preview->setDataSource(nullptr);
+    }
 };
 
 LORVENDALE_TEST_MAIN(PreviewPanelTest)

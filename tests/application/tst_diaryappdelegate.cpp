@@ -1,4 +1,5 @@
 #include "../corestore/DiaryStores.h"
+#include "../corestore/FullDisk.h"
 #include "support/FilePermissions.h"
 #include "support/TestEnvironment.h"
 
@@ -8,6 +9,7 @@
 #include "Core/model/Diary.h"
 #include "Core/registry/ElementInfo.h"
 #include "Core/store/ApplicationSupportDirectory.h"
+#include "Core/store/ContextAdditions.h"
 #include "Core/store/CoreDatabase.h"
 #include "MacOS/shell/agent/AgentUsage.h"
 #include "MacOS/shell/application/DiaryAppDelegate.h"
@@ -22,6 +24,8 @@
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/kestromac/KSAutoUpdate.h"
+#include "platform/kestromac/KSNewsletterSubscription.h"
 #include "platform/objectstore/Context.h"
 #include "platform/foundation/ApplicationRun.h"
 #include "platform/system/DistributedNotificationCenter.h"
@@ -29,13 +33,19 @@
 #include "platform/system/InstallLayout.h"
 #include "platform/system/TerminationSignals.h"
 
+#include <QDialog>
 #include <QDir>
+#include <QLabel>
+#include <QPointer>
 #include <QEventLoop>
 #include <QFile>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <sqlite3.h>
 
 #include <csignal>
 #include <unistd.h>
@@ -96,19 +106,34 @@ public:
 
 // Answers the alerts at once as the test says and notes them. With whileShown, an alert is never
 // answered: it stays open while the given thing happens on the next turn of the event loop.
+// With answerLater, the answers wait until the test gives them (answerNext), as the user would.
 class ScriptedAlerts : public ModalAlerts {
 public:
     QList<Alert> shown;
     bool answer = true;
     std::function<void()> whileShown;
+    bool answerLater = false;
+    QList<Answer> waiting;
 
     void show(const Alert& alert, QObject*, Answer answered) override
     {
         shown.append(alert);
         if (whileShown)
             QTimer::singleShot(0, whileShown);
+        else if (answerLater)
+            waiting.append(std::move(answered));
         else if (answered)
             answered(answer);
+    }
+
+    bool answerNext(bool defaultButton)
+    {
+        if (waiting.isEmpty())
+            return false;
+        const Answer answered = waiting.takeFirst();
+        if (answered)
+            answered(defaultButton);
+        return true;
     }
 };
 
@@ -197,6 +222,13 @@ private:
 
     DiaryDatabaseController* database() const { return m_delegate->databaseController(); }
 
+    // As the menu shows the item when it opens.
+    static bool isEnabled(MainMenu& menu, MainMenu::Item item)
+    {
+        menu.validateAll();
+        return menu.action(item)->isEnabled();
+    }
+
     bool mainWindowShown() const
     {
         MainWindowController* controller = m_delegate->mainWindowController();
@@ -208,6 +240,26 @@ private:
         store::FetchRequest request;
         request.entity = context->model().entity(entity);
         return int(context->execute(request).value_or(QList<store::ManagedObject*>()).size());
+    }
+
+    // Read from the store file itself.
+    static int topicsNamedInTheFile(const QString& name)
+    {
+        sqlite3* db = nullptr;
+        const QByteArray file = CoreDatabase::storeURLForDirectoryPath(DiaryDatabaseController::databasePath()).toUtf8();
+        int found = -1;
+        if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* statement = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM ZTOPIC WHERE ZNAME = ?", -1, &statement, nullptr) == SQLITE_OK) {
+                const QByteArray text = name.toUtf8();
+                sqlite3_bind_text(statement, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+                if (sqlite3_step(statement) == SQLITE_ROW)
+                    found = sqlite3_column_int(statement, 0);
+            }
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(db);
+        return found;
     }
 
     void protectStore(const QString& password)
@@ -541,6 +593,87 @@ private Q_SLOTS:
         QVERIFY(mainWindowShown());
     }
 
+    // A disk that runs full is told once in an alert; the program goes on collecting, and what
+    // waits is saved by itself once there is room again.
+    void aFullDiskIsToldOnceAndSavingResumesByItself()
+    {
+        diarytest::FullDisk disk;
+        launch();
+        QVERIFY(database()->loaded());
+        store::Context* context = database()->context();
+        const int topicsBefore = count(context, QStringLiteral("Topic"));
+        disk.setFull(true);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("a save failed: The disk that holds the diary file .* is full")));
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            context->insertNewObject(QStringLiteral("Topic"))->setValue(QStringLiteral("name"), QStringLiteral("written while full %1").arg(attempt));
+            QVERIFY(!ContextAdditions::save(*context));
+        }
+        QTRY_COMPARE(m_alerts->shown.size(), 1);
+        QCOMPARE(m_alerts->shown.first().message, QStringLiteral("The diary cannot be saved: the disk is full."));
+        QVERIFY(m_alerts->shown.first().informativeText.contains(CoreDatabase::storeURLForDirectoryPath(DiaryDatabaseController::databasePath())));
+        QVERIFY(!journal().contains(QStringLiteral("collectors stopped")));
+
+        // Nobody saves: the program's own save comes by itself once there is room.
+        disk.setFull(false);
+        QTRY_VERIFY_WITH_TIMEOUT(!context->hasChanges(), 20000);
+        QTRY_COMPARE(database()->storeTrouble(), CoreDatabase::Trouble::None);
+        QCOMPARE(m_alerts->shown.size(), 1);
+        QCOMPARE(count(context, QStringLiteral("Topic")), topicsBefore + 2);
+        QVERIFY(mainWindowShown());
+    }
+
+    // The user quits while the changes cannot be saved: the program says so and offers to try
+    // again (asking again while it still fails) or to quit anyway.
+    void quittingWithChangesThatCannotBeSavedAsks_data()
+    {
+        QTest::addColumn<bool>("tryAgain");
+        QTest::newRow("try again once there is room") << true;
+        QTest::newRow("quit anyway") << false;
+    }
+
+    void quittingWithChangesThatCannotBeSavedAsks()
+    {
+        QFETCH(bool, tryAgain);
+        diarytest::FullDisk disk;
+        launch();
+        store::Context* context = database()->context();
+        disk.setFull(true);
+        context->insertNewObject(QStringLiteral("Topic"))->setValue(QStringLiteral("name"), QStringLiteral("typed while full"));
+        QSignalSpy troubles(database(), &DiaryDatabaseController::storeTroubleFound);
+        m_alerts->answerLater = true;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("a save failed: The disk that holds the diary file .* is full")));
+        m_delegate->quit();
+        QCOMPARE(m_terminations, 0);
+        QCOMPARE(m_alerts->shown.size(), 1);
+        const ModalAlerts::Alert question = m_alerts->shown.first();
+        QCOMPARE(question.message, QStringLiteral("Your latest changes cannot be saved."));
+        QVERIFY2(question.informativeText.contains(QStringLiteral("the disk is full")), qPrintable(question.informativeText));
+        QCOMPARE(question.defaultButton, QStringLiteral("Try Again"));
+        QCOMPARE(question.alternateButton, QStringLiteral("Quit Anyway"));
+        // Asked once; the store's own alert of the full disk does not come on top of it.
+        m_delegate->quit();
+        QTRY_COMPARE(troubles.size(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_alerts->shown.size(), 1);
+
+        if (tryAgain) {
+            QVERIFY(m_alerts->answerNext(true));
+            QCOMPARE(m_alerts->shown.size(), 2);
+            QCOMPARE(m_terminations, 0);
+            disk.setFull(false);
+            QVERIFY(m_alerts->answerNext(true));
+        } else {
+            QVERIFY(m_alerts->answerNext(false));
+        }
+        QCOMPARE(m_terminations, 1);
+        QCOMPARE(m_exitStatus, 0);
+        endRun();
+        m_delegate.reset();
+        disk.setFull(false);
+
+        QCOMPARE(topicsNamedInTheFile(QStringLiteral("typed while full")), tryAgain ? 1 : 0);
+    }
+
     void theOptionOpenPreferencesShowsThePreferenceWindowOrElseTheMainWindow_data()
     {
         QTest::addColumn<bool>("preferenceWindow");
@@ -573,10 +706,7 @@ private Q_SLOTS:
     {
         makeDelegate();
         MainMenu* menu = m_delegate->mainMenu();
-        const auto enabled = [menu](MainMenu::Item item) {
-            menu->validateAll();
-            return menu->action(item)->isEnabled();
-        };
+        const auto enabled = [menu](MainMenu::Item item) { return isEnabled(*menu, item); };
         QVERIFY(!enabled(MainMenu::Item::Preferences));
         QVERIFY(!enabled(MainMenu::Item::QuickStartGuide));
         QVERIFY(!enabled(MainMenu::Item::ContactSupport));
@@ -709,6 +839,55 @@ private Q_SLOTS:
         QFETCH(QString, locale);
         QFETCH(QString, guide);
         QCOMPARE(DiaryAppDelegate::quickStartGuideNameForLocale(locale), guide);
+    }
+
+    // Items that could only tell that their address is missing stay disabled until it is set.
+    void updateAndNewsletterItemsNeedTheirAddresses()
+    {
+        launch();
+        MainMenu* menu = m_delegate->mainMenu();
+        const auto enabled = [menu](MainMenu::Item item) { return isEnabled(*menu, item); };
+        QVERIFY(!enabled(MainMenu::Item::CheckForUpdate));
+        QVERIFY(!enabled(MainMenu::Item::Newsletter));
+        foundation::UserDefaults& defaults = foundation::UserDefaults::standard();
+        defaults.setValue(KSAutoUpdate::feedAddressKey, QStringLiteral("https://updates.example.org/feed"));
+        defaults.setValue(KSNewsletterSubscription::pageAddressKey, QStringLiteral("https://example.org/newsletter"));
+        const auto removeAddresses = qScopeGuard([&defaults] {
+            defaults.remove(KSAutoUpdate::feedAddressKey);
+            defaults.remove(KSNewsletterSubscription::pageAddressKey);
+        });
+        QVERIFY(enabled(MainMenu::Item::CheckForUpdate));
+        QVERIFY(enabled(MainMenu::Item::Newsletter));
+        // Once the menu closes, its items hear their keys again and check themselves.
+        defaults.remove(KSAutoUpdate::feedAddressKey);
+        menu->applicationMenu()->aboutToShow();
+        QVERIFY(!menu->action(MainMenu::Item::CheckForUpdate)->isEnabled());
+        menu->applicationMenu()->aboutToHide();
+        QVERIFY(menu->action(MainMenu::Item::CheckForUpdate)->isEnabled());
+    }
+
+    void theAboutBoxShowsTheVersionUnderAWholeTitle()
+    {
+        makeDelegate();
+        const QString version = QCoreApplication::applicationVersion();
+        QCoreApplication::setApplicationVersion(QStringLiteral("3.1.4"));
+        const auto restore = qScopeGuard([version] { QCoreApplication::setApplicationVersion(version); });
+        m_delegate->performMenuItem(MainMenu::Item::About);
+        QPointer<QDialog> about = m_delegate->aboutDialog();
+        QVERIFY(about);
+        QTRY_VERIFY(about->isVisible());
+        QCOMPARE(about->windowTitle(), QStringLiteral("About ") + QCoreApplication::applicationName());
+        auto* heading = about->findChild<QLabel*>(QStringLiteral("AboutHeading"));
+        QVERIFY(heading);
+        QVERIFY(heading->text().contains(QStringLiteral("Version 3.1.4")));
+        QVERIFY(about->findChild<QLabel*>(QStringLiteral("AboutCredits"))->text().contains(QStringLiteral("Programming")));
+        // Room for the title beside the frame's buttons, however short the credits' lines.
+        QVERIFY(about->width() >= about->fontMetrics().horizontalAdvance(about->windowTitle()) + 160);
+        // Asked again, the open box comes to the front rather than a second one.
+        m_delegate->performMenuItem(MainMenu::Item::About);
+        QCOMPARE(m_delegate->aboutDialog(), about.data());
+        about->accept();
+        QTRY_VERIFY(!about);
     }
 
     void theAboutTextNamesItsPeople()

@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -43,6 +44,42 @@ QByteArray stamp(const QDateTime& date)
 {
     return date.toString(QStringLiteral("yyyyMMdd")).toLatin1();
 }
+
+// How the diary was saved while it lives: the most calendar events one save inserted or deleted,
+// and how often two saves came within one turn of the event loop.
+class SaveRhythm : public QObject {
+public:
+    explicit SaveRhythm(store::Context& context)
+    {
+        connect(&context, &store::Context::didSave, this, [this](const store::ChangeSet& changes) {
+            m_largestSave = std::max({m_largestSave, eventsIn(changes.inserted), eventsIn(changes.deleted)});
+            if (m_saves > 0 && m_turns == m_turnsAtLastSave)
+                ++m_savesWithinOneTurn;
+            m_turnsAtLastSave = m_turns;
+            ++m_saves;
+        });
+        m_turnTimer.setInterval(0);
+        connect(&m_turnTimer, &QTimer::timeout, this, [this] { ++m_turns; });
+        m_turnTimer.start();
+    }
+
+    int largestSave() const { return m_largestSave; }
+    int saves() const { return m_saves; }
+    int savesWithinOneTurn() const { return m_savesWithinOneTurn; }
+
+private:
+    static int eventsIn(const QList<store::ManagedObject*>& objects)
+    {
+        return int(std::count_if(objects.cbegin(), objects.cend(), [](const store::ManagedObject* object) { return dynamic_cast<const CalendarElementEvent*>(object) != nullptr; }));
+    }
+
+    QTimer m_turnTimer;
+    qint64 m_turns = 0;
+    qint64 m_turnsAtLastSave = 0;
+    int m_saves = 0;
+    int m_savesWithinOneTurn = 0;
+    int m_largestSave = 0;
+};
 
 // A query delegate that notes what the occurrence query reports.
 class Reports : public QueryDelegate {
@@ -123,6 +160,15 @@ private:
     }
 
     QString file(const QString& name) const { return m_calendars + QStringLiteral("/personal/") + name; }
+
+    // Hands the items to the controller as its query reports them, and waits until they are
+    // stored.
+    void collect(QueryController& controller, const QVariantList& items) const
+    {
+        const QDateTime tomorrow = DateAdditions::dateByAddingYears(DateAdditions::currentDiaryDateWithZeroTime(), 0, 0, 1);
+        controller.queryFoundItems(*controller.query(), items, tomorrow);
+        QTRY_COMPARE_WITH_TIMEOUT(controller.queuedItemCount(), 0, 20000);
+    }
 
     // Writes a calendar file dated before the collector's start, so that only the occurrences
     // read it.
@@ -223,7 +269,7 @@ private Q_SLOTS:
 
         QVERIFY(writeEarlier(file(QStringLiteral("weekly.ics")), calendar(berlinZone() + vevent("weekly", "Daily sync", rule))));
         QueryController& occurrences = *collector()->occurrenceQueryController();
-        QVERIFY(collector()->queryControllerFetchedItems(occurrences, {item(QStringLiteral("weekly"), diary(3, 11, 9))}));
+        collect(occurrences, {item(QStringLiteral("weekly"), diary(3, 11, 9))});
         QCOMPARE(eventsOn(diary(3, 4)), QStringList{QStringLiteral("Standup 04.09:00-04.10:00")});
         QCOMPARE(eventsOn(diary(3, 11)), QStringList{QStringLiteral("Daily sync 11.09:00-11.10:00")});
         QCOMPARE(eventsOn(diary(3, 18)), QStringList{QStringLiteral("Daily sync 18.09:00-18.10:00 deleted")});
@@ -231,7 +277,7 @@ private Q_SLOTS:
         QCOMPARE(storedEvents(QStringLiteral("weekly")).size(), 4);
 
         // Without an occurrence the whole event is read again.
-        QVERIFY(collector()->queryControllerFetchedItems(occurrences, {item(QStringLiteral("weekly"))}));
+        collect(occurrences, {item(QStringLiteral("weekly"))});
         QCOMPARE(eventsOn(diary(3, 4)), QStringList{QStringLiteral("Daily sync 04.09:00-04.10:00")});
         QVERIFY(!m_fixture->context().hasChanges());
     }
@@ -299,6 +345,131 @@ private Q_SLOTS:
         const QDateTime tomorrow = DateAdditions::dateByAddingYears(DateAdditions::currentDiaryDateWithZeroTime(), 0, 0, 1);
         QVERIFY(*calendar->reachedDateOfQueryController(*calendar->occurrenceQueryController()) <= tomorrow);
         calendar->stop();
+    }
+
+    // An event stored by an earlier run, in the diary before the collector starts.
+    void storeEarlierEvent(const QString& uid, const QDateTime& day)
+    {
+        CalendarElementEvent* event = CalendarElementEvent::insert(&m_fixture->context());
+        event->setId(uid);
+        event->setTitle(QStringLiteral("Earlier"));
+        event->setBeginDate(day.addSecs(3600));
+        event->setEndDate(day.addSecs(7200));
+        event->setElement(m_fixture->diary()->dayWithDate(day)->calendarElement());
+        QVERIFY(m_fixture->save());
+    }
+
+    // A calendar file whose components nest a hundred thousand levels deep would overflow the
+    // calendar library's stack at every start: it is left out with one log line, and the other
+    // calendars are collected.
+    void aCalendarThatNestsTooDeeplyIsLeftOut()
+    {
+        storeEarlierEvent(QStringLiteral("earlier"), diary(3, 2));
+        QByteArray deep = "BEGIN:VCALENDAR\r\n";
+        for (int level = 0; level < 100000; ++level)
+            deep += "BEGIN:VEVENT\r\nUID:deep" + QByteArray::number(level) + "\r\nDTSTART:20240312T090000Z\r\n";
+        QVERIFY(writeEarlier(file(QStringLiteral("deep.ics")), deep));
+        QVERIFY(writeEarlier(file(QStringLiteral("trip.ics")), calendar(allDay("trip", "Trip", "20240312", "20240314"))));
+        const testsupport::LogWatch refused(QStringLiteral("deep.ics"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("unable to parse ics file at path .*/deep.ics: its components nest deeper")));
+        startCollecting();
+        awaitOccurrences();
+        QCOMPARE(storedEvents(QStringLiteral("trip")).size(), 2);
+        QVERIFY(storedEvents(QStringLiteral("deep0")).isEmpty());
+        QCOMPARE(storedEvents(QStringLiteral("earlier")).size(), 1);
+
+        // Written again while the collector runs: told once more, and still left out.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("unable to parse ics file at path .*/deep.ics: its components nest deeper")));
+        QVERIFY(write(file(QStringLiteral("deep.ics")), deep + "END:VEVENT\r\n"));
+        QVERIFY(write(file(QStringLiteral("talk.ics")), calendar(timed("talk", "Talk", "20240320T130000Z", "20240320T140000Z"))));
+        QTRY_COMPARE_WITH_TIMEOUT(storedEvents(QStringLiteral("talk")).size(), 1, 20000);
+        QCOMPARE(refused.count(), 2);
+        QCOMPARE(storedEvents(QStringLiteral("trip")).size(), 2);
+    }
+
+    // An event that repeats every second is stored a few occurrences per save, with the event
+    // loop turning between saves, while the other calendars are collected.
+    void anEventOfEverySecondIsStoredInTurns()
+    {
+        storeEarlierEvent(QStringLiteral("earlier"), diary(3, 2));
+        QVERIFY(writeEarlier(file(QStringLiteral("ticks.ics")),
+            calendar(vevent("ticks", "Tick", "DTSTART:20240310T080000Z\r\nDURATION:PT1S\r\nRRULE:FREQ=SECONDLY;UNTIL=20240310T080959Z\r\n"))));
+        QVERIFY(writeEarlier(file(QStringLiteral("talk.ics")), calendar(timed("talk", "Talk", "20240320T130000Z", "20240320T140000Z"))));
+        const SaveRhythm rhythm(m_fixture->context());
+        startCollecting();
+        awaitOccurrences();
+        QCOMPARE(storedEvents(QStringLiteral("ticks")).size(), 600);
+        QCOMPARE(eventsOn(diary(3, 10)).first(), QStringLiteral("Tick 10.09:00-10.09:00"));
+        QCOMPARE(storedEvents(QStringLiteral("talk")).size(), 1);
+        QCOMPARE(storedEvents(QStringLiteral("earlier")).size(), 1);
+        QVERIFY(rhythm.saves() >= 60);
+        QVERIFY2(rhythm.largestSave() <= CalendarEventWriter::maximumChangesPerTransaction, qPrintable(QString::number(rhythm.largestSave())));
+        QCOMPARE(rhythm.savesWithinOneTurn(), 0);
+    }
+
+    // An event that lasts for ever, or ten years, is stored on the days of the window it is read
+    // in, up to today; one of negative length is no event.
+    void theDaysOfAnEventEndWithTheWindow()
+    {
+        const QDateTime today = DateAdditions::currentDiaryDateWithZeroTime();
+        const QDateTime from = today.addDays(-20);
+        const QDateTime started = today.addDays(-5);
+        QVERIFY(writeEarlier(file(QStringLiteral("forever.ics")),
+            calendar(vevent("forever", "Forever", "DTSTART:" + stamp(started) + "T120000Z\r\nDURATION:P99999999W\r\n"))));
+        QVERIFY(writeEarlier(file(QStringLiteral("decade.ics")), calendar(allDay("decade", "Decade", stamp(today.addYears(-5)), stamp(today.addYears(5))))));
+        QVERIFY(writeEarlier(file(QStringLiteral("backwards.ics")),
+            calendar(vevent("backwards", "Backwards", "DTSTART:" + stamp(started) + "T120000Z\r\nDURATION:-P99999999W\r\n"))));
+        const SaveRhythm rhythm(m_fixture->context());
+        startCollecting(from);
+        awaitOccurrences();
+        const QList<CalendarElementEvent*> forever = storedEvents(QStringLiteral("forever"));
+        QCOMPARE(forever.size(), 6);
+        const QList<CalendarElementEvent*> decade = storedEvents(QStringLiteral("decade"));
+        QCOMPARE(decade.size(), 21);
+        for (const CalendarElementEvent* event : forever + decade)
+            QVERIFY2(event->beginDate() < today.addDays(1) && event->endDate() <= today.addDays(1), qPrintable(event->endDate().toString()));
+        QVERIFY(storedEvents(QStringLiteral("backwards")).isEmpty());
+        QVERIFY(rhythm.largestSave() <= CalendarEventWriter::maximumChangesPerTransaction);
+    }
+
+    // A calendar of many events that goes leaves the diary a few events per save.
+    void manyDeletedEventsLeaveInTurns()
+    {
+        QByteArray events;
+        for (int number = 0; number < 40; ++number)
+            events += allDay("many" + QByteArray::number(number), "Many", "20240312", "20240313");
+        QVERIFY(writeEarlier(file(QStringLiteral("many.ics")), calendar(events)));
+        startCollecting();
+        awaitOccurrences();
+        QCOMPARE(eventsOn(diary(3, 12)).size(), 40);
+        const SaveRhythm rhythm(m_fixture->context());
+        QVERIFY(QFile::remove(file(QStringLiteral("many.ics"))));
+        QTRY_COMPARE_WITH_TIMEOUT(eventsOn(diary(3, 12)).size(), 0, 20000);
+        QVERIFY(rhythm.saves() >= 4);
+        QVERIFY(rhythm.largestSave() <= CalendarEventWriter::maximumChangesPerTransaction);
+        QCOMPARE(rhythm.savesWithinOneTurn(), 0);
+    }
+
+    // Reading a large calendar ends at once when its query goes, as at a program's end: the
+    // read is cut short rather than waited for.
+    void readingALargeCalendarEndsAtOnceWhenTheQueryGoes()
+    {
+        QByteArray events;
+        for (int number = 0; number < 100000; ++number)
+            events += timed("large" + QByteArray::number(number), "Large", "20240312T090000Z", "20240312T100000Z");
+        QVERIFY(write(file(QStringLiteral("large.ics")), calendar(events)));
+        CurrentDayDetector detector;
+        auto query = std::make_unique<CalendarOccurrenceQuery>(DiaryClock(), &detector);
+        Reports reports;
+        query->setDelegate(&reports);
+        QElapsedTimer reading;
+        reading.start();
+        query->startFromDate(diary(3, 1));
+        QVERIFY(query->isFetching());
+        query->dispose();
+        query.reset();
+        QVERIFY2(reading.elapsed() < 1000, qPrintable(QString::number(reading.elapsed())));
+        QCOMPARE(reports.items.size(), 0);
     }
 
     // A batch that cannot be saved keeps the position where it was.

@@ -1,14 +1,17 @@
+#include "support/LogWatch.h"
 #include "support/TestEnvironment.h"
 
 #include "CalendarFixtures.h"
 
 #include "platform/sources/CalendarChangeWatch.h"
+#include "platform/sources/CalendarFile.h"
 #include "platform/sources/CalendarStore.h"
 #include "platform/sources/SourceSettings.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -180,6 +183,143 @@ private Q_SLOTS:
         QVERIFY(write(m_root + QStringLiteral("/digests/broken.ics"), "BEGIN:VCALENDAR\r\nSUMMARY:no event\r\n"));
         const auto broken = CalendarStore::eventDigestsInFile(m_root + QStringLiteral("/digests/broken.ics"));
         QVERIFY(!broken || broken->isEmpty());
+    }
+
+    // A file that nests far deeper than calendars do would overflow the library's stack, one of
+    // countless made-up events would fill the memory: each is refused before the library sees
+    // it, logged once, and the other calendars are still read.
+    void hostileFilesAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("reason");
+        const QString tooDeep = QStringLiteral("its components nest deeper than");
+        const int levels = sources::CalendarOutline::maximumNesting + 1;
+        QByteArray hundredThousand = "BEGIN:VCALENDAR\r\n";
+        for (int level = 0; level < 100000; ++level)
+            hundredThousand += "BEGIN:VEVENT\r\nUID:deep\r\n";
+        QTest::newRow("a hundred thousand levels") << hundredThousand << tooDeep;
+        QByteArray justTooDeep = "BEGIN:VCALENDAR\r\n";
+        for (int level = 1; level < levels; ++level)
+            justTooDeep += "BEGIN:X-LEVEL\r\n";
+        for (int level = 1; level < levels; ++level)
+            justTooDeep += "END:X-LEVEL\r\n";
+        QTest::newRow("one level more than allowed, closed again") << justTooDeep + "END:VCALENDAR\r\n" << tooDeep;
+        // Inside one event, written so that only the library's own reading of lines nests.
+        const auto inEvent = [levels](const QByteArray& opening, const QByteArray& lineEnd) {
+            QByteArray text = "BEGIN:VCALENDAR" + lineEnd + "BEGIN:VEVENT" + lineEnd + "UID:nested" + lineEnd + "DTSTART:20240312T090000Z" + lineEnd;
+            for (int level = 0; level < levels; ++level)
+                text += opening + lineEnd;
+            for (int level = 0; level < levels; ++level)
+                text += "END:VALARM" + lineEnd;
+            return text + "END:VEVENT" + lineEnd + "END:VCALENDAR" + lineEnd;
+        };
+        QTest::newRow("folded names") << inEvent("BEG\r\n IN:VALARM", "\r\n") << tooDeep;
+        QTest::newRow("bare carriage returns, lower case, parameters") << inEvent("begin;x-a=1:valarm", "\r") << tooDeep;
+        QTest::newRow("blanks before the colon") << inEvent("BEGIN :VALARM", "\n") << tooDeep;
+        QTest::newRow("indented after an empty line") << inEvent("\r\n BEGIN:VALARM", "\r\n") << tooDeep;
+        QByteArray tiny;
+        for (int number = 0; number <= sources::CalendarOutline::maximumEvents; ++number)
+            tiny += "BEGIN:VEVENT\nUID:" + QByteArray::number(number) + "\nEND:VEVENT\n";
+        QTest::newRow("more events than a calendar holds") << tiny << QStringLiteral("it holds more than");
+    }
+    void hostileFilesAreRefused()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, reason);
+        const QString deep = m_root + QStringLiteral("/mixed/deep.ics");
+        QVERIFY(write(deep, text));
+        QVERIFY(write(m_root + QStringLiteral("/mixed/good.ics"),
+            calendar(vevent("good", "Good", "DTSTART:20240312T090000Z\r\nDTEND:20240312T100000Z\r\n",
+                "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT5M\r\nEND:VALARM\r\n"))));
+        const testsupport::LogWatch refused(deep);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("unable to parse ics file at path .*/deep.ics: ") + reason));
+        QString why;
+        QVERIFY(!CalendarStore::eventDigestsInFile(deep, &why));
+        QVERIFY2(why.startsWith(reason), qPrintable(why));
+        QCOMPARE(startsOf(occurrences(utc(3, 1), utc(4, 1))), QStringList{QStringLiteral("2024-03-12T09:00:00Z Good")});
+        QCOMPARE(CalendarStore::eventUIDs(CalendarStore::calendars()), QSet<QString>{QStringLiteral("good")});
+        QCOMPARE(refused.count(), 1);
+    }
+
+    // An event that repeats every second stops at the limit of one window, in order and each
+    // occurrence once: doubles are found by sorting, not by comparing every pair.
+    void aRuleOfEverySecondStopsAtTheLimit()
+    {
+        QVERIFY(write(m_root + QStringLiteral("/rules/secondly.ics"),
+            calendar(vevent("secondly", "Tick", "DTSTART:20100101T000000Z\r\nDURATION:PT1S\r\nRRULE:FREQ=SECONDLY\r\nRDATE:20240312T000005Z\r\n"))));
+        const QList<sources::CalendarEventOccurrence> found = occurrences(utc(3, 12), utc(3, 13));
+        QCOMPARE(found.size(), sources::CalendarFile::maximumOccurrences);
+        QCOMPARE(found.first().startDate, utc(3, 12));
+        QCOMPARE(found.last().startDate, utc(3, 12).addSecs(sources::CalendarFile::maximumOccurrences - 1));
+        for (qsizetype at = 1; at < found.size(); ++at)
+            QCOMPARE(found.at(at).startDate, found.at(at - 1).startDate.addSecs(1));
+        // The next day's window has its own.
+        QCOMPARE(occurrences(utc(3, 13), utc(3, 14)).first().startDate, utc(3, 13));
+    }
+
+    // Left-out and extra dates of a long rule, many of each.
+    void manyLeftOutAndExtraDates()
+    {
+        QByteArray more;
+        // Every other day of the first 200 left out; extra dates on rule dates, and beyond it.
+        for (int day = 0; day < 200; day += 2)
+            more += "EXDATE:" + utc(1, 1, 9).addDays(day).toString(QStringLiteral("yyyyMMddTHHmmssZ")).toLatin1() + "\r\n";
+        for (int day = 1; day < 200; day += 2)
+            more += "RDATE:" + utc(1, 1, 9).addDays(day).toString(QStringLiteral("yyyyMMddTHHmmssZ")).toLatin1() + "\r\n";
+        more += "RDATE:20250105T090000Z\r\n";
+        QVERIFY(write(m_root + QStringLiteral("/rules/daily.ics"),
+            calendar(vevent("daily", "Daily", "DTSTART:20240101T090000Z\r\nDTEND:20240101T093000Z\r\nRRULE:FREQ=DAILY;UNTIL=20241231T235959Z\r\n" + more))));
+        const QList<sources::CalendarEventOccurrence> found = occurrences(utc(1, 1), QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC));
+        QCOMPARE(found.size(), 366 - 100 + 1);
+        QCOMPARE(found.at(0).startDate, utc(1, 2, 9));
+        QCOMPARE(found.at(1).startDate, utc(1, 4, 9));
+        QCOMPARE(found.last().startDate, QDateTime(QDate(2025, 1, 5), QTime(9, 0), Qt::UTC));
+    }
+
+    // Rules whose every step the library may search for minutes leave the event at its start,
+    // at once.
+    void rulesTheLibraryCannotFollowQuicklyKeepTheStart_data()
+    {
+        QTest::addColumn<QByteArray>("rule");
+        QTest::newRow("every second of leap days") << QByteArray("FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=29");
+        QTest::newRow("every second of one weekday") << QByteArray("FREQ=SECONDLY;BYDAY=MO");
+        QTest::newRow("the last minute of leap days") << QByteArray("FREQ=MINUTELY;BYSETPOS=-1;BYMONTH=2;BYMONTHDAY=29");
+        QTest::newRow("hours of a day that never comes") << QByteArray("FREQ=HOURLY;BYMONTH=2;BYMONTHDAY=30");
+        QTest::newRow("days of a day that never comes") << QByteArray("FREQ=DAILY;BYMONTH=4;BYMONTHDAY=31");
+    }
+    void rulesTheLibraryCannotFollowQuicklyKeepTheStart()
+    {
+        QFETCH(QByteArray, rule);
+        QVERIFY(write(m_root + QStringLiteral("/rules/slow.ics"),
+            calendar(vevent("slow", "Slow", "DTSTART:20240312T090000Z\r\nDTEND:20240312T100000Z\r\nRRULE:" + rule + "\r\n"))));
+        QCOMPARE(startsOf(occurrences(utc(3, 1), utc(6, 1))), QStringList{QStringLiteral("2024-03-12T09:00:00Z Slow")});
+    }
+
+    void durations_data()
+    {
+        QTest::addColumn<QByteArray>("times");
+        QTest::addColumn<QDateTime>("end");
+        const QDateTime start(QDate(2010, 3, 12), QTime(9, 0), Qt::UTC);
+        // Beyond what the library's own sum of seconds holds.
+        QTest::newRow("a hundred million weeks") << QByteArray("DTSTART:20100312T090000Z\r\nDURATION:P99999999W\r\n") << start.addDays(qint64(99999999) * 7);
+        QTest::newRow("whole days for a hundred million weeks")
+            << QByteArray("DTSTART;VALUE=DATE:20100312\r\nDURATION:P99999999W\r\n") << QDateTime(QDate(2010, 3, 12).addDays(qint64(99999999) * 7), QTime(0, 0), Qt::UTC);
+        QTest::newRow("negative") << QByteArray("DTSTART:20240312T090000Z\r\nDURATION:-P99999999W\r\n") << QDateTime();
+        QTest::newRow("negative hours") << QByteArray("DTSTART:20240312T090000Z\r\nDURATION:-PT1H\r\n") << QDateTime();
+        QTest::newRow("negative whole days") << QByteArray("DTSTART;VALUE=DATE:20240312\r\nDURATION:-P2D\r\n") << QDateTime();
+    }
+    void durations()
+    {
+        QFETCH(QByteArray, times);
+        QFETCH(QDateTime, end);
+        QVERIFY(write(m_root + QStringLiteral("/durations/e.ics"), calendar(vevent("long", "Long", times))));
+        const QList<sources::CalendarEventOccurrence> found = occurrences(utc(3, 1), utc(4, 1));
+        if (!end.isValid()) {
+            QVERIFY(found.isEmpty());
+            return;
+        }
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().endDate, end);
     }
 
     // Events that leave the calendars are told; those of a folder that is away for a while are

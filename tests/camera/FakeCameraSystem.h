@@ -20,8 +20,13 @@ public:
         Session(FakeCameraSystem* owner, appkit::CameraDevice camera) : system(owner), device(std::move(camera)) {}
         ~Session() override { system->running.removeAll(this); }
         void setFrameHandler(FrameHandler frames) override { handler = std::move(frames); }
-        bool start(QString*) override
+        bool start(QString* why) override
         {
+            if (!system->startFailure.isEmpty()) {
+                if (why)
+                    *why = system->startFailure;
+                return false;
+            }
             system->running.append(this);
             return true;
         }
@@ -31,15 +36,24 @@ public:
     QList<appkit::CameraDevice> devices;
     QList<Session*> running;
     int opened = 0;
+    // What the media library says when a camera it lists cannot start; empty: they start.
+    QString startFailure;
+    // The cameras listed cannot be opened at all.
+    bool refusesSessions = false;
 
     QList<appkit::CameraDevice> videoInputDevices() const override { return devices; }
     std::optional<appkit::CameraDevice> defaultVideoInputDevice() const override
     {
         return devices.isEmpty() ? std::nullopt : std::optional(devices.first());
     }
-    std::unique_ptr<appkit::CameraSession> openSession(const appkit::CameraDevice& device, QString*) override
+    std::unique_ptr<appkit::CameraSession> openSession(const appkit::CameraDevice& device, QString* why) override
     {
         ++opened;
+        if (refusesSessions) {
+            if (why)
+                *why = QStringLiteral("Camera is not available");
+            return nullptr;
+        }
         return std::make_unique<Session>(this, device);
     }
 

@@ -18,6 +18,7 @@
 
 #include "FakeCameraSystem.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 
@@ -141,6 +142,35 @@ private Q_SLOTS:
         // A late frame still shows.
         preview.capturedImage(QImage(4, 4, QImage::Format_RGB32));
         QVERIFY(preview.message().isEmpty());
+        preview.stop();
+    }
+
+    // A camera that is listed but cannot be used: the preview says so in the program's words,
+    // and what the media library said goes to the log only.
+    void aCameraThatCannotStartIsToldInTheProgramsWords_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no session") << true << QStringLiteral("Unable to open the video device.");
+        QTest::newRow("a session that does not start") << false << QStringLiteral("Device couldn't be opened.");
+    }
+    void aCameraThatCannotStartIsToldInTheProgramsWords()
+    {
+        QFETCH(bool, refused);
+        QFETCH(QString, message);
+        const QString libraryWords = QStringLiteral("Could not open device '/dev/video0' for reading and writing.");
+        m_cameras->refusesSessions = refused;
+        m_cameras->startFailure = refused ? QString() : libraryWords;
+        const auto restore = qScopeGuard([this] {
+            m_cameras->refusesSessions = false;
+            m_cameras->startFailure.clear();
+        });
+        CameraPreviewView preview;
+        preview.resize(200, 100);
+        preview.start();
+        QTRY_COMPARE(manager()->errorMessage(), message);
+        preview.detectTimer();
+        QCOMPARE(preview.message(), message);
         preview.stop();
     }
 

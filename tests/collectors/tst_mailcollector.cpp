@@ -221,6 +221,12 @@ private Q_SLOTS:
         QVERIFY(card.open(QIODevice::WriteOnly));
         card.write("BEGIN:VCARD\nVERSION:3.0\nUID:me-uid\nFN:Me Myself\nN:Myself;Me;;;\nEMAIL;TYPE=home:me@example.net\nEND:VCARD\n");
         card.close();
+        // People the user writes with, and a firm.
+        QFile people(book + QStringLiteral("/people.vcf"));
+        QVERIFY(people.open(QIODevice::WriteOnly));
+        people.write("BEGIN:VCARD\nVERSION:3.0\nUID:kim\nFN:Kim Lee\nN:Lee;Kim;;;\nEMAIL:Kim.Lee@Example.org\nEND:VCARD\n"
+                     "BEGIN:VCARD\nVERSION:3.0\nUID:acme\nFN:ACME\nORG:ACME\nEMAIL:info@acme.example\nEND:VCARD\n");
+        people.close();
         sources::SourceSettings::defaults().setValue(sources::SourceSettings::ownCardKey, QStringLiteral("me-uid"));
         m_mailFolder = m_folders.filePath(QStringLiteral("Maildir"));
     }
@@ -373,6 +379,15 @@ private Q_SLOTS:
                                                               << QStringList{QStringLiteral("Spam Bottle")};
         QTest::newRow("a disabled entry matches nothing") << Mail{QStringLiteral("<7@x>"), {QStringLiteral("Anna Berg")}, {anna}, {}, {ownAddress}}
                                                           << QStringList{QStringLiteral("Anna Berg")};
+        const QString kim = QStringLiteral("kim.lee@example.org");
+        QTest::newRow("a bare address the address book knows: its person")
+            << Mail{QStringLiteral("<8@x>"), {QStringLiteral("Me")}, {ownAddress}, {QStringLiteral("Anna Berg"), kim}, {anna, kim}}
+            << QStringList{QStringLiteral("Anna Berg"), QStringLiteral("Kim Lee")};
+        QTest::newRow("a name in the message wins over the address book")
+            << Mail{QStringLiteral("<9@x>"), {QStringLiteral("Kimmy")}, {kim}, {QStringLiteral("Me")}, {ownAddress}} << QStringList{QStringLiteral("Kimmy")};
+        QTest::newRow("the card of a firm names no person")
+            << Mail{QStringLiteral("<10@x>"), {QStringLiteral("info@acme.example")}, {QStringLiteral("info@acme.example")}, {QStringLiteral("Me")}, {ownAddress}}
+            << QStringList{QStringLiteral("info@acme.example")};
     }
     void personsOfAMail()
     {
@@ -382,6 +397,23 @@ private Q_SLOTS:
         deliver({mail});
         QCOMPARE(personsOn(mail.written), persons);
         QCOMPARE(mailItems().first()->persons().size(), persons.size());
+    }
+
+    // A copy to an address of the address book, written bare in the message, is that person's,
+    // in the mail's recipients and among the day's persons.
+    void aCcAddressTheAddressBookKnowsIsItsPerson()
+    {
+        QVERIFY(QDir().mkpath(m_mailFolder + QStringLiteral("/cur")));
+        QFile message(m_mailFolder + QStringLiteral("/new/1710000100.M1P1.host"));
+        QVERIFY(QDir().mkpath(QFileInfo(message).path()));
+        QVERIFY(message.open(QIODevice::WriteOnly));
+        message.write("From: Me Myself <me@example.net>\nTo: Anna Berg <anna@example.com>\nCc: kim.lee@example.org, nobody@example.org\n"
+                      "Subject: Copies\nMessage-ID: <copies@example.net>\nDate: Tue, 12 Mar 2024 12:00:00 +0000\n\nText.\n");
+        message.close();
+        startCollecting();
+        QTRY_VERIFY_WITH_TIMEOUT(mailWithSubject(QStringLiteral("Copies")), 20000);
+        QCOMPARE(mailWithSubject(QStringLiteral("Copies"))->to(), QStringLiteral("Anna Berg, Kim Lee, nobody@example.org"));
+        QCOMPARE(personsOn(noon(2024, 3, 12)), (QStringList{QStringLiteral("Anna Berg"), QStringLiteral("Kim Lee"), QStringLiteral("nobody@example.org")}));
     }
 
     void ownAddressesComeFromTheSettingsWhenAsked()

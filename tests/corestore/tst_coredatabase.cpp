@@ -1,4 +1,5 @@
 #include "DiaryStores.h"
+#include "FullDisk.h"
 
 #include "support/FilePermissions.h"
 #include "support/TestEnvironment.h"
@@ -424,6 +425,52 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(troubles.size(), 1);
         database.close(nullptr, true);
+    }
+
+    // A disk that runs full is told once, at the first save that fails for it (the log saying why);
+    // the changes wait in the context, the first save once there is room again stores them all
+    // and ends the trouble, and the next time the disk is full it is told again.
+    void aFullDiskIsToldOnceUntilThereIsRoomAgain()
+    {
+        const QString directory = newDirectory();
+        writeStore(directory, QStringLiteral("23"), [](store::Context& context) { add(context, QStringLiteral("Diary"), {{QStringLiteral("nextFileID"), 1}}); });
+        FullDisk disk;
+        CoreDatabase database(DatabaseModelInfo::diary(), directory);
+        QVERIFY(database.open());
+        QSignalSpy found(&database, &CoreDatabase::troubleFound);
+        QSignalSpy ended(&database, &CoreDatabase::troubleEnded);
+        store::Context& context = *database.context();
+
+        for (int episode = 1; episode <= 2; ++episode) {
+            disk.setFull(true);
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                add(context, QStringLiteral("Diary"), {{QStringLiteral("nextFileID"), 10 * episode + attempt}});
+                foundation::Error failure;
+                QVERIFY(!context.save(&failure));
+                QVERIFY2(failure.localizedDescription().contains(QStringLiteral("database or disk is full")), qPrintable(failure.localizedDescription()));
+                QCOMPARE(CoreDatabase::troubleOf(failure), CoreDatabase::Trouble::Full);
+            }
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("a save failed: The disk that holds the diary file .* is full\\.$")));
+            QTRY_COMPARE(found.size(), episode);
+            QCOMPARE(found.last().first().value<CoreDatabase::Trouble>(), CoreDatabase::Trouble::Full);
+            QCOMPARE(database.trouble(), CoreDatabase::Trouble::Full);
+
+            disk.setFull(false);
+            QVERIFY(context.hasChanges());
+            QVERIFY(context.save());
+            QTRY_COMPARE(ended.size(), episode);
+            QCOMPARE(database.trouble(), CoreDatabase::Trouble::None);
+            QCOMPARE(found.size(), episode);
+        }
+        QVERIFY(disk.refusedWrites() >= 6);
+        QCOMPARE(ContextAdditions::fetchObjectsOf<Diary>(context, {}).size(), 7);
+        database.close(nullptr, true);
+
+        // Everything that waited is in the file.
+        CoreDatabase reopened(DatabaseModelInfo::diary(), directory);
+        QVERIFY(reopened.open());
+        QCOMPARE(ContextAdditions::fetchObjectsOf<Diary>(*reopened.context(), {}).size(), 7);
+        reopened.close(nullptr, true);
     }
 
     // A file removed while the diary is open: the save that meets it says the file is missing.

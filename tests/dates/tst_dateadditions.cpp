@@ -76,25 +76,64 @@ private Q_SLOTS:
         QCOMPARE(DateAdditions::systemDate(diary), moment);
     }
 
-    // Both halves of a daylight-saving year are shifted by today's offset, so that the two
-    // conversions stay exact inverses.
-    void daylightSavingZonesUseTheOffsetOfNow_data()
+    // Each moment keeps the offset in force at that moment, whatever the season is today: both
+    // changes of a year in two zones, the seconds around each change, and near midnight.
+    void daylightSavingMomentsKeepTheirOwnOffset_data()
     {
         QTest::addColumn<QByteArray>("zone");
-        QTest::newRow("Berlin") << QByteArray("Europe/Berlin");
-        QTest::newRow("New York") << QByteArray("America/New_York");
+        QTest::addColumn<QDateTime>("moment");
+        QTest::addColumn<QDateTime>("expected");
+        // The moment that the diary date gives back: a wall time shown twice is its first moment.
+        QTest::addColumn<QDateTime>("back");
+        QTest::newRow("Berlin, winter") << QByteArray("Europe/Berlin") << utc(2026, 1, 15, 12) << utc(2026, 1, 15, 13) << utc(2026, 1, 15, 12);
+        QTest::newRow("Berlin, summer: 12:00 +0200") << QByteArray("Europe/Berlin") << utc(2026, 7, 14, 10) << utc(2026, 7, 14, 12) << utc(2026, 7, 14, 10);
+        QTest::newRow("Berlin, summer, past midnight") << QByteArray("Europe/Berlin") << utc(2026, 7, 14, 22, 30) << utc(2026, 7, 15, 0, 30) << utc(2026, 7, 14, 22, 30);
+        QTest::newRow("Berlin, winter, before midnight") << QByteArray("Europe/Berlin") << utc(2026, 12, 14, 22, 30) << utc(2026, 12, 14, 23, 30) << utc(2026, 12, 14, 22, 30);
+        QTest::newRow("Berlin, last second before spring") << QByteArray("Europe/Berlin") << utc(2026, 3, 29, 0, 59, 59) << utc(2026, 3, 29, 1, 59, 59) << utc(2026, 3, 29, 0, 59, 59);
+        QTest::newRow("Berlin, first second of spring") << QByteArray("Europe/Berlin") << utc(2026, 3, 29, 1) << utc(2026, 3, 29, 3) << utc(2026, 3, 29, 1);
+        QTest::newRow("Berlin, day of spring, evening") << QByteArray("Europe/Berlin") << utc(2026, 3, 29, 21, 59) << utc(2026, 3, 29, 23, 59) << utc(2026, 3, 29, 21, 59);
+        QTest::newRow("Berlin, autumn, first 02:30") << QByteArray("Europe/Berlin") << utc(2026, 10, 25, 0, 30) << utc(2026, 10, 25, 2, 30) << utc(2026, 10, 25, 0, 30);
+        QTest::newRow("Berlin, autumn, second 02:30") << QByteArray("Europe/Berlin") << utc(2026, 10, 25, 1, 30) << utc(2026, 10, 25, 2, 30) << utc(2026, 10, 25, 0, 30);
+        QTest::newRow("Berlin, day of autumn, evening") << QByteArray("Europe/Berlin") << utc(2026, 10, 25, 22, 59) << utc(2026, 10, 25, 23, 59) << utc(2026, 10, 25, 22, 59);
+        QTest::newRow("New York, winter") << QByteArray("America/New_York") << utc(2026, 1, 15, 17) << utc(2026, 1, 15, 12) << utc(2026, 1, 15, 17);
+        QTest::newRow("New York, summer") << QByteArray("America/New_York") << utc(2026, 7, 14, 16) << utc(2026, 7, 14, 12) << utc(2026, 7, 14, 16);
+        QTest::newRow("New York, summer, before midnight") << QByteArray("America/New_York") << utc(2026, 7, 15, 3, 30) << utc(2026, 7, 14, 23, 30) << utc(2026, 7, 15, 3, 30);
+        QTest::newRow("New York, last second before spring") << QByteArray("America/New_York") << utc(2026, 3, 8, 6, 59, 59) << utc(2026, 3, 8, 1, 59, 59) << utc(2026, 3, 8, 6, 59, 59);
+        QTest::newRow("New York, first second of spring") << QByteArray("America/New_York") << utc(2026, 3, 8, 7) << utc(2026, 3, 8, 3) << utc(2026, 3, 8, 7);
+        QTest::newRow("New York, autumn, first 01:30") << QByteArray("America/New_York") << utc(2026, 11, 1, 5, 30) << utc(2026, 11, 1, 1, 30) << utc(2026, 11, 1, 5, 30);
+        QTest::newRow("New York, autumn, second 01:30") << QByteArray("America/New_York") << utc(2026, 11, 1, 6, 30) << utc(2026, 11, 1, 1, 30) << utc(2026, 11, 1, 5, 30);
+        QTest::newRow("New York, day of autumn, evening") << QByteArray("America/New_York") << utc(2026, 11, 2, 4, 59) << utc(2026, 11, 1, 23, 59) << utc(2026, 11, 2, 4, 59);
     }
 
-    void daylightSavingZonesUseTheOffsetOfNow()
+    void daylightSavingMomentsKeepTheirOwnOffset()
     {
         QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, moment);
+        QFETCH(QDateTime, expected);
+        QFETCH(QDateTime, back);
         useSystemTimeZone(zone);
-        const int offsetNow = QTimeZone(zone).offsetFromUtc(QDateTime::currentDateTimeUtc());
-        for (const QDateTime& moment : {utc(2022, 1, 15, 12), utc(2022, 7, 15, 12), utc(2022, 3, 27, 1, 30), utc(2022, 11, 6, 6, 30)}) {
-            const QDateTime diary = DateAdditions::diaryDate(moment);
-            QCOMPARE(moment.secsTo(diary), qint64(offsetNow));
-            QCOMPARE(DateAdditions::systemDate(diary), moment);
-        }
+        QCOMPARE(DateAdditions::diaryDate(moment), expected);
+        QCOMPARE(DateAdditions::systemDate(expected), back);
+    }
+
+    // A wall time that the clocks skipped is read with the offset in force before the change.
+    void skippedWallTimesLieAfterTheChange_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDateTime>("diary");
+        QTest::addColumn<QDateTime>("expected");
+        QTest::newRow("Berlin 02:30") << QByteArray("Europe/Berlin") << utc(2026, 3, 29, 2, 30) << utc(2026, 3, 29, 1, 30);
+        QTest::newRow("New York 02:30") << QByteArray("America/New_York") << utc(2026, 3, 8, 2, 30) << utc(2026, 3, 8, 7, 30);
+    }
+
+    void skippedWallTimesLieAfterTheChange()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, diary);
+        QFETCH(QDateTime, expected);
+        useSystemTimeZone(zone);
+        QCOMPARE(DateAdditions::systemDate(diary), expected);
+        QCOMPARE(DateAdditions::diaryDate(expected), diary.addSecs(3600));
     }
 
     void currentDiaryDateIsTheWallClock()

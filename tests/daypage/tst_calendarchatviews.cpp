@@ -3,6 +3,7 @@
 #include "support/LogWatch.h"
 #include "support/TestEnvironment.h"
 
+#include "Core/model/ItemTimes.h"
 #include "Core/dates/DateAdditions.h"
 #include "Core/model/CalendarElement.h"
 #include "Core/model/CalendarElementEvent.h"
@@ -149,7 +150,7 @@ private Q_SLOTS:
         addChat(QStringLiteral("ada@chat.example.org"), QTime(14, 5));
         ShownElementView shown(QStringLiteral("ChatElementViewController"), m_fixture->shownDay()->chatElement());
         auto* view = shown.controller<ChatElementViewController>();
-        QCOMPARE(view->tableModel()->index(0, 1).data().toString(), QLocale().toString(QTime(14, 5), QLocale::ShortFormat));
+        QCOMPARE(view->tableModel()->index(0, 1).data().toString(), ItemTimes::shortTime(QTime(14, 5)));
         QCOMPARE(ChatItemStartedTimeValueTransformer().transformedValue(QVariant()).toString(), QString());
     }
 

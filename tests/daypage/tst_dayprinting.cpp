@@ -9,6 +9,7 @@
 #include "Core/model/WeatherElement.h"
 #include "MacOS/daypage/elements/ElementContainerViewController.h"
 #include "MacOS/daypage/page/DayViewController.h"
+#include "MacOS/daypage/page/PageTitleDrawing.h"
 #include "MacOS/daypage/page/Printable.h"
 #include "MacOS/daypage/printing/DayPagination.h"
 #include "MacOS/daypage/printing/MultiPagePrintView.h"
@@ -229,6 +230,113 @@ private Q_SLOTS:
         for (const QImage& picture : pictures)
             QVERIFY(!isBlank(picture));
         DisposeCenter::sharedCenter().dispose(&view);
+    }
+
+    // A printed day is drawn onto the paper, not photographed: its words are text the PDF tools
+    // read back, no picture of a page is in it, the words stay inside the margins given, and
+    // the date corner's month and year do not overlap, also where the month's letters reach
+    // below the line.
+    void aPrintedDayKeepsItsText_data()
+    {
+        QTest::addColumn<QDateTime>("date");
+        QTest::newRow("December") << day(2019, 12, 24);
+        QTest::newRow("July, with a descender") << day(2019, 7, 24);
+    }
+    void aPrintedDayKeepsItsText()
+    {
+        QFETCH(QDateTime, date);
+        Day* printed = fullDay(date);
+        MultiPagePrintView view;
+        view.initWithDay(printed);
+        QPrinter printer(QPrinter::HighResolution);
+        const QString file = m_folder.filePath(QStringLiteral("text.pdf"));
+        const QMarginsF margins(57, 57, 57, 57);
+        testsupport::printToPdf(printer, file, QPageSize::A4, margins);
+        QVERIFY(appkit::PrintOperation::printOnPrinter(view, printer, appkit::PrintInfo::fromPrinter(printer)));
+        // The file and its pages beside the suite, for a look.
+        const QString name = QStringLiteral("printed-day-text-%1").arg(date.date().month());
+        pagePictures(file, name);
+        QFile::remove(QStringLiteral(LORVENDALE_TEST_OUTPUT "/") + name + QStringLiteral(".pdf"));
+        QFile::copy(file, QStringLiteral(LORVENDALE_TEST_OUTPUT "/") + name + QStringLiteral(".pdf"));
+
+        const QString text = testsupport::pdfText(file);
+        const QString month = PageTitleDrawing::monthNameForDate(date);
+        const QString year = PageTitleDrawing::yearNumberForDate(date);
+        for (const QString& expected : {QStringLiteral("line 0"), QStringLiteral("line 19"), month, year, PageTitleDrawing::dayNameForDate(date)})
+            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + text));
+
+        const QList<testsupport::PdfWord> words = testsupport::pdfWords(file);
+        QVERIFY(!words.isEmpty());
+        const QSizeF paper = QPageSize(QPageSize::A4).size(QPageSize::Point);
+        const QRectF printable = QRectF(QPointF(0, 0), paper).marginsRemoved(margins).adjusted(-1, -1, 1, 1);
+        std::optional<QRectF> monthBox;
+        std::optional<QRectF> yearBox;
+        for (const testsupport::PdfWord& word : words) {
+            // A box cut at a page's end leaves words reaching past the margins between pages.
+            QVERIFY2(word.box.left() >= printable.left() && word.box.right() <= printable.right() && (word.page > 1 || word.box.top() >= printable.top()),
+                     qPrintable(QStringLiteral("%1 on page %2 at %3,%4").arg(word.text).arg(word.page).arg(word.box.left()).arg(word.box.top())));
+            if (word.page == 1 && word.text == month)
+                monthBox = word.box;
+            if (word.page == 1 && word.text == year)
+                yearBox = word.box;
+        }
+        QVERIFY(monthBox && yearBox);
+        // One column in the top right corner, the year below the month.
+        QVERIFY(monthBox->right() > printable.right() - 60);
+        QVERIFY(qAbs(monthBox->left() - yearBox->left()) < 0.5);
+        QVERIFY(yearBox->top() > monthBox->top());
+
+        // Between the month's strokes and the year's figures lies at least one clear row of the
+        // printed corner.
+        constexpr int dotsPerInch = 300;
+        const QList<QImage> pages = testsupport::pdfPagePictures(file, m_folder.filePath(QStringLiteral("corner")), dotsPerInch);
+        QVERIFY(!pages.isEmpty());
+        const qreal scale = dotsPerInch / 72.0;
+        const QRect column = QRectF(std::min(monthBox->left(), yearBox->left()) * scale, monthBox->top() * scale,
+                                    std::max(monthBox->width(), yearBox->width()) * scale, (yearBox->bottom() - monthBox->top()) * scale)
+                                 .toAlignedRect();
+        auto rowHasInk = [&](int y) {
+            for (int x = column.left(); x <= column.right(); ++x) {
+                if (pages.first().pixelColor(x, y).lightness() < 200)
+                    return true;
+            }
+            return false;
+        };
+        int firstInk = column.top();
+        while (firstInk < column.bottom() && !rowHasInk(firstInk))
+            ++firstInk;
+        int lastInk = column.bottom();
+        while (lastInk > firstInk && !rowHasInk(lastInk))
+            --lastInk;
+        bool clearRow = false;
+        for (int y = firstInk; y <= lastInk && !clearRow; ++y)
+            clearRow = !rowHasInk(y);
+        QVERIFY2(clearRow, "the month and the year touch");
+
+        // Pictures at their own size only, never one of the page.
+        for (const testsupport::PdfImage& image : testsupport::pdfImages(file))
+            QVERIFY2(image.size.width() < 600 && image.size.height() < 600, qPrintable(QStringLiteral("%1x%2").arg(image.size.width()).arg(image.size.height())));
+        DisposeCenter::sharedCenter().dispose(&view);
+    }
+
+    // A print begins named after its day, the name a print to a file is offered under, and with
+    // room around the page; what the dialog sets up then holds.
+    void aPrintIsNamedAfterItsDayWithRoomAround()
+    {
+        fullDay(day(2019, 12, 24));
+        QString name;
+        QMarginsF margins;
+        appkit::PrintOperation::setDialogStandIn([&](QPrinter& printer) {
+            name = printer.docName();
+            margins = printer.pageLayout().margins(QPageLayout::Millimeter);
+            return false;
+        });
+        std::unique_ptr<DayViewController> page = m_fixture->makePage(day(2019, 12, 24));
+        QVERIFY(page->print());
+        QCOMPARE(name, QStringLiteral("2019-12-24"));
+        for (const double side : {margins.left(), margins.top(), margins.right(), margins.bottom()})
+            QVERIFY2(qAbs(side - appkit::PrintOperation::defaultMarginMillimetres) < 0.1, qPrintable(QString::number(side)));
+        DisposeCenter::sharedCenter().disposeRef(&page);
     }
 
     void aDayWithoutElementsPrintsItsTitle()

@@ -10,6 +10,7 @@
 #include "MacOS/daypage/mail/MailElementTableView.h"
 #include "MacOS/daypage/mail/MailElementValueTransformers.h"
 #include "MacOS/daypage/mail/MailElementViewController.h"
+#include "MacOS/daypage/mail/OpenedMailCopies.h"
 #include "MacOS/shell/undo/UndoController.h"
 #include "platform/appkit/PreviewPanel.h"
 #include "platform/appkit/Sheet.h"
@@ -17,7 +18,13 @@
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/objectstore/Context.h"
 
+#include "support/FileTimes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace daypagetest;
 
@@ -212,6 +219,55 @@ private Q_SLOTS:
         QVERIFY(panel->isVisible());
         view->arrayController()->setSelectionIndexes({});
         QVERIFY(!panel->isVisible());
+    }
+
+    // The mail program gets the bare message as a copy, which goes a while after it was handed
+    // over, or at once when the desktop could not open it.
+    void anOpenedMailLeavesNoCopyBehind_data()
+    {
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("handed over") << true;
+        QTest::newRow("the desktop cannot open it") << false;
+    }
+
+    void anOpenedMailLeavesNoCopyBehind()
+    {
+        QFETCH(bool, opens);
+        MailElement* element = mailElement();
+        addMails(element, 2);
+        QVERIFY(m_fixture->context().save());
+        ShownElementView shown(mailView, element);
+        auto* view = shown.controller<MailElementViewController>();
+        m_fixture->workspace().opens = opens;
+        OpenedMailCopies::shared().setKeepInterval(std::chrono::milliseconds(300));
+        view->arrayController()->setSelectionIndex(1);
+        view->openSelectedItemsInAppleMail();
+        QCOMPARE(m_fixture->workspace().opened.size(), 1);
+        QFile copy(m_fixture->workspace().opened.first().toLocalFile());
+        if (opens) {
+            QVERIFY(copy.open(QIODevice::ReadOnly));
+            QVERIFY(copy.readAll().startsWith("From: Ada <ada@example.org>\nTo: me@example.org\nSubject: Letter 1\n"));
+            copy.close();
+        }
+        QTRY_VERIFY(!copy.exists());
+        QVERIFY(QDir(OpenedMailCopies::shared().folder()).isEmpty());
+        OpenedMailCopies::shared().setKeepInterval(OpenedMailCopies::defaultKeepInterval);
+    }
+
+    // What an earlier run left goes at the start; a copy of this run stays.
+    void copiesOfAnEarlierRunGoAtTheStart()
+    {
+        QTemporaryDir folder;
+        const QString left = folder.filePath(QStringLiteral("left.eml"));
+        QVERIFY(testsupport::writeFile(left, "From: a@example.org\n\nold\n"));
+        QVERIFY(testsupport::setModificationTime(left, QDateTime::currentDateTimeUtc().addDays(-3)));
+        const QDateTime started = QDateTime::currentDateTimeUtc().addSecs(-1);
+        const QString fresh = folder.filePath(QStringLiteral("fresh.eml"));
+        QVERIFY(testsupport::writeFile(fresh, "From: b@example.org\n\nnew\n"));
+        OpenedMailCopies::removeCopiesWrittenBefore(folder.path(), started);
+        QThreadPool::globalInstance()->waitForDone();
+        QVERIFY(!QFile::exists(left));
+        QVERIFY(QFile::exists(fresh));
     }
 
     void searchHitsMarkTheRowsOfTheirMessages()

@@ -2,6 +2,7 @@
 #include "ListViewFixture.h"
 #include "support/TestEnvironment.h"
 
+#include "Core/model/ItemTimes.h"
 #include "Core/elementsettings/WebsiteConfigurationNode.h"
 #include "Core/logging/LoggingAdditions.h"
 #include "Core/model/Day.h"
@@ -126,7 +127,7 @@ private Q_SLOTS:
         QCOMPARE(rows.at(1).toMap().value(QStringLiteral("LastVisitDate")).toDateTime(), few.last()->lastUsedDate());
         QCOMPARE(rows.at(1).toMap().value(QStringLiteral("Items")).toList().size(), 2);
         QCOMPARE(view->summaryLine(), QStringLiteral("2"));
-        QCOMPARE(view->hostsTableView()->model()->index(1, 2).data().toString(), QLocale().toString(QTime(14, 1), QLocale::ShortFormat));
+        QCOMPARE(view->hostsTableView()->model()->index(1, 2).data().toString(), ItemTimes::shortTime(QTime(14, 1)));
     }
 
     void theSettingSwapsTheTableAndTheSummaryLineAtOnce()
@@ -161,7 +162,7 @@ private Q_SLOTS:
         confirmDeletion(shown.window());
         QTRY_COMPARE(websitesElement()->items().size(), 1);
         QCOMPARE(progress.count, 1);
-        QCOMPARE(view->hostsArrayController()->arrangedObjects().size(), 1);
+        QTRY_COMPARE(view->hostsArrayController()->arrangedObjects().size(), 1);
         QTRY_VERIFY(!appkit::attachedSheet(shown.window()));
 
         auto* undo = qobject_cast<UndoController*>(m_fixture->diary()->undoController());

@@ -41,6 +41,8 @@ public:
     }
     void put(const QString& path, const Reply& reply) { m_replies.insert(path, reply); }
     void redirect(const QString& path, const QByteArray& location) { m_replies.insert(path, Reply{302, "text/plain", {}, location}); }
+    // More header lines for the path's answers, each ending in "\r\n".
+    void setHeaders(const QString& path, const QByteArray& lines) { m_headers.insert(path, lines); }
 
     // Requests for the path get no answer until release(); a client that gives up on one
     // before counts as abandoned.
@@ -81,17 +83,18 @@ private:
                 m_waiting.append({QPointer<QTcpSocket>(socket), reply});
                 return;
             }
-            answer(socket, reply);
+            answer(socket, reply, m_headers.value(path));
         });
     }
 
-    static void answer(QTcpSocket* socket, const Reply& reply)
+    static void answer(QTcpSocket* socket, const Reply& reply, const QByteArray& moreHeaders = {})
     {
         QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + (reply.status == 200 ? " OK" : " Other") + "\r\n";
         head += "Content-Type: " + reply.contentType + "\r\n";
         head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
         if (!reply.location.isEmpty())
             head += "Location: " + reply.location + "\r\n";
+        head += moreHeaders;
         head += "Connection: close\r\n\r\n";
         // A held request that is answered no longer counts as given up.
         QObject::disconnect(socket, &QTcpSocket::disconnected, nullptr, nullptr);
@@ -103,6 +106,7 @@ private:
 
     QTcpServer m_server;
     QHash<QString, Reply> m_replies;
+    QHash<QString, QByteArray> m_headers;
     QHash<QString, int> m_requests;
     QSet<QString> m_held;
     QList<std::pair<QPointer<QTcpSocket>, Reply>> m_waiting;

@@ -89,6 +89,74 @@ private Q_SLOTS:
         QFETCH(QDateTime, moment);
         QCOMPARE(FeedParser::parseDate(text), moment);
     }
+
+    // Atom says how a title is written: as text, as escaped HTML or as XHTML markup. Each
+    // reads as the plain text a reader sees.
+    void atomTitlesReadAsPlainTextByTheirType_data()
+    {
+        QTest::addColumn<QByteArray>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("text") << QByteArray("<title>Fish &amp; chips &lt;b&gt;</title>") << QStringLiteral("Fish & chips <b>");
+        QTest::newRow("text, said so") << QByteArray("<title type=\"text\">  1 &lt; 2 </title>") << QStringLiteral("1 < 2");
+        QTest::newRow("html") << QByteArray("<title type=\"html\">Why we moved to &lt;b&gt;UTF-8&lt;/b&gt;</title>") << QStringLiteral("Why we moved to UTF-8");
+        QTest::newRow("html entities") << QByteArray("<title type=\"html\">It&amp;#8217;s &amp;amp; &amp;eacute;t&amp;eacute;&amp;nbsp;done</title>")
+                                       << QStringLiteral("It\u2019s & \u00e9t\u00e9 done");
+        QTest::newRow("html in CDATA") << QByteArray("<title type=\"html\"><![CDATA[A <i>b</i> &amp; c]]></title>") << QStringLiteral("A b & c");
+        QTest::newRow("html with a script") << QByteArray("<title type=\"html\">&lt;script&gt;alert(1)&lt;/script&gt;Safe&lt;style&gt;b{}&lt;/style&gt;</title>")
+                                            << QStringLiteral("Safe");
+        QTest::newRow("html, upper case") << QByteArray("<title type=\"HTML\">&lt;B&gt;Bold&lt;/B&gt;</title>") << QStringLiteral("Bold");
+        QTest::newRow("xhtml") << QByteArray("<title type=\"xhtml\"><div xmlns=\"http://www.w3.org/1999/xhtml\">It&#8217;s <b>UTF-8</b>, &lt;really&gt;</div></title>")
+                               << QStringLiteral("It\u2019s UTF-8, <really>");
+        QTest::newRow("xhtml blocks") << QByteArray("<title type=\"xhtml\"><div xmlns=\"http://www.w3.org/1999/xhtml\"><p>One</p><p>Two<br/>Three</p></div></title>")
+                                      << QStringLiteral("One Two Three");
+    }
+
+    void atomTitlesReadAsPlainTextByTheirType()
+    {
+        QFETCH(QByteArray, title);
+        QFETCH(QString, text);
+        const QByteArray document = "<?xml version=\"1.0\"?><feed xmlns=\"http://www.w3.org/2005/Atom\">" + title + "<entry><id>e</id>" + title + "</entry></feed>";
+        QString error;
+        const std::optional<FeedData> feed = FeedParser::parse(document, &error);
+        QVERIFY2(feed, qPrintable(error));
+        QCOMPARE(feed->title, text);
+        QCOMPARE(feed->entries.size(), 1);
+        QCOMPARE(feed->entries.first().title, text);
+    }
+
+    // Every document that is refused is refused for its own reason, never for one that the
+    // document read before it left behind.
+    void eachRefusalGivesItsOwnReason()
+    {
+        QString first;
+        QVERIFY(!FeedParser::parse("<rss><channel><item><title>x</item></channel></rss>", &first));
+        QVERIFY2(first.contains(QStringLiteral("no well-formed XML")) && first.contains(QStringLiteral("line 1")), qPrintable(first));
+        const QList<QByteArray> others{QByteArray(), QByteArray("   \n"), QByteArray("<?xml version=\"1.0\"?>"), QByteArray("<rss><channel>"),
+                                       QByteArray("<html><body>hello</body></html>")};
+        for (const QByteArray& document : others) {
+            QString reason;
+            QVERIFY(!FeedParser::parse(document, &reason));
+            QVERIFY2(!reason.isEmpty() && reason != first, qPrintable(reason));
+        }
+    }
+
+    // A feed of many entries is read whole, entry by entry.
+    void aLargeFeedIsReadWhole()
+    {
+        QByteArray document = "<?xml version=\"1.0\"?><rss version=\"2.0\"><channel><title>Many</title>";
+        for (int item = 0; item < 20000; ++item)
+            document += "<item><guid>g" + QByteArray::number(item) + "</guid><title>Item " + QByteArray::number(item) + "</title></item>";
+        document += "</channel></rss>";
+        QString error;
+        const std::optional<FeedData> feed = FeedParser::parse(document, &error);
+        QVERIFY2(feed, qPrintable(error));
+        QCOMPARE(feed->entries.size(), 20000);
+        QCOMPARE(feed->entries.last().title, QStringLiteral("Item 19999"));
+        // Broken at its very end: refused whole, as no part of a broken document is trusted.
+        document.chop(QByteArrayLiteral("</channel></rss>").size());
+        QVERIFY(!FeedParser::parse(document + "</rss>", &error));
+        QVERIFY2(error.contains(QStringLiteral("no well-formed XML")), qPrintable(error));
+    }
 };
 
 LORVENDALE_TEST_CORE_MAIN(FeedParserTest)

@@ -14,8 +14,10 @@
 #include "Core/registry/ElementInfo.h"
 #include "Core/store/ContextAdditions.h"
 #include "MacOS/collectors/news/DaemonNewsDataCollector.h"
+#include "platform/objectstore/Sqlite.h"
 #include "platform/sources/FeedClient.h"
 
+#include <QDir>
 #include <QtTest>
 
 namespace {
@@ -68,7 +70,8 @@ private:
         node()->setValue(entries, NewsElementConfigurationNode::urlsKey);
     }
 
-    // Waits for the next fetch of the feed to end; the reason when it failed.
+    // Waits for the next fetch of the feed to end and what it brought to be stored; the
+    // reason when it failed.
     QString awaitRefresh(bool ask = true)
     {
         QSignalSpy ended(collector()->feedClient(), &sources::FeedClient::feedDidEndRefresh);
@@ -76,6 +79,9 @@ private:
             collector()->feedClient()->refreshAll();
         if (!ended.wait(20000))
             return QStringLiteral("no refresh");
+        // What a fetch reports is stored over the next turns.
+        if (!QTest::qWaitFor([this] { return collector()->queuedEntryCount() == 0; }, 20000))
+            return QStringLiteral("not stored");
         return ended.first().at(1).toString();
     }
 
@@ -223,10 +229,146 @@ private Q_SLOTS:
         QVERIFY(articles().isEmpty());
         QVERIFY(!node()->value(key).isValid());
 
-        // The next start brings what the client keeps and the diary lacks.
+        // The feed is fetched again at the next start, and what the diary lacks comes again.
         restartManager();
+        QCOMPARE(awaitRefresh(false), QString());
         QCOMPARE(articles().size(), 1);
         QVERIFY(node()->value(key).toDateTime().isValid());
+    }
+
+    // An article that could not be stored is told again by the feed's next report, even when
+    // that report brings others too and is stored.
+    void aFailedReportComesAgainWithTheNextOne()
+    {
+        m_server->put(m_path, rss({{QStringLiteral("a"), QStringLiteral("First"), monday}}));
+        {
+            const auto lock = m_fixture->holdWriteLock();
+            QSignalSpy handled(collector(), &DaemonNewsDataCollector::feedStored);
+            follow({m_server->url(m_path)});
+            QCOMPARE(awaitRefresh(false), QString());
+            QCOMPARE(handled.count(), 1);
+            QCOMPARE(handled.first().at(1).toBool(), false);
+        }
+        QVERIFY(articles().isEmpty());
+
+        m_server->put(m_path, rss({{QStringLiteral("a"), QStringLiteral("First"), monday}, {QStringLiteral("b"), QStringLiteral("Second"), tuesday}}));
+        QSignalSpy added(collector()->feedClient(), &sources::FeedClient::didAddEntries);
+        QCOMPARE(awaitRefresh(), QString());
+        QCOMPARE(added.count(), 1);
+        QCOMPARE(added.first().at(1).value<QList<sources::FeedEntry>>().size(), 2);
+        QCOMPARE(articles().size(), 2);
+        QVERIFY(article(QStringLiteral("a")));
+        QVERIFY(article(QStringLiteral("b")));
+        QVERIFY(node()->value(sources::FeedClient::identifierForURL(m_server->url(m_path))).toDateTime().isValid());
+
+        // Stored now, it is not told again.
+        QCOMPARE(awaitRefresh(), QString());
+        QCOMPARE(added.count(), 1);
+    }
+
+    // A large feed is stored ten articles per transaction, with the event loop running between:
+    // a timer of the main thread keeps firing meanwhile, and the list of today grows in few
+    // steps.
+    void aLargeFeedIsStoredInSmallTurns()
+    {
+        QList<Article> many;
+        for (int index = 0; index < 600; ++index)
+            many.append({QStringLiteral("n%1").arg(index), QStringLiteral("News %1").arg(index), monday});
+        m_server->put(m_path, rss(many));
+        int ticks = 0;
+        QTimer ticker;
+        ticker.setInterval(0);
+        QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+        ticker.start();
+        QSignalSpy saves(&m_fixture->context(), &store::Context::didSave);
+        follow({m_server->url(m_path)});
+        QCOMPARE(awaitRefresh(false), QString());
+        ticker.stop();
+        QCOMPARE(articles().size(), 600);
+        QVERIFY2(saves.count() >= 60, qPrintable(QString::number(saves.count())));
+        QVERIFY2(ticks >= 60, qPrintable(QString::number(ticks)));
+    }
+
+    // What the client was handed just before it ends is in its database, however much it was:
+    // a program that quits while it stores a feed loses none of its bookkeeping.
+    void theClientWritesWhatItWasHandedBeforeItEnds()
+    {
+        const QString path = QDir(testsupport::homePath()).filePath(QStringLiteral("ending-client.sqlite"));
+        const QUrl feed(QStringLiteral("https://example.org/ending.rss"));
+        {
+            sources::FeedClient client(path);
+            QVERIFY(client.isOpen());
+            QVERIFY(client.addFeed(feed));
+            for (int batch = 0; batch < 200; ++batch) {
+                QList<sources::FeedEntry> entries;
+                for (int entry = 0; entry < 10; ++entry) {
+                    sources::FeedEntry stored;
+                    stored.identifier = QStringLiteral("e%1.%2").arg(batch).arg(entry);
+                    stored.localDateUpdated = QDateTime::currentDateTimeUtc();
+                    entries.append(stored);
+                }
+                client.entriesStored(feed, entries);
+            }
+            client.refreshSoon(feed);
+        }
+        foundation::Error error;
+        const auto database = store::sqlite::Connection::open(path, store::sqlite::Connection::Mode::ReadOnly, &error);
+        QVERIFY(database);
+        store::sqlite::Statement entries = database->prepare(QStringLiteral("SELECT count(*) FROM entries"), &error);
+        QCOMPARE(entries.step(), 100 /* SQLITE_ROW */);
+        QCOMPARE(entries.int64(0), qint64(2000));
+        sources::FeedClient again(path);
+        QCOMPARE(again.feeds().size(), 1);
+        QVERIFY(!again.feeds().first().lastRefresh.isValid());
+        QVERIFY(again.feeds().first().localDateUpdated.isValid());
+    }
+
+    // Each failure of a fetch is told with its own reason, not with one of the feed read before.
+    void eachFailureGivesItsOwnReason_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("redirect loop") << "loop" << "sent the request on";
+        QTest::newRow("damaged compression") << "gzip" << "damaged";
+        QTest::newRow("empty reply") << "empty" << "empty";
+        QTest::newRow("redirect elsewhere") << "file" << "no http or https address";
+    }
+
+    void eachFailureGivesItsOwnReason()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        // A broken feed first, whose parse error must not be told again.
+        const QString broken = m_path + QStringLiteral(".broken");
+        m_server->put(broken, "<rss><channel><item><title>broken</item>");
+        if (kind == QLatin1String("loop"))
+            m_server->redirect(m_path, m_server->url(m_path).toEncoded());
+        else if (kind == QLatin1String("gzip"))
+        {
+            m_server->put(m_path, "not gzip at all");
+            m_server->setHeaders(m_path, "Content-Encoding: gzip\r\n");
+        }
+        else if (kind == QLatin1String("empty"))
+            m_server->put(m_path, QByteArray());
+        else
+            m_server->redirect(m_path, "file:///etc/passwd");
+        sources::FeedClient* client = collector()->feedClient();
+        QSignalSpy ended(client, &sources::FeedClient::feedDidEndRefresh);
+        follow({m_server->url(broken), m_server->url(m_path)});
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 2, 20000);
+        QString brokenReason;
+        QString failure;
+        for (const QList<QVariant>& report : std::as_const(ended)) {
+            const bool isBroken = report.at(0).value<sources::Feed>().url == m_server->url(broken);
+            (isBroken ? brokenReason : failure) = report.at(1).toString();
+        }
+        QVERIFY2(brokenReason.contains(QStringLiteral("well-formed")), qPrintable(brokenReason));
+        QVERIFY2(failure.contains(reason, Qt::CaseInsensitive), qPrintable(failure));
+        // The broken feed's own words, after "the feed is no well-formed XML: ".
+        const QString brokenDetail = brokenReason.section(QStringLiteral(": "), 1);
+        QVERIFY(!brokenDetail.isEmpty());
+        QVERIFY2(!failure.contains(brokenDetail) && !failure.endsWith(QLatin1Char(':')), qPrintable(failure));
+        QVERIFY(articles().isEmpty());
     }
 
     void articlesBefore2009AreRefused()

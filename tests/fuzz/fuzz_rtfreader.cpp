@@ -2,6 +2,8 @@
 // checks what the reader promises: a refused text leaves the document empty, and what was read
 // can be written and read back to the same text, with the same rich text written again.
 
+#include "FuzzPromise.h"
+
 #include "platform/appkit/RtfReader.h"
 #include "platform/appkit/RtfWriter.h"
 
@@ -9,20 +11,6 @@
 #include <QTextDocument>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-void require(bool condition, const char* what)
-{
-    if (condition)
-        return;
-    std::fprintf(stderr, "broken promise: %s\n", what);
-    std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -41,14 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QTextDocument document;
     QString why;
     if (!appkit::RtfReader::read(input, document, &why)) {
-        require(document.isEmpty(), "a refused text leaves the document empty");
-        require(!why.isEmpty(), "a refused text says why");
+        fuzz::require(document.isEmpty(), "a refused text leaves the document empty");
+        fuzz::require(!why.isEmpty(), "a refused text says why");
         return 0;
     }
     const QByteArray written = appkit::RtfWriter::write(document);
     QTextDocument again;
-    require(appkit::RtfReader::read(written, again, &why), "written rich text reads");
-    require(again.toRawText() == document.toRawText(), "written rich text reads back to the same text");
-    require(appkit::RtfWriter::write(again) == written, "writing what was read back gives the same rich text");
+    fuzz::require(appkit::RtfReader::read(written, again, &why), "written rich text reads");
+    fuzz::require(again.toRawText() == document.toRawText(), "written rich text reads back to the same text");
+    fuzz::require(appkit::RtfWriter::write(again) == written, "writing what was read back gives the same rich text");
     return 0;
 }

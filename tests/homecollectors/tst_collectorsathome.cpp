@@ -19,12 +19,15 @@
 #include "Core/model/WebsitesElement.h"
 #include "Core/model/WebsitesElementItem.h"
 #include "Core/registry/ElementInfo.h"
+#include "Core/store/ContextAdditions.h"
 #include "Core/store/CoreDatabase.h"
 #include "platform/sources/ApplicationIdentities.h"
 #include "platform/system/StandardLocations.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QSet>
 #include <QtTest>
 
 #include <csignal>
@@ -133,6 +136,74 @@ private Q_SLOTS:
         QCOMPARE(pagesOn(diary, daysAgo(1)), (QStringList{QStringLiteral("Chromium page"), QStringLiteral("Fox in the log")}));
         QCOMPARE(pagesOn(diary, m_today), QStringList{QStringLiteral("Today's page")});
         database.close(nullptr, true);
+    }
+
+    // The agent in the middle of a big Firefox import (a sync) ends soon after SIGTERM, with
+    // what it stored saved; started again, it goes on from its position and stores every
+    // visit once.
+    void anAgentBusyWithABigImportEndsAtOnceAndGoesOnLater()
+    {
+        constexpr int visits = 30000;
+        const QString firefox = QDir::homePath() + QStringLiteral("/.mozilla/firefox");
+        QDir(firefox).removeRecursively();
+        QVERIFY(testsupport::writeFile(firefox + QStringLiteral("/profiles.ini"), "[Profile0]\nName=default\nIsRelative=1\nPath=sync.default\nDefault=1\n"));
+        {
+            FirefoxPlaces places(firefox + QStringLiteral("/sync.default/places.sqlite"));
+            places.importVisits(visits, 50, real(daysAgo(20)), 40);
+            places.checkpoint();
+        }
+        ElementConfigurationNode* websites = node(QStringLiteral("Websites"));
+        websites->setValue(real(daysAgo(21)), FirefoxHistorySource::visitTimeStampKey);
+        websites->setValue(QVariant(), FirefoxHistorySource::visitPositionKey);
+        websites->setValue(real(daysAgo(21)), FirefoxHistorySource::placesTimeStampKey);
+        ElementInfo::resetDefaultElements();
+        const QDateTime lastVisit = real(daysAgo(20)).addSecs(qint64(visits - 1) * 40);
+        const auto reached = [&] { return websites->value(FirefoxHistorySource::visitTimeStampKey).toDateTime(); };
+
+        QProcess agent;
+        agent.setProcessChannelMode(QProcess::ForwardedChannels);
+        agent.start(QStringLiteral(LORVENDALE_AGENT), {QStringLiteral("-db"), QStringLiteral("connect")});
+        QVERIFY(agent.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(reached() > real(daysAgo(20)), 60000);
+        QVERIFY(reached() < lastVisit);
+        QElapsedTimer ending;
+        ending.start();
+        ::kill(pid_t(agent.processId()), SIGTERM);
+        QVERIFY(agent.waitForFinished(30000));
+        qInfo("the busy agent ended %lld ms after SIGTERM", ending.elapsed());
+        QVERIFY2(ending.elapsed() < 2000, qPrintable(QStringLiteral("%1 ms").arg(ending.elapsed())));
+        QCOMPARE(agent.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(agent.exitCode(), 0);
+        const qint64 upToPosition = real(daysAgo(20)).secsTo(reached()) / 40 + 1;
+        QCOMPARE(importedPages().size() >= upToPosition, true);
+
+        agent.start(QStringLiteral(LORVENDALE_AGENT), {QStringLiteral("-db"), QStringLiteral("connect")});
+        QVERIFY(agent.waitForStarted());
+        ending.restart();
+        QTRY_COMPARE_WITH_TIMEOUT(reached(), lastVisit, 300000);
+        qInfo("the import went on and ended %lld ms after the new start", ending.restart());
+        ::kill(pid_t(agent.processId()), SIGTERM);
+        QVERIFY(agent.waitForFinished(30000));
+        QCOMPARE(agent.exitCode(), 0);
+        const QStringList pages = importedPages();
+        QCOMPARE(pages.size(), visits);
+        QCOMPARE(QSet<QString>(pages.cbegin(), pages.cend()).size(), visits);
+    }
+
+private:
+    // The addresses of the imported pages in the diary as the agent left it.
+    static QStringList importedPages()
+    {
+        CoreDatabase database(DatabaseModelInfo::diary(), DiaryDatabaseController::databasePath());
+        if (!database.open())
+            return {};
+        QStringList urls;
+        for (const WebsitesElementItem* page : ContextAdditions::fetchObjectsOf<WebsitesElementItem>(*database.context(), {})) {
+            if (page->url().contains(QStringLiteral("/import/")))
+                urls << page->url();
+        }
+        database.close(nullptr, true);
+        return urls;
     }
 };
 

@@ -22,6 +22,11 @@
 #include "platform/system/DistributedNotificationCenter.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTextEdit>
 #include <QSignalSpy>
 #include <QWindow>
 #include <QDir>
@@ -92,6 +97,16 @@ public:
     }
     QDateTime calendarDay() const override { return m_day; }
 
+protected:
+    // A text to write in, as the day's entry is.
+    QWidget* loadView() override
+    {
+        auto* text = new QTextEdit;
+        text->setObjectName(QStringLiteral("entry"));
+        text->setPlainText(QStringLiteral("A day by the sea"));
+        return text;
+    }
+
 private:
     QDateTime m_day;
 };
@@ -143,6 +158,28 @@ private:
         return dynamic_cast<SelectionViewController*>(controller.selectionViewController());
     }
 
+    // The window shown and active on the day, with the keyboard in the day's text; none when
+    // the window system does not get there.
+    QTextEdit* focusTheText(MainWindowController& controller, const QDateTime& date)
+    {
+        controller.showWindow();
+        MainWindow* window = controller.mainWindow();
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window))
+            return nullptr;
+        if (date.isValid())
+            sidebar(controller)->selectDay(date);
+        return focusTheShownText(controller);
+    }
+    static QTextEdit* focusTheShownText(MainWindowController& controller)
+    {
+        auto* text = controller.containerView()->findChild<QTextEdit*>(QStringLiteral("entry"));
+        if (!text)
+            return nullptr;
+        text->setFocus();
+        return QTest::qWaitFor([text] { return text->hasFocus(); }) ? text : nullptr;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -166,6 +203,7 @@ private Q_SLOTS:
         record() = Record();
         m_node.setValue(QVariant(), MainWindowController::leftViewWidthKey);
         m_node.setValue(QVariant(), MainWindowController::toolbarConfigurationKey);
+        m_node.setValue(QVariant(), MainWindowController::windowFrameKey);
     }
 
     void cleanup()
@@ -228,6 +266,7 @@ private Q_SLOTS:
         }
         QVERIFY(!m_node.value(MainWindowController::leftViewWidthKey).isValid());
         QVERIFY(!m_node.value(MainWindowController::toolbarConfigurationKey).isValid());
+        QVERIFY(!m_node.value(MainWindowController::windowFrameKey).isValid());
     }
 
     void theContentFollowsTheSidebarSelection()
@@ -289,6 +328,120 @@ private Q_SLOTS:
         // Parts of the program that are not there leave their items disabled.
         QVERIFY(!window->validateMenuItem(MainWindow::Item::Export));
         QVERIFY(!window->validateMenuItem(MainWindow::Item::ImportMacJournal));
+    }
+
+    // The Go menu's keys move the day wherever the focus is, the text's own words included;
+    // they are keys no text field takes for itself, and the menu shows them.
+    void theDayKeysWorkWithTheFocusInTheText()
+    {
+        MainWindowController controller(m_database.get());
+        QTextEdit* text = focusTheText(controller, day(14));
+        QVERIFY(text);
+        MainWindow* window = controller.mainWindow();
+        QTextCursor caret = text->textCursor();
+        caret.setPosition(6);
+        text->setTextCursor(caret);
+
+        QCOMPARE(window->action(MainWindow::Item::ShowPreviousDay)->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Left));
+        QCOMPARE(window->action(MainWindow::Item::ShowNextDay)->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Right));
+        QTest::keyClick(text, Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(record().selectedDays.last(), day(13));
+        // The page of the new day has a text of its own.
+        text = focusTheShownText(controller);
+        QVERIFY(text);
+        QTest::keyClick(text, Qt::Key_Right, Qt::AltModifier);
+        QCOMPARE(record().selectedDays.last(), day(14));
+
+        // Ctrl with an arrow stays the text's: the caret moves by a word, the day stays.
+        text = focusTheShownText(controller);
+        QVERIFY(text);
+        const qsizetype days = record().selectedDays.size();
+        QTest::keyClick(text, Qt::Key_Right, Qt::ControlModifier);
+        QCOMPARE(record().selectedDays.size(), days);
+        QVERIFY(text->textCursor().position() > 0);
+
+        // A key whose item the menu found disabled still works once the menu has closed.
+        record().navigationDate.reset();
+        auto* goMenu = qobject_cast<QMenu*>(window->action(MainWindow::Item::ShowNextDay)->associatedObjects().first());
+        QVERIFY(goMenu);
+        Q_EMIT goMenu->aboutToShow();
+        QVERIFY(!window->action(MainWindow::Item::ShowNextDay)->isEnabled());
+        Q_EMIT goMenu->aboutToHide();
+        record().navigationDate = day(14);
+        QTest::keyClick(text, Qt::Key_Right, Qt::AltModifier);
+        QCOMPARE(record().selectedDays.last(), day(15));
+    }
+
+    // Cut, copy, paste and select all work on whatever field has the focus.
+    void theEditItemsWorkOnTheFocusedField()
+    {
+        MainWindowController controller(m_database.get());
+        QTextEdit* text = focusTheText(controller, day(14));
+        QVERIFY(text);
+        MainWindow* window = controller.mainWindow();
+        QVERIFY(!window->validateMenuItem(MainWindow::Item::Copy));
+        QVERIFY(window->validateMenuItem(MainWindow::Item::Paste));
+        window->action(MainWindow::Item::SelectAll)->trigger();
+        QCOMPARE(text->textCursor().selectedText(), QStringLiteral("A day by the sea"));
+        QVERIFY(window->validateMenuItem(MainWindow::Item::Copy));
+        window->action(MainWindow::Item::Cut)->trigger();
+        QVERIFY(text->toPlainText().isEmpty());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("A day by the sea"));
+        window->action(MainWindow::Item::Paste)->trigger();
+        window->action(MainWindow::Item::Paste)->trigger();
+        QCOMPARE(text->toPlainText(), QStringLiteral("A day by the seaA day by the sea"));
+
+        // A field that cannot be written offers copying only.
+        text->setReadOnly(true);
+        window->action(MainWindow::Item::SelectAll)->trigger();
+        QVERIFY(window->validateMenuItem(MainWindow::Item::Copy));
+        QVERIFY(!window->validateMenuItem(MainWindow::Item::Cut));
+        QVERIFY(!window->validateMenuItem(MainWindow::Item::Paste));
+        // The toolbar's search field is such a field too.
+        auto* search = window->findChild<QLineEdit*>(QStringLiteral("searchField"));
+        QVERIFY(search);
+        search->setEnabled(true);
+        search->setFocus();
+        QTRY_VERIFY(search->hasFocus());
+        window->action(MainWindow::Item::Paste)->trigger();
+        QCOMPARE(search->text(), QStringLiteral("A day by the sea"));
+    }
+
+    // The window opens as it was put away: its size and place, or maximised.
+    void theWindowOpensAsItWasLeft()
+    {
+        {
+            MainWindowController controller(m_database.get());
+            QVERIFY(controller.mainWindow()->size() != QSize(700, 520));
+            controller.showWindow();
+            QVERIFY(QTest::qWaitForWindowExposed(controller.window()));
+            controller.window()->resize(700, 520);
+            QTRY_COMPARE(controller.window()->size(), QSize(700, 520));
+            controller.dispose();
+        }
+        {
+            MainWindowController controller(m_database.get());
+            controller.showWindow();
+            QVERIFY(QTest::qWaitForWindowExposed(controller.window()));
+            QCOMPARE(controller.window()->size(), QSize(700, 520));
+            QVERIFY(!controller.window()->isMaximized());
+            controller.window()->showMaximized();
+            QTRY_VERIFY(controller.window()->isMaximized());
+            controller.dispose();
+        }
+        MainWindowController controller(m_database.get());
+        controller.showWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(controller.window()));
+        QTRY_VERIFY(controller.window()->isMaximized());
+        // Back from maximised, it takes the size it had before.
+        controller.window()->showNormal();
+        QTRY_COMPARE(controller.window()->size(), QSize(700, 520));
+        controller.dispose();
+
+        // A frame that cannot be read is left aside.
+        m_node.setValue(QByteArray("not a frame"), MainWindowController::windowFrameKey);
+        MainWindowController fresh(m_database.get());
+        QCOMPARE(fresh.mainWindow()->size(), QSize(900, 640));
     }
 
     void aDateAnnouncedForTheDiaryIsSelected()

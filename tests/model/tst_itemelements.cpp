@@ -4,6 +4,7 @@
 #include "Core/dates/DateAdditions.h"
 #include "Core/model/CalendarElement.h"
 #include "Core/model/CalendarElementEvent.h"
+#include "Core/model/ItemTimes.h"
 #include "Core/model/ChatElement.h"
 #include "Core/model/ChatElementItem.h"
 #include "Core/model/Day.h"
@@ -21,6 +22,7 @@
 #include <QLocale>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 using diarytest::ChangeCounter;
@@ -120,6 +122,33 @@ private Q_SLOTS:
         QVERIFY(m_fixture->save());
         QVERIFY(!element->isDeleted());
         QCOMPARE(ContextAdditions::fetchObjects(context(), *store::EntityClassRegistry::shared().classNamed(itemEntity), {}).size(), 0);
+    }
+
+    void anElementKnowsItsItemsAreThereWithoutReadingThem_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("itemEntity");
+        QTest::addColumn<int>("items");
+        QTest::newRow("mail, one item") << "MailElement" << "MailElementItem" << 1;
+        QTest::newRow("websites, many items") << "WebsitesElement" << "WebsitesElementItem" << 30;
+        QTest::newRow("calendar, none") << "CalendarElement" << "CalendarElementEvent" << 0;
+    }
+
+    void anElementKnowsItsItemsAreThereWithoutReadingThem()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, itemEntity);
+        QFETCH(int, items);
+        ItemsElement* element = elementOfKind(kind);
+        for (int i = 0; i < items; ++i)
+            addItem(element, itemEntity);
+        QVERIFY(m_fixture->save());
+        m_fixture->reopen();
+        element = elementOfKind(kind);
+        QCOMPARE(element->isEmpty(), items == 0);
+        const auto held = context().registeredObjects();
+        QVERIFY(std::none_of(held.cbegin(), held.cend(), [&itemEntity](const store::ManagedObject* object) { return object->entity().name() == itemEntity; }));
+        QCOMPARE(element->itemObjects().size(), items);
     }
 
     void itemsTheUserDeletedStillCount_data()
@@ -347,6 +376,32 @@ private Q_SLOTS:
         auto* chat = ChatElementItem::insert(&context());
         chat->setStartedDate(begin);
         QCOMPARE(chat->startedTime(), event->beginTime());
+    }
+
+    // Times of day in the locale's short style, which never shows seconds: Qt's C locale (a
+    // session started with LC_ALL=C) writes them unless told otherwise.
+    void shortTimesInEveryLocale_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("range");
+        QTest::newRow("C") << QLocale::c() << "13:00 - 15:30";
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << "13:00 - 15:30";
+        QTest::newRow("British") << QLocale(QLocale::English, QLocale::UnitedKingdom) << "13:00 - 15:30";
+        QTest::newRow("Finnish") << QLocale(QLocale::Finnish, QLocale::Finland) << "13.00 - 15.30";
+    }
+    void shortTimesInEveryLocale()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, range);
+        QLocale::setDefault(locale);
+        auto* event = CalendarElementEvent::insert(&context());
+        event->setBeginDate(at(3, 13, 0));
+        event->setEndDate(at(3, 15, 30));
+        const QString shown = event->timeRange();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        QCOMPARE(shown, range);
+        // Nor does the format that the page table and the pictures use.
+        QVERIFY(!ItemTimes::shortTimeFormat(locale).contains(QLatin1Char('s')));
     }
 
     void derivedTextsAreAnnounced_data()

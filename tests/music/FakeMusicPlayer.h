@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusVirtualObject>
 #include <QDBusObjectPath>
 #include <QObject>
 #include <QRegularExpression>
@@ -67,4 +68,48 @@ private:
     QString m_service;
     QString m_status = QStringLiteral("Stopped");
     QVariantMap m_metadata;
+};
+
+// A program that offers a player on the bus but answers with values of other D-Bus types than
+// players send (a list of numbers or a structure for the metadata, a number for the state), in
+// its answer and in its announcements alike.
+class WronglyTypedMusicPlayer : public QDBusVirtualObject {
+public:
+    WronglyTypedMusicPlayer(const QString& name, QVariantMap properties)
+        : m_connection(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("wrong-player-") + name))
+        , m_service(QStringLiteral("org.mpris.MediaPlayer2.") + name)
+        , m_properties(std::move(properties))
+    {
+        m_connection.registerVirtualObject(QStringLiteral("/org/mpris/MediaPlayer2"), this);
+    }
+    ~WronglyTypedMusicPlayer() override
+    {
+        m_connection.unregisterService(m_service);
+        m_connection.unregisterObject(QStringLiteral("/org/mpris/MediaPlayer2"));
+        QDBusConnection::disconnectFromBus(m_connection.name());
+    }
+
+    bool appear() { return m_connection.registerService(m_service); }
+
+    void announce(const QVariantMap& changed)
+    {
+        QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/mpris/MediaPlayer2"), QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                         QStringLiteral("PropertiesChanged"));
+        signal << QStringLiteral("org.mpris.MediaPlayer2.Player") << changed << QStringList();
+        m_connection.send(signal);
+    }
+
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+    {
+        if (message.interface() != QLatin1String("org.freedesktop.DBus.Properties") || message.member() != QLatin1String("GetAll"))
+            return false;
+        connection.send(message.createReply(QVariant::fromValue(m_properties)));
+        return true;
+    }
+
+private:
+    QDBusConnection m_connection;
+    QString m_service;
+    QVariantMap m_properties;
 };

@@ -1,3 +1,4 @@
+#include "support/LogWatch.h"
 #include "support/PrivateBus.h"
 #include "support/TestEnvironment.h"
 
@@ -13,6 +14,7 @@
 #include "MacOS/collectors/music/MusicCollector.h"
 #include "platform/sources/MusicPlayerWatcher.h"
 
+#include <QDBusArgument>
 #include <QtTest>
 
 using diarytest::utc;
@@ -183,6 +185,52 @@ private Q_SLOTS:
         late.play(QStringLiteral("Four"), file(QStringLiteral("four.mp3")));
         late.play(QStringLiteral("Five"), file(QStringLiteral("five.mp3")));
         QTRY_COMPARE(collector()->currentSongId(), songIdOf(file(QStringLiteral("five.mp3"))));
+    }
+
+    // A program that offers a player with values of the wrong D-Bus types is ignored with one log
+    // line, in its answer and in its announcements; the other players are followed meanwhile.
+    void aPlayerThatAnswersWithWrongTypesIsIgnoredWithOneLogLine_data()
+    {
+        QTest::addColumn<QVariant>("metadata");
+        QTest::addColumn<QVariant>("status");
+        QDBusArgument structure;
+        structure.beginStructure();
+        structure << 7 << QStringLiteral("seven");
+        structure.endStructure();
+        const QVariantMap proper{{QStringLiteral("xesam:title"), QStringLiteral("Proper")}, {QStringLiteral("xesam:url"), file(QStringLiteral("proper.mp3"))}};
+        QTest::newRow("metadata of numbers") << QVariant::fromValue(QList<int>{1, 2, 3}) << QVariant(QStringLiteral("Playing"));
+        QTest::newRow("metadata as a structure") << QVariant::fromValue(structure) << QVariant(QStringLiteral("Playing"));
+        QTest::newRow("metadata as text") << QVariant(QStringLiteral("Song")) << QVariant(QStringLiteral("Playing"));
+        QTest::newRow("metadata of texts") << QVariant(QStringList{QStringLiteral("a"), QStringLiteral("b")}) << QVariant(QStringLiteral("Playing"));
+        QTest::newRow("a state that is a number") << QVariant(proper) << QVariant(1);
+        QTest::newRow("a state that is a structure") << QVariant(proper) << QVariant::fromValue(structure);
+    }
+
+    void aPlayerThatAnswersWithWrongTypesIsIgnoredWithOneLogLine()
+    {
+        QFETCH(QVariant, metadata);
+        QFETCH(QVariant, status);
+        testsupport::LogWatch ignored(QStringLiteral("is ignored:"));
+        const QVariantMap wrong{{QStringLiteral("Metadata"), metadata}, {QStringLiteral("PlaybackStatus"), status}};
+        WronglyTypedMusicPlayer hostile(QStringLiteral("hostile%1").arg(m_playerNumber), wrong);
+        QVERIFY(hostile.appear());
+        QTRY_COMPARE(ignored.count(), 1);
+        hostile.announce(wrong);
+        hostile.announce({{QStringLiteral("Metadata"), metadata}});
+
+        // The proper player is followed meanwhile.
+        play(QStringLiteral("Song A"), file(QStringLiteral("a.mp3")));
+        m_clock->advance(3);
+        changeState(QStringLiteral("Paused"));
+        QCOMPARE(secondsOf(QStringLiteral("Song A")), 3);
+
+        // Once it announces proper values it counts; its announcements before were read and
+        // said nothing more.
+        hostile.announce({{QStringLiteral("Metadata"), QVariantMap{{QStringLiteral("xesam:title"), QStringLiteral("Later")},
+                                                                   {QStringLiteral("xesam:url"), file(QStringLiteral("later.mp3"))}}},
+                          {QStringLiteral("PlaybackStatus"), QStringLiteral("Playing")}});
+        QTRY_COMPARE(collector()->currentSongId(), songIdOf(file(QStringLiteral("later.mp3"))));
+        QCOMPARE(ignored.count(), 1);
     }
 
     // Of several players, the one that began to play last counts; when it pauses or quits, the

@@ -1,4 +1,5 @@
 #include "daypage/DayPageFixture.h"
+#include "support/Gate.h"
 #include "support/MouseEvents.h"
 #include "support/TestEnvironment.h"
 
@@ -22,11 +23,15 @@
 #include "platform/foundation/ClassRegistry.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QScopeGuard>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QtTest>
+
+#include <atomic>
 
 using namespace daypagetest;
 
@@ -81,6 +86,22 @@ protected:
         auto* strip = new QWidget;
         strip->resize(100, 24);
         return strip;
+    }
+};
+
+// The program's search engine, held inside a rebuild of its indexes until the test lets it go.
+testsupport::Gate rebuildGate;
+std::atomic<bool> rebuildHeld = false;
+
+class HeldSearchEngine : public SearchEngine {
+    Q_OBJECT
+public:
+    Q_INVOKABLE HeldSearchEngine()
+    {
+        setWorkerHook([](const QString& step) {
+            if (step == QLatin1String("rebuild") && rebuildHeld.exchange(false))
+                rebuildGate.enterAndWait();
+        });
     }
 };
 
@@ -193,6 +214,62 @@ private Q_SLOTS:
         QCOMPARE(m_page->enableNavigationButtons(), std::optional<bool>(false));
 
         m_page->view()->grab().save(QStringLiteral(LORVENDALE_TEST_OUTPUT "/searchpage.png"));
+    }
+
+    // While the indexes are rebuilt (an old diary's first start, a damaged index) the page says
+    // so instead of "No days found", also over days stored from an earlier search, and shows the
+    // search's answer when it comes.
+    void thePageSaysWhileTheIndexesAreRebuilt_data()
+    {
+        QTest::addColumn<bool>("storedDays");
+        QTest::newRow("a search never answered") << false;
+        QTest::newRow("a search with stored days") << true;
+    }
+    void thePageSaysWhileTheIndexesAreRebuilt()
+    {
+        QFETCH(bool, storedDays);
+        PredicateSearch* search = addSearch(QStringLiteral("Page CONTAINS \"rain\""));
+        if (storedDays) {
+            QVERIFY(openPage(search));
+            QTRY_COMPARE(list().arrangedObjects().size(), 2);
+            QVERIFY(results()->rebuildNotice()->isHidden());
+            closePage();
+            QVERIFY(ContextAdditions::save(context()));
+        }
+        m_fixture.reset();
+        QVERIFY(QFile::remove(DiaryDatabaseController::databasePath() + QStringLiteral("/textindex")));
+        foundation::ClassRegistry& registry = foundation::ClassRegistry::shared();
+        registry.registerClass(QStringLiteral("SearchEngine"), &HeldSearchEngine::staticMetaObject);
+        rebuildHeld = true;
+        bool held = false;
+        const auto release = qScopeGuard([&registry, &held] {
+            rebuildHeld = false;
+            if (held)
+                rebuildGate.open();
+            registry.registerClass<SearchEngine>();
+        });
+        m_fixture = std::make_unique<DayPageFixture>();
+        held = rebuildGate.waitUntilEntered();
+        QVERIFY(held);
+        search = ContextAdditions::fetchObjectOf<PredicateSearch>(context(), store::Predicate());
+        QVERIFY(search);
+        QCOMPARE(search->days().size(), storedDays ? 2 : 0);
+
+        QVERIFY(openPage(search));
+        QLabel* notice = results()->rebuildNotice();
+        QTRY_VERIFY(!notice->isHidden());
+        QVERIFY(notice->text().contains(QStringLiteral("search indexes are being rebuilt")));
+        QVERIFY(notice->text().contains(storedDays ? QStringLiteral("may change") : QStringLiteral("will show here")));
+        QVERIFY(results()->noSearchResults()->isHidden());
+        QCOMPARE(list().arrangedObjects().size(), storedDays ? 2 : 0);
+        m_page->view()->grab().save(QStringLiteral(LORVENDALE_TEST_OUTPUT "/searchpage-rebuilding-%1.png").arg(storedDays ? "stored" : "new"));
+
+        held = false;
+        rebuildGate.open();
+        QTRY_VERIFY(notice->isHidden());
+        QCOMPARE(datesOf(list()), (QList<QDateTime>{day(2021, 4, 9), day(2021, 4, 6)}));
+        QVERIFY(results()->noSearchResults()->isHidden());
+        QVERIFY(!qobject_cast<SearchEngine*>(m_fixture->database().searchEngine())->isRebuildingIndexes());
     }
 
     void theUsersChoiceStaysWhileResultsComeAndGo()

@@ -5,21 +5,27 @@
 #include "MacOS/shell/agent/AgentUsage.h"
 #include "MacOS/shell/application/OldStorageConversion.h"
 #include "MacOS/shell/database/DiaryDatabaseController.h"
+#include "platform/objectstore/Sqlite.h"
 #include "platform/system/AgentService.h"
 #include "platform/system/LoginItems.h"
 #include "platform/system/ProcessList.h"
 #include "platform/system/StandardLocations.h"
+#include "platform/foundation/Error.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <csignal>
+
+#include <sqlite3.h>
 
 // Both programs as they are built, on the private session bus, handing the diary over: each
 // marks the diary when it takes the store and notes the marks it finds.
@@ -161,6 +167,56 @@ private:
         }
     }
 
+    // A calendar of many events in the calendar folder the programs read, all in the days the
+    // first start collects.
+    static void writeLargeCalendar(int events)
+    {
+        const QString folder = sys::StandardLocations::applicationSupportDirectory() + QStringLiteral("/calendars");
+        QVERIFY(QDir().mkpath(folder));
+        QFile file(folder + QStringLiteral("/large.ics"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QDateTime first = QDateTime::currentDateTimeUtc().addDays(-10);
+        QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Lorvendale tests//EN\r\n";
+        for (int number = 0; number < events; ++number) {
+            const QByteArray start = first.addSecs(qint64(number) * 8).toString(QStringLiteral("yyyyMMddTHHmmssZ")).toLatin1();
+            text += "BEGIN:VEVENT\r\nUID:large-" + QByteArray::number(number) + "\r\nDTSTAMP:20240101T120000Z\r\nDTSTART:" + start
+                + "\r\nDURATION:PT30M\r\nSUMMARY:Event " + QByteArray::number(number) + "\r\nEND:VEVENT\r\n";
+        }
+        text += "END:VCALENDAR\r\n";
+        QCOMPARE(file.write(text), text.size());
+    }
+
+    // The diary's store file, opened for reading beside the program that holds it.
+    static std::unique_ptr<store::sqlite::Connection> storeBeside(foundation::Error* error)
+    {
+        return store::sqlite::Connection::open(QDir(DiaryDatabaseController::databasePath()).filePath(QStringLiteral("Store.data")),
+            store::sqlite::Connection::Mode::ReadOnly, error);
+    }
+
+    // The calendar events in the diary; nothing while the store cannot be read.
+    static std::optional<qint64> storedCalendarEvents()
+    {
+        foundation::Error error;
+        const std::unique_ptr<store::sqlite::Connection> connection = storeBeside(&error);
+        if (!connection)
+            return std::nullopt;
+        connection->setBusyTimeout(1000);
+        store::sqlite::Statement count = connection->prepareOnce(QStringLiteral("SELECT COUNT(*) FROM ZCALENDARELEMENTEVENT"), &error);
+        if (!count.isValid() || count.step() != SQLITE_ROW)
+            return std::nullopt;
+        return count.int64(0);
+    }
+
+    static QString integrityOfStore()
+    {
+        foundation::Error error;
+        const std::unique_ptr<store::sqlite::Connection> connection = storeBeside(&error);
+        if (!connection)
+            return error.description();
+        store::sqlite::Statement check = connection->prepareOnce(QStringLiteral("PRAGMA quick_check"), &error);
+        return check.isValid() && check.step() == SQLITE_ROW ? check.text(0) : error.description();
+    }
+
     static bool loginItemsName(const QString& path)
     {
         const std::optional<QList<sys::LoginItem>> items = sys::LoginItems().items();
@@ -299,9 +355,8 @@ private Q_SLOTS:
         start(first, mainPath());
         start(second, mainPath());
         QVERIFY(first.waitForFinished(60000));
-        // Ended cleanly, or by the signal itself when it came before the program could take it
-        // (before its main function ran): it held nothing then.
-        QVERIFY(first.exitStatus() == QProcess::CrashExit || first.exitCode() == 0);
+        QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(first.exitCode(), 0);
         const qint64 survivor = second.processId();
         QVERIFY2(tookTheStore(survivor, QStringLiteral("Lorvendale")), second.readAll().constData());
         QCOMPARE(second.state(), QProcess::Running);
@@ -312,6 +367,33 @@ private Q_SLOTS:
         QVERIFY(waitForNote(launched, QStringLiteral("sees ") + markOf(QStringLiteral("Lorvendale"), survivor)));
         QVERIFY(tookTheStore(launched, QStringLiteral("LorvendaleAgent")));
         quit(launched);
+    }
+
+    // A copy that gives way to a newer one ends by its own exit, whenever the newer one's signal
+    // comes: while it is still loading, while it takes the diary, or as it ends itself.
+    void aCopyThatGivesWayEndsWithStatusZero_data()
+    {
+        QTest::addColumn<int>("staggerMs");
+        const int staggers[] = {0, 0, 5, 10, 20, 40, 80, 150, 250, 400};
+        for (int race = 0; race < 10; ++race)
+            QTest::addRow("race %d, %d ms apart", race + 1, staggers[race]) << staggers[race];
+    }
+
+    void aCopyThatGivesWayEndsWithStatusZero()
+    {
+        QFETCH(int, staggerMs);
+        m_general.setValue(AgentUsage::never, AgentUsage::key);
+        QProcess first;
+        QProcess second;
+        start(first, mainPath());
+        // Part of the race, not a wait for an outcome: each row meets the first copy elsewhere.
+        QThread::msleep(ulong(staggerMs));
+        start(second, mainPath());
+        QVERIFY(first.waitForFinished(60000));
+        QVERIFY2(first.exitStatus() == QProcess::NormalExit && first.exitCode() == 0,
+                 qPrintable(QStringLiteral("status %1, %2: %3").arg(first.exitCode()).arg(first.exitStatus() == QProcess::NormalExit ? "own exit" : "killed", QString::fromUtf8(first.readAll()))));
+        QVERIFY2(tookTheStore(second.processId(), QStringLiteral("Lorvendale")), second.readAll().constData());
+        quit(second);
     }
 
     // The main program ends without handing the diary over: the agent that runs always takes it.
@@ -378,6 +460,63 @@ private Q_SLOTS:
         QCOMPARE(otherSession.state(), QProcess::Running);
         quit(newer);
         quit(otherSession);
+    }
+
+    // The main program of another login (its own home and bus) neither holds this session's diary
+    // nor hears its requests: an agent started here takes its own diary all the same.
+    void theMainProgramOfAnotherSessionLeavesTheAgentItsDiary()
+    {
+        m_general.setValue(AgentUsage::never, AgentUsage::key);
+        QTemporaryDir otherHome;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/another-login/bus"));
+        // A diary of its own; the settings stay shared, so that it runs without an agent too.
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), otherHome.path());
+        QProcess otherSession;
+        otherSession.setProcessEnvironment(environment);
+        start(otherSession, mainPath());
+        QVERIFY2(tookTheStore(otherSession.processId(), QStringLiteral("Lorvendale")), otherSession.readAll().constData());
+
+        QProcess agent;
+        start(agent, agentPath());
+        QVERIFY2(tookTheStore(agent.processId(), QStringLiteral("LorvendaleAgent")), agent.readAll().constData());
+        QCOMPARE(otherSession.state(), QProcess::Running);
+        quit(agent);
+        quit(otherSession);
+    }
+
+    // Either program, busy with a large calendar, ends within two seconds of SIGTERM and leaves
+    // the diary sound, with what it stored so far.
+    void aProgramBusyWithALargeCalendarEndsAtOnce_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("the main program") << QStringLiteral("Lorvendale");
+        QTest::newRow("the agent") << QStringLiteral("LorvendaleAgent");
+    }
+    void aProgramBusyWithALargeCalendarEndsAtOnce()
+    {
+        QFETCH(QString, program);
+        m_general.setValue(AgentUsage::never, AgentUsage::key);
+        writeLargeCalendar(100000);
+        QProcess busy;
+        start(busy, programPath(program));
+        const qint64 pid = busy.processId();
+        QVERIFY2(tookTheStore(pid, program), busy.readAll().constData());
+        // Its first events are in: it reads and writes the others.
+        QVERIFY(QTest::qWaitFor([] { return storedCalendarEvents().value_or(0) > 0; }, 60000));
+        QElapsedTimer ending;
+        ending.start();
+        ::kill(pid_t(pid), SIGTERM);
+        QVERIFY(busy.waitForFinished(30000));
+        const qint64 took = ending.elapsed();
+        QCOMPARE(busy.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(busy.exitCode(), 0);
+        QVERIFY2(took < 2000, qPrintable(QStringLiteral("%1 ms").arg(took)));
+        QVERIFY(notesOf(pid).contains(QStringLiteral("stopped")));
+        QCOMPARE(integrityOfStore(), QStringLiteral("ok"));
+        const std::optional<qint64> stored = storedCalendarEvents();
+        QVERIFY(stored && *stored > 0 && *stored < 100000);
+        QFile::remove(sys::StandardLocations::applicationSupportDirectory() + QStringLiteral("/calendars/large.ics"));
     }
 
     void aStoreMovedIntoTheTrashEndsTheMainProgram()

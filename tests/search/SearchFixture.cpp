@@ -167,8 +167,15 @@ PredicateSearch* SearchFixture::addSearch(const QString& predicate)
 
 QList<int> SearchFixture::daysFound(const QString& predicate)
 {
-    const QSet<Day*> days = m_engine->fetchInDiary(m_diary.diary(), store::Predicate::parse(predicate));
-    return daysOfMonth(QList<Day*>(days.cbegin(), days.cend()));
+    return daysOfMonth(context(), m_engine->fetchInDiary(m_diary.diary(), store::Predicate::parse(predicate)));
+}
+
+QList<int> daysOfMonth(store::Context& context, const DayIDs& days)
+{
+    QList<Day*> found;
+    for (const store::ObjectID& id : days)
+        found.append(static_cast<Day*>(context.existingObjectWithID(id)));
+    return daysOfMonth(found);
 }
 
 QList<int> daysOfMonth(const QList<Day*>& days)

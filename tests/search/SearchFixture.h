@@ -65,5 +65,6 @@ private:
 
 // The days of March 2024 among the days, in order.
 QList<int> daysOfMonth(const QList<Day*>& days);
+QList<int> daysOfMonth(store::Context& context, const DayIDs& days);
 
 } // namespace searchtest

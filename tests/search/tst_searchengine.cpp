@@ -5,6 +5,8 @@
 #include "Core/model/DiarySelector.h"
 #include "Core/model/Day.h"
 #include "Core/model/Diary.h"
+#include "Core/model/MailElement.h"
+#include "Core/model/MailElementItem.h"
 #include "Core/model/PredicateSearch.h"
 #include "Core/model/TextElement.h"
 #include "Core/store/CoreDatabase.h"
@@ -317,6 +319,8 @@ private Q_SLOTS:
         engine.setWorkerHook({});
         gate.open();
         engine.endSearch(search);
+        // The worker is done with the gate before the gate goes.
+        fixture().stopEngine();
     }
 
     void aMalformedPredicateKeepsThePreviousDays()
@@ -336,6 +340,88 @@ private Q_SLOTS:
         fixture().engine().refreshSearch(QStringLiteral("test"));
         QTRY_VERIFY(fixture().engine().passCount() > passesSoFar);
         QCOMPARE(searchDays(search), QList<int>({3}));
+    }
+
+    void aPassAfterASaveEvaluatesAgainOnlyWhatTheSaveCouldChange_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QList<int>>("days");
+        QTest::addColumn<int>("evaluated");
+        QTest::newRow("nothing it looks at") << "chat" << QList<int>{3, 4} << 0;
+        QTest::newRow("a new text") << "new text" << QList<int>{3, 4, 5} << 1;
+        QTest::newRow("a text emptied") << "empty text" << QList<int>{4} << 1;
+        QTest::newRow("a mail moved to another day") << "move mail" << QList<int>{3, 6} << 1;
+        QTest::newRow("a day deleted") << "delete day" << QList<int>{4} << 2;
+    }
+
+    void aPassAfterASaveEvaluatesAgainOnlyWhatTheSaveCouldChange()
+    {
+        QFETCH(QString, change);
+        QFETCH(QList<int>, days);
+        QFETCH(int, evaluated);
+        TextElement* text = fixture().addText(3, QStringLiteral("plum pie"));
+        MailElementItem* mail = fixture().addMail(4, QStringLiteral("plums"), QStringLiteral("shop@example.org"), QStringLiteral("ripe"));
+        fixture().addChat(8, QStringLiteral("Ada"), QStringLiteral("ada@example.org"));
+        fixture().day(5);
+        fixture().day(6)->mailElement();
+        PredicateSearch* search = fixture().addSearch(QStringLiteral("Text CONTAINS 'plum' OR Emails CONTAINS 'plum'"));
+        QVERIFY(fixture().save());
+        fixture().engine().beginSearch(search);
+        QTRY_COMPARE(searchDays(search), QList<int>({3, 4}));
+        QTRY_VERIFY(!search->isFetching());
+        const int before = fixture().engine().evaluatedComparisonCount();
+
+        if (change == QLatin1String("chat"))
+            fixture().addChat(8, QStringLiteral("Ben"), QStringLiteral("ben@example.org"));
+        else if (change == QLatin1String("new text"))
+            fixture().addText(5, QStringLiteral("plum jam"));
+        else if (change == QLatin1String("empty text"))
+            text->setText(appkit::AttributedText());
+        else if (change == QLatin1String("move mail"))
+            mail->setElement(fixture().day(6)->mailElement());
+        else if (change == QLatin1String("delete day"))
+            fixture().context().deleteObject(fixture().day(3));
+        QVERIFY(fixture().save());
+        // The pass is over once the search's days are back and it is no longer dirty.
+        search->setIsDirty(true);
+        fixture().engine().refreshSearch(QStringLiteral("test"));
+        QTRY_VERIFY(!search->isDirty());
+        QCOMPARE(searchDays(search), days);
+        QCOMPARE(fixture().engine().evaluatedComparisonCount() - before, evaluated);
+        // What was kept is what a pass of its own would find.
+        QCOMPARE(fixture().daysFound(QStringLiteral("Text CONTAINS 'plum' OR Emails CONTAINS 'plum'")), days);
+        fixture().engine().endSearch(search);
+    }
+
+    void daysFoundAgainAsTheyWereAreNotSetAgain()
+    {
+        fixture().addText(3, QStringLiteral("quince"));
+        PredicateSearch* search = fixture().addSearch(QStringLiteral("Text CONTAINS 'quince'"));
+        QVERIFY(fixture().save());
+        int changes = 0;
+        store::Observation observation = search->observe(QStringLiteral("days"), [&changes](const store::Change&) { ++changes; });
+        fixture().engine().beginSearch(search);
+        QTRY_COMPARE(searchDays(search), QList<int>({3}));
+        const int afterFirst = changes;
+        search->setIsDirty(true);
+        fixture().engine().refreshSearch(QStringLiteral("test"));
+        QTRY_VERIFY(!search->isDirty());
+        QVERIFY(!search->isFetching());
+        QCOMPARE(changes, afterFirst);
+        fixture().engine().endSearch(search);
+    }
+
+    void theFirstResultReplacesStoredDaysEvenWhenEmpty()
+    {
+        PredicateSearch* search = fixture().addSearch(QStringLiteral("Text CONTAINS 'nothing'"));
+        // Days a pass of an earlier session stored.
+        search->setToMany(QStringLiteral("days"), {fixture().day(4)});
+        QVERIFY(fixture().save());
+        search->setIsDirty(true);
+        fixture().engine().beginSearch(search);
+        QTRY_VERIFY(!search->isDirty());
+        QVERIFY(search->days().isEmpty());
+        fixture().engine().endSearch(search);
     }
 
     void aDeletedSearchGetsNoResult()

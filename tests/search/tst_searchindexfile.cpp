@@ -83,6 +83,50 @@ private Q_SLOTS:
         QCOMPARE(!documents->isEmpty(), found);
     }
 
+    // The terms a search finds in a document are found again in its text, folded alike, so that
+    // the page marks the words as they stand: with their accents, capitals and widths.
+    void termsAreFoundWhereTheyStandInTheText_data()
+    {
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QStringList>("marked");
+        QTest::newRow("umlaut") << "Ein Abend in Köln" << "koln" << QStringList{"Köln"};
+        QTest::newRow("umlaut in the search too") << "Ein Abend in Köln" << "KÖLN" << QStringList{"Köln"};
+        QTest::newRow("a longer word holds the shorter") << "Köln und der Kölner Dom" << "kol" << QStringList{"Köln", "Köln", "Kölner"};
+        QTest::newRow("decomposed accent") << u"Ko\u0308ln am Rhein"_qs << "koln" << QStringList{u"Ko\u0308ln"_qs};
+        QTest::newRow("sharp s") << "Die Straße" << "strasse" << QStringList{"Straße"};
+        QTest::newRow("full width") << "ＵＮＩＣＯＤＥ text" << "unicode" << QStringList{"ＵＮＩＣＯＤＥ"};
+        QTest::newRow("vietnamese") << "Tiếng Việt" << "viet" << QStringList{"Việt"};
+        QTest::newRow("greek") << "Καλημέρα κόσμε" << "καλημ" << QStringList{"Καλημέρα"};
+        QTest::newRow("cyrillic") << "Встреча в Москве" << "москв" << QStringList{"Москве"};
+    }
+    void termsAreFoundWhereTheyStandInTheText()
+    {
+        QFETCH(QString, document);
+        QFETCH(QString, search);
+        QFETCH(QStringList, marked);
+        std::unique_ptr<SearchIndexFile> file = fileWith(QStringLiteral("marks"), {document});
+        const std::optional<QList<qint64>> documents = file->query(search);
+        QVERIFY(documents && documents->size() == 1);
+        const std::optional<QStringList> terms = file->matchingTerms(documents->first(), search);
+        QVERIFY(terms && !terms->isEmpty());
+        QStringList found;
+        for (const QString& term : *terms) {
+            for (const sources::TextSpan& span : sources::TextWords::occurrences(document, term))
+                found.append(document.mid(span.start, span.end - span.start));
+        }
+        QCOMPARE(found, marked);
+    }
+    void occurrencesOfNothing()
+    {
+        QVERIFY(sources::TextWords::occurrences(QStringLiteral("text"), QString()).isEmpty());
+        QVERIFY(sources::TextWords::occurrences(QString(), QStringLiteral("text")).isEmpty());
+        QVERIFY(sources::TextWords::occurrences(QStringLiteral("text"), QStringLiteral("!")).isEmpty());
+        // One character folded into two: the whole character, once per place found.
+        QCOMPARE(sources::TextWords::occurrences(QStringLiteral("aßb"), QStringLiteral("s")),
+                 (QList<sources::TextSpan>{{1, 2}, {1, 2}}));
+    }
+
     // Whatever the user types is looked for as words: quotes, operators, column filters and
     // the other signs of the query syntax neither fail the search nor widen or narrow it.
     void userTextNeverBecomesQuerySyntax_data()

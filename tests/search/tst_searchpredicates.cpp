@@ -42,8 +42,8 @@ class SearchPredicatesTest : public QObject {
 
     QList<int> found(const QString& format, const QVariantList& arguments)
     {
-        const QSet<Day*> days = fixture().engine().fetchInDiary(fixture().diary().diary(), store::Predicate::parse(format, arguments));
-        return searchtest::daysOfMonth(QList<Day*>(days.cbegin(), days.cend()));
+        return searchtest::daysOfMonth(fixture().context(),
+                                       fixture().engine().fetchInDiary(fixture().diary().diary(), store::Predicate::parse(format, arguments)));
     }
 
 private Q_SLOTS:

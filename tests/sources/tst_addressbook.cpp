@@ -64,6 +64,25 @@ private Q_SLOTS:
         QCOMPARE(cards.at(1).firstName, QString());
     }
 
+    // A file far beyond any address book is refused with its reason, without being read; the
+    // other files are read.
+    void aFileTooLargeForAnAddressBookIsRefused()
+    {
+        QTemporaryDir folder;
+        QVERIFY(testsupport::writeFile(folder.filePath(QStringLiteral("people.vcf")), "BEGIN:VCARD\nUID:p\nN:Person;Pat\nEND:VCARD\n"));
+        QFile huge(folder.filePath(QStringLiteral("huge.vcf")));
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        QVERIFY(huge.resize(sources::VCardReader::maximumFileSize + 1));
+        huge.close();
+        QString problem;
+        QVERIFY(sources::VCardReader::readFile(huge.fileName(), &problem).isEmpty());
+        QVERIFY2(problem.contains(QStringLiteral("is larger than")), qPrintable(problem));
+
+        sources::AddressBook book(folder.path());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("address book: .*huge\\.vcf is larger than")));
+        QCOMPARE(book.people().size(), 1);
+    }
+
     void bookOrderOwnCardAndChanges()
     {
         QTemporaryDir folder;

@@ -2,6 +2,7 @@
 
 #include "support/TestEnvironment.h"
 
+#include "platform/objectstore/Sqlite.h"
 #include "platform/objectstore/SqlTranslator.h"
 
 #include <QCoreApplication>
@@ -83,7 +84,7 @@ private:
     QList<ManagedObject*> m_shelves;
 };
 
-enum Argument { NoArgument, FirstShelf, ShelfList, FirstBook, BookList, May3, DateRange, PageList };
+enum Argument { NoArgument, FirstShelf, ShelfList, FirstBook, BookList, May3, DateRange, PageList, LongPageList, LongBookList };
 
 QVariantList argumentsFor(Argument argument, store::Context& context)
 {
@@ -104,6 +105,19 @@ QVariantList argumentsFor(Argument argument, store::Context& context)
     case May3: return {date(5, 3)};
     case DateRange: return {date(6, 1), date(1, 10)};
     case PageList: return {QVariant(QVariantList{3, 120, QVariant()})};
+    case LongPageList: {
+        // Longer than a statement takes value by value.
+        QVariantList pages{QVariant()};
+        for (int page = 100; page < 400; ++page)
+            pages.append(page);
+        return {QVariant(pages)};
+    }
+    case LongBookList: {
+        QVariantList books;
+        for (int round = 0; round < 100; ++round)
+            books += argumentsFor(BookList, context).first().toList();
+        return {QVariant(books)};
+    }
     }
     return {};
 }
@@ -180,8 +194,13 @@ private Q_SLOTS:
         row("in numbers", "Book", "pages IN %@", PageList);
         row("negated in", "Book", "NOT pages IN {120, 300}");
         row("in empty", "Book", "pages IN {}");
+        row("in a long list of numbers", "Book", "pages IN %@", LongPageList);
+        row("negated in a long list of numbers", "Book", "NOT pages IN %@", LongPageList);
         row("between", "Book", "pages BETWEEN {50, 300}");
         row("to-one object", "Book", "shelf == %@", FirstShelf);
+        row("to-one beside a natural key", "Book", "shelf == %@ AND title == 'Dune'", FirstShelf);
+        row("to-one beside a natural key below OR", "Book", "(shelf == %@ AND title == 'Dune') OR title == 'Emma'", FirstShelf);
+        row("to-one beside a natural key below NOT", "Book", "NOT (shelf == %@ AND title == 'Emma')", FirstShelf);
         row("to-one not object", "Book", "shelf != %@", FirstShelf);
         row("to-one nil", "Book", "shelf == nil");
         row("to-one in", "Book", "shelf IN %@", ShelfList);
@@ -195,6 +214,8 @@ private Q_SLOTS:
         row("self", "Book", "SELF == %@", FirstBook);
         row("not self", "Book", "SELF != %@", FirstBook);
         row("self in", "Book", "SELF IN %@", BookList);
+        row("self in a long list", "Book", "SELF IN %@", LongBookList);
+        row("negated self in a long list", "Book", "NOT SELF IN %@", LongBookList);
         row("binary nil", "Book", "cover == nil");
         row("true", "Book", "TRUEPREDICATE");
         row("false", "Book", "FALSEPREDICATE");
@@ -229,6 +250,41 @@ private Q_SLOTS:
         insert(*context, QStringLiteral("Book"), {{QStringLiteral("title"), QStringLiteral("Dune")}, {QStringLiteral("pages"), 120}});
         insert(*context, QStringLiteral("Note"), {{QStringLiteral("text"), QStringLiteral("new")}});
         compareBothPaths(*context, entity, text, arguments);
+    }
+
+    // Rows of one parent looked up by a key of their own: SQLite, which knows nothing of how many
+    // rows share a parent, is kept from the parent's index, so the look-up reads one row and
+    // not every row of the parent.
+    void aNaturalKeyIsLookedUpByItsOwnIndex_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("index");
+        QTest::newRow("key and parent") << "title == 'Dune' AND shelf == %@" << "ZBOOK_ZTITLE_INDEX";
+        QTest::newRow("parent and key") << "shelf == %@ AND title == 'Dune'" << "ZBOOK_ZTITLE_INDEX";
+        QTest::newRow("parent and an unindexed value") << "shelf == %@ AND pages == 412" << "ZBOOK_ZSHELF_INDEX";
+        QTest::newRow("parent and a folded text") << "shelf == %@ AND title ==[c] 'dune'" << "ZBOOK_ZSHELF_INDEX";
+    }
+
+    void aNaturalKeyIsLookedUpByItsOwnIndex()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, index);
+        store::Context& context = m_fixture->store().context();
+        const QVariantList arguments = argumentsFor(FirstShelf, context);
+        store::SqlTranslator translator(*context.model().entity(QStringLiteral("Book")));
+        const store::SqlTranslator::Result where = translator.translate(store::Predicate::parse(text, arguments));
+        QCOMPARE(where.status, store::SqlTranslator::Status::Translated);
+        foundation::Error error;
+        const auto connection = store::sqlite::Connection::open(m_fixture->store().path(), store::sqlite::Connection::Mode::ReadOnly, &error);
+        QVERIFY2(connection, qPrintable(error.description()));
+        store::sqlite::Statement plan = connection->prepare(QStringLiteral("EXPLAIN QUERY PLAN SELECT t0.Z_PK FROM ZBOOK t0 WHERE ") + where.sql, &error);
+        QVERIFY2(plan.isValid(), qPrintable(error.description()));
+        plan.bindAll(where.bindings);
+        QStringList steps;
+        while (plan.step() == 100 /* SQLITE_ROW */)
+            steps.append(plan.text(3));
+        QVERIFY2(steps.join(QLatin1Char(' ')).contains(index), qPrintable(steps.join(QLatin1Char(' '))));
+        compareBothPaths(context, QStringLiteral("Book"), text, arguments);
     }
 };
 

@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <tuple>
 
 using namespace storetest;
 using store::ManagedObject;
@@ -529,6 +530,134 @@ private Q_SLOTS:
         worker->wait();
         delete worker;
         QCOMPARE(failures.load(), 0);
+    }
+
+    void identifiersAlongAPathNameWhatTheObjectsLeadTo_data()
+    {
+        QTest::addColumn<QString>("entity");
+        QTest::addColumn<QString>("predicate");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("the objects themselves") << "Book" << "pages > 20" << "" << QStringList{"Book:Book 1", "Book:Book 2"};
+        QTest::newRow("a shelf once for all its books") << "Book" << "" << "shelf" << QStringList{"Shelf:Novels"};
+        QTest::newRow("books without author lead nowhere") << "Book" << "" << "author" << QStringList{"Author:Ann"};
+        QTest::newRow("a predicate over a joined table") << "Book" << "author.name == 'Ann' AND pages > 20" << "shelf" << QStringList{"Shelf:Novels"};
+        QTest::newRow("two steps") << "Entry" << "" << "book.author" << QStringList{"Author:Ann"};
+        QTest::newRow("each row of its own kind") << "Entry" << "text BEGINSWITH 'on'" << ""
+                                                  << QStringList{"Note:on page one", "Quote:on page two"};
+        QTest::newRow("nothing found") << "Book" << "pages > 100" << "shelf" << QStringList{};
+    }
+
+    void identifiersAlongAPathNameWhatTheObjectsLeadTo()
+    {
+        QFETCH(QString, entity);
+        QFETCH(QString, predicate);
+        QFETCH(QString, path);
+        QFETCH(QStringList, expected);
+        OpenStore store;
+        Library library(store.context());
+        for (const auto& [kind, text, book] : {std::tuple{"Note", "on page one", 0}, std::tuple{"Quote", "on page two", 1},
+                                               std::tuple{"Note", "off the shelf", 2}}) {
+            ManagedObject* entry = insert(store.context(), QString::fromLatin1(kind), {{QStringLiteral("text"), QString::fromLatin1(text)}});
+            entry->setToOne(QStringLiteral("book"), library.books[book]);
+        }
+        QVERIFY(store.context().save());
+
+        const auto reader = store.newContext();
+        store::FetchRequest request;
+        request.entity = &store.entity(entity);
+        request.predicate = store::Predicate::parse(predicate);
+        const std::optional<QList<store::ObjectID>> ids = reader->fetchObjectIDs(request, path);
+        QVERIFY(ids);
+        // Read in the store alone: the reader holds no object.
+        QVERIFY(reader->registeredObjects().isEmpty());
+        QStringList found;
+        for (const store::ObjectID& id : *ids) {
+            ManagedObject* object = reader->existingObjectWithID(id);
+            QVERIFY(object);
+            const QString key = object->entity().attribute(QStringLiteral("name")) ? QStringLiteral("name")
+                                : object->entity().attribute(QStringLiteral("title"))  ? QStringLiteral("title")
+                                                                                        : QStringLiteral("text");
+            found.append(object->entity().name() + QLatin1Char(':') + object->value(key).toString());
+        }
+        QCOMPARE(sorted(found), expected);
+    }
+
+    void identifiersAlongAPathSeeUnsavedChanges()
+    {
+        OpenStore store;
+        Library library(store.context());
+        ManagedObject* poems = insert(store.context(), QStringLiteral("Shelf"), {{QStringLiteral("name"), QStringLiteral("Poems")}});
+        library.books[2]->setToOne(QStringLiteral("shelf"), poems);
+        ManagedObject* bo = insert(store.context(), QStringLiteral("Author"), {{QStringLiteral("name"), QStringLiteral("Bo")}});
+        library.books[2]->setToOne(QStringLiteral("author"), bo);
+        store.context().deleteObject(library.books[0]);
+        store.context().deleteObject(library.books[1]);
+        const auto namesAlong = [&store](store::Context& context, const QString& path) {
+            store::FetchRequest request;
+            request.entity = &store.entity(QStringLiteral("Book"));
+            QStringList names;
+            for (const store::ObjectID& id : context.fetchObjectIDs(request, path).value_or(QList<store::ObjectID>()))
+                names.append(context.objectWithID(id) ? context.objectWithID(id)->value(QStringLiteral("name")).toString() : id.description());
+            return sorted(names);
+        };
+        // The unsaved shelf and author by their temporary identifiers; the deleted books lead nowhere.
+        QCOMPARE(namesAlong(store.context(), QStringLiteral("shelf")), QStringList{QStringLiteral("Poems")});
+        QCOMPARE(namesAlong(store.context(), QStringLiteral("author")), QStringList{QStringLiteral("Bo")});
+        // Another context knows the store only.
+        const auto reader = store.newContext();
+        QCOMPARE(namesAlong(*reader, QStringLiteral("shelf")), QStringList{QStringLiteral("Novels")});
+        QCOMPARE(namesAlong(*reader, QStringLiteral("author")), QStringList{QStringLiteral("Ann")});
+
+        store::FetchRequest request;
+        request.entity = &store.entity(QStringLiteral("Book"));
+        foundation::Error error;
+        QVERIFY(!store.context().fetchObjectIDs(request, QStringLiteral("tags"), &error));
+        QVERIFY(!store.context().fetchObjectIDs(request, QStringLiteral("title"), &error));
+    }
+
+    void aToManyIsKnownEmptyWithoutReadingItsMembers()
+    {
+        OpenStore store;
+        Library library(store.context());
+        ManagedObject* empty = insert(store.context(), QStringLiteral("Shelf"), {{QStringLiteral("name"), QStringLiteral("Empty")}});
+        ManagedObject* single = insert(store.context(), QStringLiteral("Shelf"), {{QStringLiteral("name"), QStringLiteral("Single")}});
+        ManagedObject* lone = insert(store.context(), QStringLiteral("Book"), {{QStringLiteral("title"), QStringLiteral("Lone")}});
+        lone->setToOne(QStringLiteral("shelf"), single);
+        QVERIFY(store.context().save());
+
+        // Saved members count without being read.
+        const auto reader = store.newContext();
+        for (const auto& [owner, key, isEmpty] : {std::tuple{library.shelf, "books", false}, std::tuple{empty, "books", true},
+                                                  std::tuple{library.author, "books", false}, std::tuple{library.tag, "books", false}}) {
+            ManagedObject* read = reader->existingObjectWithID(owner->objectID());
+            const qsizetype held = reader->registeredObjects().size();
+            QCOMPARE(read->isToManyEmpty(QString::fromLatin1(key)), isEmpty);
+            if (owner != library.tag) // members of many-to-manys are read
+                QCOMPARE(reader->registeredObjects().size(), held);
+            QCOMPARE(read->toMany(QString::fromLatin1(key)).isEmpty(), isEmpty);
+        }
+
+        // Unsaved changes count as they are now, whichever side made them; each owner is asked
+        // before its members are read, and then read to check the answer.
+        const store::ObjectID novelsID = library.shelf->objectID();
+        const store::ObjectID singleID = single->objectID();
+        const store::ObjectID emptyID = empty->objectID();
+        store.context().reset();
+        ManagedObject* novels = store.context().existingObjectWithID(novelsID);
+        ManagedObject* singleShelf = store.context().existingObjectWithID(singleID);
+        ManagedObject* emptyShelf = store.context().existingObjectWithID(emptyID);
+        const auto books = fetch(store.context(), QStringLiteral("Book"), QStringLiteral("title BEGINSWITH 'Book'"));
+        QCOMPARE(books.size(), 3);
+        for (ManagedObject* book : books)
+            book->setToOne(QStringLiteral("shelf"), nullptr);
+        store.context().deleteObject(fetch(store.context(), QStringLiteral("Book"), QStringLiteral("title == 'Lone'")).first());
+        ManagedObject* added = insert(store.context(), QStringLiteral("Book"), {{QStringLiteral("title"), QStringLiteral("Added")}});
+        added->setToOne(QStringLiteral("shelf"), emptyShelf);
+        for (const auto& [owner, isEmpty] : {std::pair{novels, true}, std::pair{singleShelf, true}, std::pair{emptyShelf, false}}) {
+            QCOMPARE(owner->isToManyEmpty(QStringLiteral("books")), isEmpty);
+            QCOMPARE(owner->toMany(QStringLiteral("books")).isEmpty(), isEmpty);
+        }
     }
 
     void unknownKeysMakeTheFetchFail()

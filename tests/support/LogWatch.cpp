@@ -16,7 +16,7 @@ LogWatch::LogWatch(QString text)
     watching = this;
     previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
         if (watching && message.contains(watching->m_text))
-            watching->m_seen = true;
+            ++watching->m_count;
         if (previous)
             previous(type, context, message);
     });

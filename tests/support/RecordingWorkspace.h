@@ -14,12 +14,14 @@ public:
     QList<QUrl> opened;
     QList<QStringList> started;
     QStringList folders;
+    // What the desktop answers when asked to open something.
+    bool opens = true;
 
 protected:
     bool openWithDesktop(const QUrl& url) override
     {
         opened.append(url);
-        return true;
+        return opens;
     }
     bool startProgram(const QString& program, const QStringList& arguments) override
     {

@@ -1,11 +1,17 @@
 #include "support/TestEnvironment.h"
 
+#include "support/ChildProcess.h"
+#include "support/TerminationCheck.h"
+
 #include "platform/system/KeyboardModifiers.h"
 #include "platform/system/NotificationWaiter.h"
+#include "platform/system/ProcessList.h"
 #include "platform/system/TerminationSignals.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -18,6 +24,22 @@ namespace KeyboardModifiers = sys::KeyboardModifiers;
 // Keyboard state at launch, termination signals and waiting for notifications.
 class SystemEventsTest : public QObject {
     Q_OBJECT
+
+    // Ends the child whatever its mode: those that wait end with their input, the busy one by
+    // the signal.
+    static void endChild(QProcess& child)
+    {
+        child.closeWriteChannel();
+        testsupport::endProcess(child);
+    }
+
+    // The child program in the mode, once it says it is ready.
+    static bool startChild(QProcess& child, const QString& mode)
+    {
+        child.start(QStringLiteral(TERMINATION_CHILD), {mode});
+        return child.waitForStarted() && QTest::qWaitFor([&child] { return child.canReadLine() || child.state() != QProcess::Running; }, 30000)
+            && child.readLine() == "ready\n";
+    }
 
 private Q_SLOTS:
     void cleanup()
@@ -83,6 +105,70 @@ private Q_SLOTS:
         sys::TerminationSignals second([](int) {});
         QVERIFY(first.isActive());
         QVERIFY(!second.isActive());
+    }
+
+    // Another program's signal comes as this one ends itself (a copy giving way to a newer one):
+    // it ends with its own status, not by the signal's default action.
+    void aSignalAfterTheHandlerWentLeavesTheEndingProgramItsStatus()
+    {
+        QProcess child;
+        const auto end = qScopeGuard([&child] { endChild(child); });
+        QVERIFY(startChild(child, QStringLiteral("after-handler")));
+        ::kill(pid_t(child.processId()), SIGTERM);
+        child.closeWriteChannel();
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+    }
+
+    // Whether a process takes SIGTERM yet: one that neither catches nor holds it back would be
+    // ended by force.
+    void aProcessIsSeenToTakeTheSignalOnceItHandlesIt_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("takes");
+        QTest::newRow("default action") << QStringLiteral("default") << false;
+        QTest::newRow("ignored") << QStringLiteral("stubborn") << false;
+        QTest::newRow("handled") << QStringLiteral("busy") << true;
+        QTest::newRow("after its handler went") << QStringLiteral("after-handler") << true;
+    }
+
+    void aProcessIsSeenToTakeTheSignalOnceItHandlesIt()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, takes);
+        QProcess child;
+        const auto end = qScopeGuard([&child] { endChild(child); });
+        QVERIFY(startChild(child, mode));
+        const std::optional<sys::ProcessRecord> record = sys::ProcessList::process(child.processId());
+        QVERIFY(record);
+        QCOMPARE(record->takesTerminationSignal, takes);
+    }
+
+    // The check that other suites use on programs busy with a big input.
+    void terminateWithinTellsHowTheProgramEnded_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("clean");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("busy, handling it") << QStringLiteral("busy") << true << QStringLiteral("ended with status 0");
+        QTest::newRow("by the default action") << QStringLiteral("default") << false << QStringLiteral("ended by a signal");
+        QTest::newRow("ignoring it") << QStringLiteral("stubborn") << false << QStringLiteral("still running");
+    }
+
+    void terminateWithinTellsHowTheProgramEnded()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, clean);
+        QFETCH(QString, said);
+        QProcess child;
+        const auto end = qScopeGuard([&child] { endChild(child); });
+        QVERIFY(startChild(child, mode));
+        const testsupport::TerminationOutcome outcome = testsupport::terminateWithin(child, std::chrono::milliseconds(clean ? 2000 : 500));
+        QCOMPARE(outcome.endedCleanly(), clean);
+        QVERIFY2(outcome.description().contains(said), qPrintable(outcome.description()));
+        // A program that outlived its time was ended all the same.
+        QCOMPARE(child.state(), QProcess::NotRunning);
     }
 
     void waitsForANotification()

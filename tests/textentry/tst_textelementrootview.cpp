@@ -51,6 +51,11 @@ private Q_SLOTS:
         QTest::newRow("two terms") << QStringLiteral("sun and rain, sun again") << QStringList{u"sun"_qs, u"rain"_qs} << 3;
         QTest::newRow("across paragraphs") << QStringLiteral("Paris\nLyon\nParis") << QStringList{u"paris"_qs} << 2;
         QTest::newRow("non-Latin") << QStringLiteral("Привет мир, привет") << QStringList{u"ПРИВЕТ"_qs} << 2;
+        // The index hands out its terms folded: the text is searched folded alike.
+        QTest::newRow("accents as the index folds them") << QStringLiteral("Köln, KÖLN und Kölner") << QStringList{u"koln"_qs} << 3;
+        QTest::newRow("decomposed accents") << u"Ko\u0308ln"_qs << QStringList{u"koln"_qs} << 1;
+        QTest::newRow("sharp s") << QStringLiteral("Straße und STRASSE") << QStringList{u"strasse"_qs} << 2;
+        QTest::newRow("greek tonos") << QStringLiteral("Καλημέρα") << QStringList{u"καλημερα"_qs} << 1;
         QTest::newRow("not there") << QStringLiteral("nothing here") << QStringList{u"rain"_qs} << 0;
         QTest::newRow("an empty term marks nothing") << QStringLiteral("text") << QStringList{QString()} << 0;
         QTest::newRow("no highlights") << QStringLiteral("rain") << QStringList{} << 0;
@@ -85,6 +90,48 @@ private Q_SLOTS:
         QVERIFY(qAbs(mark.left() + 1 - wordStart.x()) <= 1);
         QVERIFY(qAbs(mark.right() - 1 - wordEnd.x()) <= 2);
         QVERIFY(mark.top() <= wordStart.y() && mark.bottom() >= wordStart.y());
+    }
+
+    // As the page shows a search hit: the mark lies behind the accented word, from its first
+    // letter to its last, and the words around it stay unmarked.
+    void accentedWordsAreMarkedOnTheRenderedPage()
+    {
+        MarkedText marked(QStringLiteral("Ein Abend in Köln am Rhein"));
+        marked.root.setHighlights({u"koln"_qs});
+        QCOMPARE(marked.root.rects().size(), 1);
+        const QRect mark = marked.root.rects().first();
+        auto at = [&](int position) {
+            QTextCursor cursor(marked.text->document());
+            cursor.setPosition(position);
+            return marked.text->viewport()->mapTo(&marked.root, marked.text->cursorRect(cursor).center());
+        };
+        const int wordStart = int(QStringLiteral("Ein Abend in ").size());
+        const int wordEnd = wordStart + 4;
+        QVERIFY(qAbs(mark.left() + 1 - at(wordStart).x()) <= 1);
+        QVERIFY(qAbs(mark.right() - 1 - at(wordEnd).x()) <= 2);
+
+        marked.root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&marked.root));
+        const QImage picture = marked.root.grab().toImage();
+        const qreal ratio = picture.devicePixelRatio();
+        if (!qEnvironmentVariableIsEmpty("LORVENDALE_TEST_PICTURES"))
+            picture.save(qEnvironmentVariable("LORVENDALE_TEST_PICTURES") + QStringLiteral("/text-marks-accented.png"));
+        // The share of yellow in a stretch of the line: most of the mark, none of its neighbours.
+        auto yellowShare = [&](int left, int right) {
+            int yellow = 0;
+            int all = 0;
+            for (int y = mark.top(); y <= mark.bottom(); ++y) {
+                for (int x = left; x <= right; ++x) {
+                    const QColor colour = picture.pixelColor((QPointF(x, y) * ratio).toPoint());
+                    yellow += colour.red() > 200 && colour.green() > 150 && colour.blue() < 100;
+                    ++all;
+                }
+            }
+            return double(yellow) / all;
+        };
+        QVERIFY(yellowShare(mark.left() + 2, mark.right() - 2) > 0.4);
+        QCOMPARE(yellowShare(at(0).x(), at(wordStart - 1).x() - 3), 0.0);
+        QCOMPARE(yellowShare(at(wordEnd + 1).x() + 3, at(wordEnd + 9).x()), 0.0);
     }
 
     void clearingTheHighlightsRemovesEveryMark()

@@ -1,3 +1,4 @@
+#include "../corestore/FullDisk.h"
 #include "../shell/FakeAgentEnvironment.h"
 #include "support/TestEnvironment.h"
 
@@ -25,12 +26,19 @@
 
 namespace {
 
-// Answers every alert with yes.
+// Answers every alert with yes, at once or, told so, when the test says.
 class YesAlerts : public ModalAlerts {
 public:
-    void show(const Alert&, QObject*, Answer answered) override
+    QStringList shown;
+    bool answerLater = false;
+    QList<Answer> waiting;
+
+    void show(const Alert& alert, QObject*, Answer answered) override
     {
-        if (answered)
+        shown.append(alert.message);
+        if (answerLater)
+            waiting.append(std::move(answered));
+        else if (answered)
             answered(true);
     }
 };
@@ -57,17 +65,22 @@ private:
     FakeAgentEnvironment* m_environment = nullptr;
     ConfigurationNode m_general{AgentUsage::nodeKey};
 
+    std::shared_ptr<YesAlerts> m_alerts;
+    int m_terminations = 0;
+
     void launch()
     {
+        m_terminations = 0;
+        m_alerts = std::make_shared<YesAlerts>();
         DiaryAppDelegate::Dependencies dependencies;
-        dependencies.alerts = std::make_shared<YesAlerts>();
+        dependencies.alerts = m_alerts;
         dependencies.makeDaemonController = [this](DaemonControllerDelegate* delegate) {
             auto environment = std::make_unique<FakeAgentEnvironment>();
             m_environment = environment.get();
             return std::make_unique<DaemonController>(delegate, std::make_unique<GeneralConfigurationAgentUsage>(), std::move(environment));
         };
-        dependencies.terminate = [](int) {};
-        dependencies.isTerminating = [] { return false; };
+        dependencies.terminate = [this](int) { ++m_terminations; };
+        dependencies.isTerminating = [this] { return m_terminations > 0; };
         m_delegate = std::make_unique<DiaryAppDelegate>(std::move(dependencies));
         m_delegate->applicationDidFinishLaunching();
     }
@@ -137,6 +150,34 @@ private Q_SLOTS:
         if (usage == AgentUsage::always)
             QVERIFY(m_environment->events.join(u'\n').contains(QStringLiteral("connect")));
         QCOMPARE(textOfToday(), QStringLiteral("Typed a moment before quitting"));
+    }
+
+    // On a full disk, the text typed a moment before quitting (still waiting for its store) counts
+    // among the changes that cannot be saved: the user is asked, and trying again once there is
+    // room keeps it.
+    void whatIsTypedBeforeQuittingOnAFullDiskIsAskedFor()
+    {
+        m_general.setValue(AgentUsage::never, AgentUsage::key);
+        diarytest::FullDisk disk;
+        launch();
+        TextElementViewController* editor = todaysEditor();
+        QVERIFY(editor);
+        disk.setFull(true);
+        QTest::keyClicks(editor->textView(), QStringLiteral("Typed while the disk is full"));
+        QVERIFY(editor->isSavePending());
+        m_alerts->answerLater = true;
+        m_delegate->quit();
+        QCOMPARE(m_alerts->shown, QStringList{QStringLiteral("Your latest changes cannot be saved.")});
+        QCOMPARE(m_terminations, 0);
+        // The editor handed its text over for the save that failed.
+        QVERIFY(!editor->isSavePending());
+
+        disk.setFull(false);
+        const ModalAlerts::Answer tryAgain = m_alerts->waiting.takeFirst();
+        tryAgain(true);
+        QCOMPARE(m_terminations, 1);
+        m_delegate->applicationShouldTerminate();
+        QCOMPARE(textOfToday(), QStringLiteral("Typed while the disk is full"));
     }
 };
 

@@ -139,6 +139,15 @@ private:
         QCOMPARE(process.exitCode(), 0);
     }
 
+    // Moves the pointer somewhere new and waits until the server tells so.
+    void moveThePointer()
+    {
+        static int step = 0;
+        const QPointF to(300 + (++step % 50), 200);
+        xdotool({QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y())});
+        QTRY_COMPARE(sys::InputActivity::shared()->mouseLocation(), to);
+    }
+
     void startAt(const QDateTime& start)
     {
         m_clock = std::make_unique<FakeClock>(start);
@@ -225,10 +234,64 @@ private Q_SLOTS:
         QCOMPARE(periodsOf(utc(2023, 6, 6)).last(), (Period{utc(2023, 6, 6, 0, 3, 30), utc(2023, 6, 6, 0, 4, 15)}));
     }
 
+    // A start without anyone at the computer counts nothing, however its first minute ends;
+    // input within that minute keeps the period from the start.
+    void theMinuteAfterStartCountsOnlyWithInput_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<bool>("input");
+        QTest::addColumn<QList<Period>>("expected");
+        const QList<Period> none;
+        const QList<Period> fromStart{{utc(2023, 6, 5, 10), utc(2023, 6, 5, 10, 1)}};
+        for (const QString& ending : {QStringLiteral("tick"), QStringLiteral("stop"), QStringLiteral("sleep"), QStringLiteral("clock change")}) {
+            QTest::addRow("%s without input", qPrintable(ending)) << ending << false << none;
+            QTest::addRow("%s after input", qPrintable(ending)) << ending << true << fromStart;
+        }
+    }
+
+    void theMinuteAfterStartCountsOnlyWithInput()
+    {
+        QFETCH(QString, ending);
+        QFETCH(bool, input);
+        QFETCH(QList<Period>, expected);
+        startAt(utc(2023, 6, 5, 10));
+        auto* usage = collector<DaemonComputerUsageDataCollector>();
+        QVERIFY(usage->isUsing());
+        if (input)
+            moveThePointer();
+        m_clock->advance(60);
+        if (ending == QLatin1String("tick")) {
+            usage->updateDatabaseTimer();
+        } else if (ending == QLatin1String("stop")) {
+            m_manager->stop();
+        } else if (ending == QLatin1String("sleep")) {
+            Q_EMIT m_workspace->willSleep();
+            usage->updateDatabaseTimer();
+        } else {
+            m_clock->setClock(utc(2023, 6, 5, 11, 1));
+            usage->systemClockDidChangeNotification();
+        }
+        QCOMPARE(periodsOf(utc(2023, 6, 5)), expected);
+        if (ending != QLatin1String("tick") && ending != QLatin1String("sleep"))
+            return;
+        // Quiet minutes end the use (the minute after input still counts, as always); without
+        // input at the start there is none at all.
+        m_clock->advance(60);
+        usage->updateDatabaseTimer();
+        const QList<Period> afterOneQuietMinute = periodsOf(utc(2023, 6, 5));
+        m_clock->advance(60);
+        usage->updateDatabaseTimer();
+        QVERIFY(!usage->isUsing());
+        QCOMPARE(periodsOf(utc(2023, 6, 5)), afterOneQuietMinute);
+        if (!input)
+            QCOMPARE(afterOneQuietMinute, QList<Period>());
+    }
+
     void sleepClosesThePeriodAndTheClockDoesNotStretchIt()
     {
         startAt(utc(2023, 6, 5, 10));
         auto* usage = collector<DaemonComputerUsageDataCollector>();
+        moveThePointer();
         m_clock->advance(30);
         Q_EMIT m_workspace->willSleep();
         QVERIFY(!usage->isUsing());
@@ -247,6 +310,7 @@ private Q_SLOTS:
     {
         startAt(utc(2023, 6, 5, 10));
         auto* usage = collector<DaemonComputerUsageDataCollector>();
+        moveThePointer();
         m_clock->advance(30);
         {
             const auto lock = m_fixture->holdWriteLock();

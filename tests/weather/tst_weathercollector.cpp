@@ -1,3 +1,4 @@
+#include "support/LogWatch.h"
 #include "support/TestEnvironment.h"
 
 #include "collectors/CollectorTestSupport.h"
@@ -140,6 +141,10 @@ private Q_SLOTS:
         QTest::newRow("no high") << forecast("61", "null", "3.4");
         QTest::newRow("no low") << QByteArray("{\"daily\":{\"time\":[\"2024-03-01\"],\"weather_code\":[61],\"temperature_2m_max\":[12.6]}}");
         QTest::newRow("unknown code") << forecast("42", "12.6", "3.4");
+        QTest::newRow("a code that is no whole number") << forecast("61.5", "12.6", "3.4");
+        QTest::newRow("a code beyond any number") << forecast("1e300", "12.6", "3.4");
+        QTest::newRow("a heat of no planet") << forecast("61", "1e308", "3.4");
+        QTest::newRow("a cold of no planet") << forecast("61", "12.6", "-273.15e10");
         QTest::newRow("no daily forecast") << QByteArray("{\"error\":true,\"reason\":\"Latitude must be in range\"}");
         QTest::newRow("no JSON") << QByteArray("<html>busy</html>");
         QTest::newRow("huge") << QByteArray(WeatherForecast::maximumReplySize + 10, ' ');
@@ -184,6 +189,40 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(laterDelegate.completed, 1, 20000);
         QCOMPARE(disposedDelegate.answers(), 0);
         disposed->deleteLater();
+    }
+
+    // A fetch that fails says why in the log; a service that never answers fails in its time,
+    // before the next fetch is due.
+    void aFailedFetchSaysWhy_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("no answer") << 0 << QStringLiteral("the weather could not be fetched: the weather service did not answer within 0.3 seconds");
+        QTest::newRow("a server error") << 500 << QStringLiteral("the weather could not be fetched: ");
+    }
+
+    void aFailedFetchSaysWhy()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, said);
+        if (status == 0)
+            m_server.hold(forecastPath);
+        else
+            m_server.put(forecastPath, LocalHttpServer::Reply{status, "text/plain", "broken", {}});
+        const auto release = qScopeGuard([this] { m_server.release(); });
+        testsupport::LogWatch log(said);
+        const int abandonedBefore = m_server.abandonedRequests();
+        CountingDelegate delegate;
+        WeatherFetcher fetcher(&delegate);
+        fetcher.setAnswerTime(std::chrono::milliseconds(300));
+        fetcher.startFetch(berlin, m_server.url(QString()));
+        QTRY_COMPARE_WITH_TIMEOUT(delegate.failed, 1, 20000);
+        QVERIFY(log.seen());
+        QVERIFY(!fetcher.isFetching());
+        QCOMPARE(delegate.completed, 0);
+        // The request that got no answer was given up, not left open.
+        if (status == 0)
+            QTRY_COMPARE(m_server.abandonedRequests(), abandonedBefore + 1);
     }
 
     void theServiceCodesMapToTheDiarysWeatherTypes_data()

@@ -93,14 +93,32 @@ public:
     }
 
     // A page (made when missing) and one visit of it; a null title for a page without one.
-    void visit(const QString& url, const QVariant& title, const QDateTime& moment)
+    void visit(const QString& url, const QVariant& title, const QDateTime& moment) { visitAt(url, title, microsecondsSince1970(moment)); }
+
+    // The same at a moment as exact as Firefox keeps it.
+    void visitAt(const QString& url, const QVariant& title, qint64 microseconds)
     {
         run(QStringLiteral("INSERT INTO moz_places (url, title, rev_host, last_visit_date, guid) SELECT ?1, ?2, 'gro.elpmaxe.', ?3, 'g' || random() "
                            "WHERE NOT EXISTS (SELECT 1 FROM moz_places WHERE url = ?1)"),
-            {url, title, microsecondsSince1970(moment)});
+            {url, title, microseconds});
         run(QStringLiteral("INSERT INTO moz_historyvisits (from_visit, place_id, visit_date, visit_type, session) "
                            "SELECT 0, id, ?2, 1, 0 FROM moz_places WHERE url = ?1"),
-            {url, microsecondsSince1970(moment)});
+            {url, microseconds});
+    }
+
+    // As an import or a sync writes them: `count` pages on `hosts` hosts, one visit each, the
+    // first at `first` and each `step` seconds after the one before, in one transaction.
+    void importVisits(int count, int hosts, const QDateTime& first, int step)
+    {
+        exec(QStringLiteral("BEGIN"));
+        run(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?1) "
+                           "INSERT INTO moz_places (url, title, rev_host, last_visit_date, guid) "
+                           "SELECT 'https://host' || (i % ?2) || '.example.org/import/' || i, 'Imported ' || i, 'gro.elpmaxe.', ?3 + i * ?4, 'i' || i FROM n"),
+            {count, hosts, microsecondsSince1970(first), qint64(step) * 1000000});
+        run(QStringLiteral("INSERT INTO moz_historyvisits (from_visit, place_id, visit_date, visit_type, session) "
+                           "SELECT 0, id, last_visit_date, 1, 0 FROM moz_places WHERE url LIKE '%/import/%'"),
+            {});
+        exec(QStringLiteral("COMMIT"));
     }
 
     void checkpoint() { exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")); }
@@ -120,6 +138,18 @@ public:
             "CREATE TABLE IF NOT EXISTS visits (id INTEGER PRIMARY KEY AUTOINCREMENT, url INTEGER NOT NULL, visit_time INTEGER NOT NULL, from_visit INTEGER, "
             "transition INTEGER DEFAULT 0 NOT NULL, segment_id INTEGER, visit_duration INTEGER DEFAULT 0 NOT NULL, "
             "incremented_omnibox_typed_score BOOLEAN DEFAULT FALSE NOT NULL, opener_visit INTEGER)"));
+    }
+
+    // As a sync writes them: `count` pages, one visit each, the first at `first` and each
+    // `stepMs` milliseconds after the one before, in one transaction (once per history).
+    void importVisits(int count, const QDateTime& first, int stepMs)
+    {
+        exec(QStringLiteral("BEGIN"));
+        run(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?1) "
+                           "INSERT INTO urls (url, title, last_visit_time) SELECT 'https://sync.example.org/' || i, 'Synced ' || i, ?2 + i * ?3 FROM n"),
+            {count, microsecondsSince1601(first), qint64(stepMs) * 1000});
+        run(QStringLiteral("INSERT INTO visits (url, visit_time, transition) SELECT id, last_visit_time, 805306368 FROM urls WHERE url LIKE 'https://sync.example.org/%'"), {});
+        exec(QStringLiteral("COMMIT"));
     }
 
     void visit(const QString& url, const QString& title, const QDateTime& moment, bool hidden = false)

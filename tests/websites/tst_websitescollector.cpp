@@ -8,6 +8,7 @@
 #include "MacOS/collectors/query/QueryController.h"
 #include "MacOS/collectors/watchers/ApplicationRunningDetector.h"
 #include "MacOS/collectors/websites/ChromeHistorySource.h"
+#include "MacOS/collectors/websites/ChromeQuery.h"
 #include "MacOS/collectors/websites/FirefoxHistorySource.h"
 #include "MacOS/collectors/websites/WebsitesCollector.h"
 
@@ -32,7 +33,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <ctime>
@@ -75,6 +78,38 @@ const QString chromiumHistory()
 {
     return sys::StandardLocations::preferencesDirectory() + QStringLiteral("/chromium/Default/History");
 }
+
+// One visit of a browsing: a page's address, its title then, and when (a diary date).
+struct Browsing {
+    QString path;
+    QString title;
+    QDateTime when;
+};
+
+// A morning of reloads and a reload across midnight, on `day` and the day after: which visits
+// of it are one visit, reloaded, does not depend on how a browser hands them over.
+QList<Browsing> reloadingBrowsing(const QDateTime& day)
+{
+    const auto at = [&day](int dayOffset, int hour, int minute, int second) { return day.addDays(dayOffset).addSecs(hour * 3600 + minute * 60 + second); };
+    return {
+        {QStringLiteral("/a"), QStringLiteral("A"), at(0, 10, 0, 0)},
+        {QStringLiteral("/b"), QStringLiteral("B"), at(0, 10, 0, 10)},
+        {QStringLiteral("/b"), QStringLiteral("B"), at(0, 10, 0, 10)},
+        {QStringLiteral("/a"), QStringLiteral("A"), at(0, 10, 0, 30)},
+        // 50 seconds after the reload before: still the same visit.
+        {QStringLiteral("/a"), QStringLiteral("A"), at(0, 10, 1, 20)},
+        {QStringLiteral("/a"), QStringLiteral("A"), at(0, 10, 3, 0)},
+        {QStringLiteral("/d"), QStringLiteral("D"), at(0, 12, 0, 0)},
+        // Exactly a minute later.
+        {QStringLiteral("/d"), QStringLiteral("D"), at(0, 12, 1, 0)},
+        {QStringLiteral("/c"), QStringLiteral("C"), at(0, 23, 59, 50)},
+        {QStringLiteral("/c"), QStringLiteral("C"), at(1, 0, 0, 20)},
+    };
+}
+
+// What the browsing leaves on its first day; the day after has no page.
+const QStringList reloadedPages{QStringLiteral("A 10:01:20"), QStringLiteral("A 10:03:00"), QStringLiteral("B 10:00:10"), QStringLiteral("C 00:00:20"),
+    QStringLiteral("D 12:01:00")};
 
 QString profilesIni(const QString& installDefault, const QString& markedPath)
 {
@@ -132,6 +167,31 @@ private:
         return pages;
     }
 
+    // "title HH:mm:ss" of the pages of one host on the day, sorted.
+    QStringList pagesOf(const QString& host, const QDateTime& date) const
+    {
+        QStringList pages;
+        Day* day = m_fixture->diary()->dayWithDate(date, false);
+        if (!day)
+            return pages;
+        for (const WebsitesElementItem* page : day->websitesElement()->items()) {
+            if (page->domain()->name() == host)
+                pages << page->title() + QLatin1Char(' ') + page->lastUsedDate().toString(QStringLiteral("HH:mm:ss"));
+        }
+        pages.sort();
+        return pages;
+    }
+
+    // "title HH:mm:ss.zzz" of all pages, sorted.
+    QStringList exactPages() const
+    {
+        QStringList pages;
+        for (const WebsitesElementItem* page : allPages())
+            pages << page->title() + QLatin1Char(' ') + page->lastUsedDate().toString(QStringLiteral("HH:mm:ss.zzz"));
+        pages.sort();
+        return pages;
+    }
+
     QList<WebsitesElementItem*> allPages() const { return ContextAdditions::fetchObjectsOf<WebsitesElementItem>(m_fixture->context(), {}); }
 
     QStringList domainNames() const
@@ -176,8 +236,8 @@ private Q_SLOTS:
     {
         QDir(QDir::homePath() + QStringLiteral("/.mozilla")).removeRecursively();
         QDir(sys::StandardLocations::preferencesDirectory() + QStringLiteral("/chromium")).removeRecursively();
-        for (const QString& key : {FirefoxHistorySource::visitTimeStampKey, FirefoxHistorySource::placesTimeStampKey, ChromeHistorySource::reachedDateKey + QStringLiteral("_Chromium"),
-                 QueryCollector::reachedDateKey})
+        for (const QString& key : {FirefoxHistorySource::visitTimeStampKey, FirefoxHistorySource::visitPositionKey, FirefoxHistorySource::placesTimeStampKey,
+                 ChromeHistorySource::reachedDateKey + QStringLiteral("_Chromium"), QueryCollector::reachedDateKey})
             node()->setValue(QVariant(), key);
         sources::SourceSettings::defaults().setValue(sources::SourceSettings::webHistoryFoldersKey, QStringList{});
         m_fixture = std::make_unique<diarytest::DiaryFixture>();
@@ -208,14 +268,196 @@ private Q_SLOTS:
         QVERIFY(pagesOn(diary(3, 13)).isEmpty());
         QVERIFY(pagesOn(diary(3, 12)).contains(QStringLiteral("Home 00:00:10")));
 
-        // Two visits of one page in one batch are two pages; a visit of 2008 is refused.
+        // Two visits of one page in one batch are one page too; a visit of 2008 is refused.
         deliverSafari({safariVisit(home, QStringLiteral("Again"), diary(3, 14, 9)), safariVisit(home, QStringLiteral("Again"), diary(3, 14, 9, 0, 10)),
             safariVisit(QStringLiteral("https://old.example.org/"), QStringLiteral("Old"), QDateTime(QDate(2008, 12, 31), QTime(12, 0), Qt::UTC)),
             safariVisit(QStringLiteral("no address"), QStringLiteral("Broken"), diary(3, 14, 9))});
-        QCOMPARE(pagesOn(diary(3, 14)), (QStringList{QStringLiteral("Again 09:00:00"), QStringLiteral("Again 09:00:10")}));
+        QCOMPARE(pagesOn(diary(3, 14)), QStringList{QStringLiteral("Again 09:00:10")});
         QCOMPARE(domainNames(), (QStringList{QStringLiteral("example.org"), QStringLiteral("news.example.org")}));
         for (WebsitesElementItem* item : allPages())
             QCOMPARE(item->domain()->name(), QUrl(item->url()).host());
+    }
+
+    // Whether visits of a page within a minute are one visit does not depend on how they were
+    // cut into batches, nor on the order within a batch.
+    void theReloadRuleIsTheSameInOneBatchAndAcrossBatches_data()
+    {
+        QTest::addColumn<QList<int>>("batchSizes");
+        QTest::addColumn<bool>("reversed");
+        QTest::newRow("one batch") << QList<int>{10} << false;
+        QTest::newRow("one batch, newest first") << QList<int>{10} << true;
+        QTest::newRow("one visit per batch") << QList<int>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1} << false;
+        QTest::newRow("batches cut inside the reloads") << QList<int>{2, 3, 4, 1} << false;
+        QTest::newRow("two batches, each newest first") << QList<int>{5, 5} << true;
+    }
+    void theReloadRuleIsTheSameInOneBatchAndAcrossBatches()
+    {
+        QFETCH(QList<int>, batchSizes);
+        QFETCH(bool, reversed);
+        startCollecting();
+        const QList<Browsing> browsing = reloadingBrowsing(diary(3, 12));
+        qsizetype next = 0;
+        for (const int size : batchSizes) {
+            QVariantList batch;
+            for (const Browsing& visit : browsing.mid(next, size))
+                batch << safariVisit(QStringLiteral("https://example.org") + visit.path, visit.title, visit.when);
+            if (reversed)
+                std::reverse(batch.begin(), batch.end());
+            deliverSafari(batch);
+            next += size;
+        }
+        QCOMPARE(pagesOn(diary(3, 12)), reloadedPages);
+        QVERIFY(pagesOn(diary(3, 13)).isEmpty());
+    }
+
+    // The same browsing in Firefox (read at once), Chromium (read day by day) and Safari (one
+    // history item at a time) gives the same pages.
+    void everyBrowserGivesTheSamePages()
+    {
+        const QDateTime today = DateAdditions::currentDiaryDateWithZeroTime();
+        const QDateTime twoDaysAgo = today.addDays(-2);
+        const QList<Browsing> browsing = reloadingBrowsing(twoDaysAgo);
+        FirefoxPlaces firefoxPlaces(writeProfile());
+        ChromeHistory chromium(chromiumHistory());
+        for (const Browsing& visit : browsing) {
+            firefoxPlaces.visit(QStringLiteral("https://firefox.example.org") + visit.path, visit.title, real(visit.when));
+            chromium.visit(QStringLiteral("https://chromium.example.org") + visit.path, visit.title, real(visit.when));
+        }
+        setFirefoxPositions(real(today.addDays(-4)));
+        node()->setValue(today.addDays(-3), ChromeHistorySource::reachedDateKey + QStringLiteral("_Chromium"));
+        startCollecting();
+        for (const Browsing& visit : browsing)
+            deliverSafari({safariVisit(QStringLiteral("https://safari.example.org") + visit.path, visit.title, visit.when)});
+        QTRY_COMPARE_WITH_TIMEOUT(pagesOf(QStringLiteral("firefox.example.org"), twoDaysAgo), reloadedPages, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(node()->value(ChromeHistorySource::reachedDateKey + QStringLiteral("_Chromium")).toDateTime() >= today, 20000);
+        QCOMPARE(pagesOf(QStringLiteral("safari.example.org"), twoDaysAgo), reloadedPages);
+        QCOMPARE(pagesOf(QStringLiteral("chromium.example.org"), twoDaysAgo), reloadedPages);
+        QCOMPARE(allPages().size(), 3 * reloadedPages.size());
+    }
+
+    // Firefox keeps its visits to the microsecond: a reading goes on after the last visit it
+    // stored, also after a restart that finds only whole seconds in the moment it kept, so the
+    // last visits are not read again. A position kept only as a moment (as older versions
+    // kept it) reads that second again, which only updates its pages.
+    void aFirefoxHistoryReadTwiceAcrossARestart_data()
+    {
+        QTest::addColumn<bool>("exactPositionKept");
+        QTest::newRow("exact position") << true;
+        QTest::newRow("only the moment") << false;
+    }
+    void aFirefoxHistoryReadTwiceAcrossARestart()
+    {
+        QFETCH(bool, exactPositionKept);
+        const qint64 second = microsecondsSince1970(real(diary(3, 12, 10)));
+        FirefoxPlaces firefoxPlaces(writeProfile());
+        firefoxPlaces.visitAt(QStringLiteral("https://example.org/a"), QStringLiteral("A"), second + 200000);
+        firefoxPlaces.visitAt(QStringLiteral("https://example.org/b"), QStringLiteral("B"), second + 500000);
+        firefoxPlaces.visitAt(QStringLiteral("https://example.org/a"), QStringLiteral("A"), second + 900123);
+        setFirefoxPositions(real(diary(3, 1)));
+        startCollecting();
+        const QStringList stored{QStringLiteral("A 10:00:00.900"), QStringLiteral("B 10:00:00.500")};
+        QTRY_COMPARE_WITH_TIMEOUT(exactPages(), stored, 20000);
+        QTRY_COMPARE(node()->value(FirefoxHistorySource::visitPositionKey).toList().value(0).toLongLong(), second + 900123);
+        collectortest::endManager(m_manager);
+
+        // Firefox renames the page; a reading of its last visit again would take the new title.
+        QVERIFY(firefoxPlaces.exec(QStringLiteral("UPDATE moz_places SET title = 'A renamed' WHERE url = 'https://example.org/a'")));
+        // What the settings file gives back after a restart.
+        const QDateTime kept = node()->value(FirefoxHistorySource::visitTimeStampKey).toDateTime();
+        node()->setValue(QDateTime::fromSecsSinceEpoch(kept.toSecsSinceEpoch(), Qt::UTC), FirefoxHistorySource::visitTimeStampKey);
+        if (!exactPositionKept)
+            node()->setValue(QVariant(), FirefoxHistorySource::visitPositionKey);
+        startCollecting();
+        QSignalSpy readings(firefox(), &FirefoxHistorySource::readingFinished);
+        QVERIFY(readings.wait(20000));
+        QCOMPARE(readings.first().first().toBool(), true);
+        const QStringList readAgain{QStringLiteral("A renamed 10:00:00.900"), QStringLiteral("B 10:00:00.500")};
+        QCOMPARE(exactPages(), exactPositionKept ? stored : readAgain);
+
+        // A visit later within the same second is read.
+        firefoxPlaces.visitAt(QStringLiteral("https://example.org/c"), QStringLiteral("C"), second + 900124);
+        QTRY_COMPARE_WITH_TIMEOUT(allPages().size(), 3, 20000);
+        QVERIFY(exactPages().contains(QStringLiteral("C 10:00:00.900")));
+    }
+
+    // An import of many visits at once is read a page at a time and stored in batches, with the
+    // event loop turning in between: other sources keep their turns, the visits waiting in the
+    // main thread never exceed a page, and the position moves on as the batches are saved.
+    // Stopped in the middle, the collector goes on from its position at the next start and
+    // stores every visit once.
+    void aBigImportIsStoredInTurnsAndGoesOnAfterAStop()
+    {
+        constexpr int visits = 12000;
+        FirefoxPlaces firefoxPlaces(writeProfile());
+        firefoxPlaces.importVisits(visits, 40, real(diary(3, 10)), 7);
+        setFirefoxPositions(real(diary(3, 1)));
+        startCollecting();
+
+        qsizetype mostWaiting = 0;
+        QSet<qint64> positions;
+        bool otherSourceDelivered = false;
+        bool otherSourceStoredMeanwhile = false;
+        QTimer sampler;
+        sampler.setInterval(0);
+        connect(&sampler, &QTimer::timeout, this, [&] {
+            if (!m_manager)
+                return;
+            mostWaiting = std::max(mostWaiting, firefox()->queuedVisitCount());
+            positions.insert(firefox()->position().visitDate);
+            if (otherSourceDelivered && collector()->queuedItemCount() == 0 && firefox()->isReading())
+                otherSourceStoredMeanwhile = true;
+            if (positions.size() == 2 && !otherSourceDelivered) {
+                // Another source, in the middle of it.
+                otherSourceDelivered = true;
+                collector()->queryFoundItems(*collector()->query(),
+                    {safariVisit(QStringLiteral("https://safari.example.org/"), QStringLiteral("Meanwhile"), diary(3, 20))}, QDateTime::currentDateTimeUtc().addSecs(-60));
+            }
+            if (positions.size() >= 4)
+                collectortest::endManager(m_manager);
+        });
+        sampler.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_manager, 120000);
+        sampler.stop();
+        QVERIFY(otherSourceStoredMeanwhile);
+        QCOMPARE(pagesOn(diary(3, 20)), QStringList{QStringLiteral("Meanwhile 00:00:00")});
+        QVERIFY(mostWaiting <= FirefoxHistorySource::visitsPerPage);
+
+        // Every visit up to the position kept is stored, and not every visit.
+        const QDateTime reached = node()->value(FirefoxHistorySource::visitTimeStampKey).toDateTime();
+        const qint64 upToPosition = real(diary(3, 10)).secsTo(reached) / 7 + 1;
+        const qsizetype stored = allPages().size() - 1;
+        QVERIFY2(stored >= upToPosition && stored < visits, qPrintable(QStringLiteral("%1 stored, %2 up to the position").arg(stored).arg(upToPosition)));
+
+        startCollecting();
+        QTRY_COMPARE_WITH_TIMEOUT(allPages().size(), visits + 1, 120000);
+        QTRY_VERIFY(!firefox()->isReading());
+        QSet<QString> urls;
+        for (const WebsitesElementItem* page : allPages())
+            urls.insert(page->url());
+        QCOMPARE(urls.size(), visits + 1);
+        QCOMPARE(domainNames().size(), 41);
+    }
+
+    // Rows no Firefox writes are left out one by one; the others are read, and the reading
+    // ends after the last row.
+    void oddRowsOfAFirefoxHistoryAreLeftOut()
+    {
+        const QString places = writeProfile();
+        FirefoxPlaces firefoxPlaces(places);
+        const qint64 morning = microsecondsSince1970(real(diary(3, 12, 9)));
+        firefoxPlaces.visitAt(QStringLiteral("https://example.org/fine"), QStringLiteral("Fine"), morning);
+        firefoxPlaces.visitAt(QStringLiteral("https://example.org/long-title"), QStringLiteral("T").repeated(10000), morning + 1000000);
+        firefoxPlaces.visitAt(QStringLiteral("https://example.org/") + QStringLiteral("x").repeated(70000), QStringLiteral("Too long an address"), morning + 2000000);
+        firefoxPlaces.visitAt(QStringLiteral("https://example.org/1969"), QStringLiteral("Before the diary"), -5000000);
+        QVERIFY(firefoxPlaces.exec(QStringLiteral("INSERT INTO moz_historyvisits (place_id, visit_date) VALUES (1, NULL), (1, 'soon'), (1, 2.5), (999, %1)").arg(morning + 3000000)));
+        firefoxPlaces.visitAt(QStringLiteral("https://example.org/last"), QStringLiteral("Last"), morning + 4000000);
+        setFirefoxPositions(real(diary(3, 1)));
+        startCollecting();
+        QTRY_COMPARE_WITH_TIMEOUT(pagesOn(diary(3, 12)).size(), 3, 20000);
+        QTRY_VERIFY(!firefox()->isReading());
+        QCOMPARE(pagesOn(diary(3, 12)), (QStringList{QStringLiteral("Fine 09:00:00"), QStringLiteral("Last 09:00:04"), QStringLiteral("T").repeated(4096) + QStringLiteral(" 09:00:01")}));
+        QCOMPARE(allPages().size(), 3);
+        QCOMPARE(firefox()->position().visitDate, morning + 4000000);
     }
 
     // Safari's history files in the folder of the settings; one without a title is left out.
@@ -399,6 +641,35 @@ private Q_SLOTS:
         QCOMPARE(pagesOn(twoDaysAgo), QStringList{QStringLiteral("Night 00:00:20")});
         QCOMPARE(allPages().size(), 2);
         QTRY_VERIFY(node()->value(source.reachedDateSetting()).toDateTime() >= today);
+    }
+
+    // A day of Chromium's history that holds more visits than a page is read in parts; the
+    // parts meet without a visit lost or stored twice, and no more than a page waits at a time.
+    void aBusyChromiumDayIsReadInParts()
+    {
+        constexpr int visits = 4500;
+        const QDateTime yesterday = DateAdditions::currentDiaryDateWithZeroTime().addDays(-1);
+        ChromeHistory history(chromiumHistory());
+        history.importVisits(visits, real(yesterday.addSecs(10 * 3600)), 800);
+        // Visits of one millisecond where a part ends.
+        for (int i = 0; i < 3; ++i)
+            history.visit(QStringLiteral("https://same.example.org/%1").arg(i), QStringLiteral("Same moment"), real(yesterday.addSecs(10 * 3600)).addMSecs(qint64(ChromeQuery::visitsPerPage - 1) * 800));
+        node()->setValue(yesterday, ChromeHistorySource::reachedDateKey + QStringLiteral("_Chromium"));
+        startCollecting();
+        QueryController& controller = *collector()->chromeSources().front()->controller();
+        qsizetype mostWaiting = 0;
+        QTimer sampler;
+        sampler.setInterval(0);
+        connect(&sampler, &QTimer::timeout, this, [&] { mostWaiting = std::max(mostWaiting, controller.queuedItemCount()); });
+        sampler.start();
+        QTRY_VERIFY_WITH_TIMEOUT(node()->value(ChromeHistorySource::reachedDateKey + QStringLiteral("_Chromium")).toDateTime() > yesterday.addDays(1), 60000);
+        sampler.stop();
+        QCOMPARE(allPages().size(), visits + 3);
+        QSet<QString> urls;
+        for (const WebsitesElementItem* page : allPages())
+            urls.insert(page->url());
+        QCOMPARE(urls.size(), visits + 3);
+        QVERIFY(mostWaiting <= ChromeQuery::visitsPerPage);
     }
 
     // The file of a running browser is copied whole, with its journal: what the browser has not

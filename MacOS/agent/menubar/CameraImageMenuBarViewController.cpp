@@ -116,8 +116,8 @@ void CameraImageMenuBarViewController::capture()
         appkit::beep();
         return;
     }
-    postMessage(MenuBarMessage::capturedDataMessage, data);
-    closeMenu();
+    if (postMessage(MenuBarMessage::capturedDataMessage, data))
+        closeMenu();
 }
 
 void CameraImageMenuBarViewController::dispose()

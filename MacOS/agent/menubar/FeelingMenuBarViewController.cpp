@@ -81,8 +81,12 @@ void FeelingMenuBarViewController::cellClicked()
         const std::optional<int> tag = m_matrix ? m_matrix->selectedTag() : std::nullopt;
         if (!tag)
             return;
-        postMessage(MenuBarMessage::feelingValueMessage, QVariant::fromValue(qint64(*tag)));
-        closeMenu();
+        const bool sent = postMessage(MenuBarMessage::feelingValueMessage, QVariant::fromValue(qint64(*tag)));
+        // The faces show what is recorded, not the click: the choice shows once the holder's
+        // collector has recorded it.
+        updateSelectedValue();
+        if (sent)
+            closeMenu();
     }, Qt::QueuedConnection);
 }
 

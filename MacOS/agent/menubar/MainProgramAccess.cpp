@@ -5,17 +5,13 @@
 #include "platform/system/ProcessList.h"
 #include "platform/system/ProgramLauncher.h"
 
-#include <algorithm>
 
 MainProgramAccess MainProgramAccess::system()
 {
     MainProgramAccess access;
-    access.isRunning = [] {
-        const QString mainProgram = sys::InstallLayout::mainProgramPath();
-        const QList<sys::ProcessRecord> processes = sys::ProcessList::ownProcesses();
-        return std::any_of(processes.cbegin(), processes.cend(),
-                           [&mainProgram](const sys::ProcessRecord& record) { return record.executablePath == mainProgram; });
-    };
+    // A main program of another login has a diary and a bus of its own: it neither holds this
+    // session's diary nor hears this session's requests.
+    access.isRunning = [] { return !sys::ProcessList::ownProgramIdsInThisSession(sys::InstallLayout::mainProgramName).isEmpty(); };
     access.launch = [](const QStringList& arguments, QString* why) {
         return sys::ProgramLauncher::launchDetached(sys::InstallLayout::mainProgramPath(), arguments, nullptr, why);
     };

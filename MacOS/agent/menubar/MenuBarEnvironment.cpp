@@ -27,6 +27,11 @@ CurrentDayDetector& MenuBarEnvironment::currentDayDetector() const
     return dayDetector ? *dayDetector : CurrentDayDetector::sharedDetector();
 }
 
+bool MenuBarEnvironment::messagesAreTaken() const
+{
+    return diaryHeldHere || (mainProgram.isRunning && mainProgram.isRunning());
+}
+
 MenuBarEnvironment& MenuBarEnvironment::current()
 {
     static MenuBarEnvironment environment = systemEnvironment();

@@ -26,8 +26,14 @@ struct MenuBarEnvironment {
     // with the reason, when nothing could be captured.
     std::function<QByteArray(const QRectF& rect, foundation::Error* error)> captureScreen;
     MainProgramAccess mainProgram;
+    // Whether this agent holds the diary (its collectors store what the views send); set by the
+    // agent as it takes and lets go of the diary.
+    bool diaryHeldHere = false;
 
     CurrentDayDetector& currentDayDetector() const;
+    // Whether what the views send is stored: this agent holds the diary, or the main program of
+    // this session runs, which holds it. Nobody else hears the message.
+    bool messagesAreTaken() const;
 
     // The one environment of the process.
     static MenuBarEnvironment& current();

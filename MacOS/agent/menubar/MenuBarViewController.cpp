@@ -4,6 +4,7 @@
 
 #include "Core/registry/ElementInfo.h"
 #include "MacOS/collectors/framework/MenuBarMessage.h"
+#include "platform/appkit/Beep.h"
 
 #include <QTimer>
 
@@ -37,8 +38,13 @@ void MenuBarViewController::setHighlighted(bool highlighted)
     Q_EMIT highlightedChanged(highlighted);
 }
 
-void MenuBarViewController::postMessage(const QString& message, const QVariant& object)
+bool MenuBarViewController::postMessage(const QString& message, const QVariant& object)
 {
+    if (!environment().messagesAreTaken()) {
+        error(QStringLiteral("no program holds the diary, so the message '%@' is not sent: it would not be stored"), message);
+        appkit::beep();
+        return false;
+    }
     QVariantMap userInfo{{MenuBarMessage::elementIdKey, m_elementInfo ? m_elementInfo->id() : QString()}};
     if (!message.isNull())
         userInfo.insert(MenuBarMessage::messageKey, message);
@@ -46,6 +52,7 @@ void MenuBarViewController::postMessage(const QString& message, const QVariant& 
         userInfo.insert(MenuBarMessage::objectKey, object);
     if (environment().postMenuBarMessage)
         environment().postMenuBarMessage(userInfo);
+    return true;
 }
 
 void MenuBarViewController::closeMenu()

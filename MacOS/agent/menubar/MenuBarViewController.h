@@ -35,8 +35,10 @@ public:
     quint64 index() const { return m_index; }
     void setIndex(quint64 index) { m_index = index; }
 
-    // Sends the kind's message; a name or an object that is not given travels as no key.
-    void postMessage(const QString& message, const QVariant& object = QVariant());
+    // Sends the kind's message; a name or an object that is not given travels as no key. While
+    // no program of the session holds the diary nobody would store it: it is not sent, the
+    // program beeps, and the result is false.
+    bool postMessage(const QString& message, const QVariant& object = QVariant());
 
     // Asks the menu that shows the view to close, at the next turn of the event loop.
     void closeMenu();

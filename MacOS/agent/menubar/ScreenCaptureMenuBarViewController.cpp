@@ -194,10 +194,9 @@ void ScreenCaptureMenuBarViewController::captureFinished(const QByteArray& data,
         appkit::beep();
         return;
     }
-    postMessage(MenuBarMessage::capturedDataMessage, data);
-    if (configuration())
-        configuration()->setValue(environment().clock.now(), lastCaptureKey);
-    closeMenu();
+    // "LastCapture" is noted by the holder's collector once the capture is stored.
+    if (postMessage(MenuBarMessage::capturedDataMessage, data))
+        closeMenu();
 }
 
 void ScreenCaptureMenuBarViewController::dispose()

@@ -5,6 +5,8 @@
 #include "Core/configuration/ElementConfigurationNode.h"
 #include "Core/dates/DateAdditions.h"
 #include "Core/logging/LocalizationAdditions.h"
+#include "Core/model/ItemTimes.h"
+#include "MacOS/collectors/days/CurrentDayDetector.h"
 #include "MacOS/collectors/days/DayTimeDetector.h"
 #include "MacOS/shell/process/ProgramNotifications.h"
 
@@ -21,6 +23,9 @@ TextMenuBarViewController::TextMenuBarViewController(ElementInfo* elementInfo, Q
     if (configuration())
         m_configurationObservation = connect(configuration(), &ConfigurationNode::valueChanged, this, &TextMenuBarViewController::configurationChanged);
     connect(m_timeDetector.get(), &DayTimeDetector::reachedChanged, this, &TextMenuBarViewController::calculateViewVisibility);
+    // Yesterday's text is not today's.
+    m_dayObservation = connect(&environment().currentDayDetector(), &CurrentDayDetector::currentDayChanged, this,
+        &TextMenuBarViewController::calculateViewVisibility);
 }
 
 TextMenuBarViewController::~TextMenuBarViewController()
@@ -50,15 +55,40 @@ QWidget* TextMenuBarViewController::loadView()
     view->setObjectName(nibName);
     auto* layout = new QVBoxLayout(view);
     layout->setContentsMargins(14, 2, 14, 6);
-    m_descriptionTextField = new QLabel(LocalizationAdditions::localizedStringForKey(this, QStringLiteral("Description")), view);
+    m_descriptionTextField = new QLabel(view);
     m_descriptionTextField->setWordWrap(true);
     layout->addWidget(m_descriptionTextField);
-    m_openButton = new QPushButton(LocalizationAdditions::localizedStringForKey(this, QStringLiteral("WriteText")), view);
+    m_openButton = new QPushButton(view);
     m_openButton->setObjectName(QStringLiteral("openCurrentDay"));
     layout->addWidget(m_openButton, 0, Qt::AlignHCenter);
     connect(m_openButton, &QPushButton::clicked, this, &TextMenuBarViewController::openCurrentDay);
     m_awaked = true;
+    updateDescription();
     return view;
+}
+
+QString TextMenuBarViewController::descriptionText() const
+{
+    return m_descriptionTextField ? m_descriptionTextField->text() : QString();
+}
+
+void TextMenuBarViewController::updateDescription()
+{
+    if (!m_descriptionTextField)
+        return;
+    const Reminder state = reminder();
+    QString description;
+    if (state.written)
+        description = LocalizationAdditions::localizedStringForKey(this, QStringLiteral("Written"));
+    else if (!state.remind || !m_timeDetector->time().isValid())
+        description = LocalizationAdditions::localizedStringForKey(this, QStringLiteral("NotWritten"));
+    else if (state.reached)
+        description = LocalizationAdditions::localizedStringForKey(this, QStringLiteral("Description"));
+    else
+        description = LocalizationAdditions::localizedStringForKey(this, QStringLiteral("RemindAt")).replace(QStringLiteral("%@"),
+            ItemTimes::shortTime(m_timeDetector->time()));
+    m_descriptionTextField->setText(description);
+    m_openButton->setText(LocalizationAdditions::localizedStringForKey(this, state.written ? QStringLiteral("OpenText") : QStringLiteral("WriteText")));
 }
 
 void TextMenuBarViewController::updateDetectorTime()
@@ -68,6 +98,7 @@ void TextMenuBarViewController::updateDetectorTime()
     if (!interval.isValid())
         interval = defaultRemindTimeInterval;
     m_timeDetector->setTime(remindTimeForInterval(interval, environment().clock.today()));
+    updateDescription();
 }
 
 void TextMenuBarViewController::configurationChanged(const QString& property)
@@ -78,13 +109,22 @@ void TextMenuBarViewController::configurationChanged(const QString& property)
         calculateViewVisibility();
 }
 
+TextMenuBarViewController::Reminder TextMenuBarViewController::reminder() const
+{
+    Reminder state;
+    const QVariant remindValue = configuration() ? configuration()->value(remindKey) : QVariant();
+    state.remind = remindValue.isValid() ? remindValue.toBool() : true;
+    const QDateTime lastKnownText = configuration() ? configuration()->value(dateOfLastKnownTextKey).toDateTime() : QDateTime();
+    state.written = lastKnownText.isValid() && lastKnownText >= environment().clock.today();
+    state.reached = m_timeDetector && m_timeDetector->reached();
+    return state;
+}
+
 void TextMenuBarViewController::calculateViewVisibility()
 {
-    const QVariant remindValue = configuration() ? configuration()->value(remindKey) : QVariant();
-    const bool remind = remindValue.isValid() ? remindValue.toBool() : true;
-    const QDateTime lastKnownText = configuration() ? configuration()->value(dateOfLastKnownTextKey).toDateTime() : QDateTime();
-    const bool written = lastKnownText.isValid() && lastKnownText >= environment().clock.today();
-    setHighlighted(!written && m_timeDetector && m_timeDetector->reached() && remind);
+    const Reminder state = reminder();
+    setHighlighted(!state.written && state.reached && state.remind);
+    updateDescription();
 }
 
 void TextMenuBarViewController::openCurrentDay()
@@ -107,6 +147,7 @@ void TextMenuBarViewController::openCurrentDay()
 void TextMenuBarViewController::dispose()
 {
     disconnect(m_configurationObservation);
+    disconnect(m_dayObservation);
     if (m_timeDetector) {
         disconnect(m_timeDetector.get(), nullptr, this, nullptr);
         m_timeDetector->dispose();

@@ -34,7 +34,11 @@ public:
 
     DayTimeDetector* timeDetector() const { return m_timeDetector.get(); }
     QPushButton* openButton() const { return m_openButton; }
+    // What the view says of today's entry; empty before the view is made.
+    QString descriptionText() const;
 
+    // The highlight, and what the view says: that today's entry is written, that it is not
+    // (once the reminder's time has come), when the reminder will come, or that it is empty.
     void calculateViewVisibility();
     void openCurrentDay();
 
@@ -44,6 +48,14 @@ protected:
     QWidget* loadView() override;
 
 private:
+    struct Reminder {
+        bool remind = true;
+        bool written = false;
+        bool reached = false;
+    };
+
+    Reminder reminder() const;
+    void updateDescription();
     void configurationChanged(const QString& property);
     void updateDetectorTime();
 
@@ -52,4 +64,5 @@ private:
     QLabel* m_descriptionTextField = nullptr;
     QPushButton* m_openButton = nullptr;
     QMetaObject::Connection m_configurationObservation;
+    QMetaObject::Connection m_dayObservation;
 };

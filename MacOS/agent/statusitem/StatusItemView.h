@@ -9,11 +9,17 @@
 #include <QRect>
 #include <QSystemTrayIcon>
 
+#include <memory>
+
 class QMenu;
 
+namespace sys {
+class TrayHostWatcher;
+}
+
 // The status item in the desktop's tray, where the desktop has one: it shows the icon, opens
-// the status panel on a click and the plain commands on a right click. Without a tray it only
-// keeps the icon.
+// the status panel on a click and the plain commands on a right click. Without a tray it keeps
+// the icon and shows it as soon as a tray comes (a panel that starts after the agent).
 class StatusItemView : public QObject, public LoggingAdditions, public foundation::Disposable {
     Q_OBJECT
 public:
@@ -36,8 +42,15 @@ public:
 Q_SIGNALS:
     // A click on the item: the status panel opens.
     void clicked();
+    // The desktop has no tray yet: the item waits for one.
+    void waitingForTray();
+    void shownInTray();
 
 private:
+    void showTrayIcon();
+
+    QPointer<QMenu> m_commands;
     QImage m_icon;
+    std::unique_ptr<sys::TrayHostWatcher> m_trayHost;
     QPointer<QSystemTrayIcon> m_trayIcon;
 };

@@ -39,4 +39,19 @@ std::optional<QString> locationFromAddressBook()
     return locationFromAddressBook(sources::AddressBook::sharedAddressBook());
 }
 
+std::optional<QString> personNameForEmailAddress(const sources::AddressBook* book, const QString& address)
+{
+    if (!book || address.isEmpty())
+        return std::nullopt;
+    const std::optional<sources::VCard> card = book->cardWithEmailAddress(address);
+    if (!card || card->personName().isEmpty())
+        return std::nullopt;
+    return card->personName();
+}
+
+std::optional<QString> personNameForEmailAddress(const QString& address)
+{
+    return personNameForEmailAddress(sources::AddressBook::sharedAddressBook(), address);
+}
+
 } // namespace AddressBookHelpers

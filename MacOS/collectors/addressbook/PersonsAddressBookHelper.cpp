@@ -27,10 +27,8 @@ void PersonsAddressBookHelper::updateAllPersonNames()
     QStringList names;
     if (book()) {
         for (const sources::VCard& person : book()->people()) {
-            if (!person.firstName.isEmpty() && !person.lastName.isEmpty())
-                names << QStringLiteral("%1 %2").arg(person.firstName, person.lastName);
-            else if (!person.firstName.isEmpty() || !person.lastName.isEmpty())
-                names << person.firstName + person.lastName;
+            if (const QString name = person.personName(); !name.isEmpty())
+                names << name;
         }
     }
     if (names == m_allNames)

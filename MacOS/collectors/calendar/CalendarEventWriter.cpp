@@ -1,129 +1,142 @@
 #include "CalendarEventWriter.h"
 
-#include "CalendarOccurrenceQuery.h"
-
 #include "Core/dates/DateAdditions.h"
-#include "Core/dates/DateSplitting.h"
 #include "Core/logging/LoggingAdditions.h"
 #include "Core/model/CalendarElement.h"
 #include "Core/model/CalendarElementEvent.h"
 #include "Core/model/Day.h"
 #include "Core/model/Diary.h"
-#include "Core/store/ContextAdditions.h"
+#include "platform/foundation/Exception.h"
+#include "platform/objectstore/Context.h"
 
 #include <algorithm>
 
-QList<CalendarItem> CalendarItem::reduced(const QVariantList& items)
-{
-    QList<CalendarItem> kept;
-    for (const QVariant& value : items) {
-        const QVariantMap values = value.toMap();
-        CalendarItem item{values.value(CalendarOccurrenceQuery::idKey).toString(), std::nullopt};
-        if (item.uid.isEmpty())
-            continue;
-        const QDateTime occurrence = values.value(CalendarOccurrenceQuery::occurrenceDateKey).toDateTime();
-        if (occurrence.isValid())
-            item.occurrenceDate = occurrence;
-        const auto known = std::find_if(kept.begin(), kept.end(), [&item](const CalendarItem& other) { return other.uid == item.uid; });
-        if (known == kept.end())
-            kept << item;
-        else if (!item.occurrenceDate || (known->occurrenceDate && *item.occurrenceDate <= *known->occurrenceDate))
-            *known = item;
-    }
-    return kept;
-}
-
-CalendarEventWriter::CalendarEventWriter(Diary& diary, const LoggingAdditions& logger, QDateTime tomorrow, QList<sources::Calendar> calendars)
-    : m_diary(diary)
-    , m_logger(logger)
-    , m_tomorrow(std::move(tomorrow))
-    , m_calendars(std::move(calendars))
+CalendarEventWriter::CalendarEventWriter(QList<CalendarEventRead> events)
+    : m_events(std::move(events))
 {
 }
 
-QList<CalendarElementEvent*> CalendarEventWriter::storedEvents(const QString& uid, const std::optional<QDateTime>& from)
-{
-    const store::Predicate predicate = from ? store::Predicate::withFormat(QStringLiteral("id=%@ AND beginDate>=%@"), uid, *from)
-                                            : store::Predicate::withFormat(QStringLiteral("id=%@"), uid);
-    return ContextAdditions::fetchObjectsOf<CalendarElementEvent>(*m_diary.managedObjectContext(), predicate);
-}
-
-void CalendarEventWriter::readAgain(const CalendarItem& item)
-{
-    // The days on which the user deleted the event keep it deleted.
-    QSet<QDateTime> deletedByUser;
-    try {
-        for (CalendarElementEvent* event : storedEvents(item.uid, item.occurrenceDate)) {
-            if (event->wasDeleted())
-                deletedByUser.insert(DateAdditions::dateWithZeroTime(event->beginDate()));
-            m_diary.managedObjectContext()->deleteObject(event);
-        }
-    } catch (const foundation::Exception& exception) {
-        m_logger.error(QStringLiteral("error fetching events to delete: %@"), exception.description());
-    }
-    const QDateTime from = item.occurrenceDate.value_or(DateAdditions::dateWithYear(2010, 1, 1));
-    namespace CalendarStore = sources::CalendarStore;
-    const QList<sources::CalendarEventOccurrence> occurrences = CalendarStore::eventsWithPredicate(
-        CalendarStore::eventPredicate(DateAdditions::systemDate(from), DateAdditions::systemDate(m_tomorrow), item.uid, m_calendars));
-    for (const sources::CalendarEventOccurrence& occurrence : occurrences)
-        store(occurrence, item, deletedByUser);
-}
-
-void CalendarEventWriter::store(const sources::CalendarEventOccurrence& occurrence, const CalendarItem& item, const QSet<QDateTime>& deletedByUser)
-{
-    if (!occurrence.startDate.isValid()) {
-        m_logger.error(QStringLiteral("missing start date for ical event %@"), occurrence.uid);
-        return;
-    }
-    if (!occurrence.endDate.isValid()) {
-        m_logger.error(QStringLiteral("missing end date for ical event %@"), occurrence.uid);
-        return;
-    }
-    const QDateTime begin = occurrence.isAllDay ? occurrence.startDate : DateAdditions::diaryDate(occurrence.startDate);
-    const QDateTime end = occurrence.isAllDay ? occurrence.endDate : DateAdditions::diaryDate(occurrence.endDate);
-    QList<DateSplitting::DayRange> ranges = DateSplitting::rangesForDaysInRange(begin, end);
-    if (ranges.isEmpty() && begin == end)
-        ranges.append({begin, end, 0}); // a moment at midnight
-    const QDateTime firstDay = item.occurrenceDate ? DateAdditions::dateWithZeroTime(*item.occurrenceDate) : QDateTime();
-    for (const DateSplitting::DayRange& range : std::as_const(ranges)) {
-        const QDateTime day = DateAdditions::dateWithZeroTime(range.from);
-        // Days before the reported occurrence kept what they hold.
-        if (firstDay.isValid() && day < firstDay)
-            continue;
-        CalendarElement* element = elementOfDay(day);
-        if (!element)
-            continue;
-        CalendarElementEvent* event = CalendarElementEvent::insert(m_diary.managedObjectContext());
-        event->setId(occurrence.uid);
-        event->setChangeDate(occurrence.dateStamp);
-        event->setTitle(occurrence.title);
-        event->setBeginDate(range.from);
-        event->setEndDate(range.to);
-        event->setImportState(0);
-        event->setWasDeleted(deletedByUser.contains(day));
-        event->setCalendar(occurrence.calendarTitle);
-        event->setElement(element);
-    }
-}
-
-CalendarElement* CalendarEventWriter::elementOfDay(const QDateTime& day)
+CalendarElement* CalendarEventWriter::Days::elementOf(const QDateTime& day)
 {
     if (CalendarElement* element = m_elements.value(day))
         return element;
-    Day* dayObject = m_days.value(day);
-    if (!dayObject) {
-        dayObject = m_diary.dayWithDate(day);
-        if (!dayObject)
-            return nullptr;
-        m_days.insert(day, dayObject);
-    }
+    Day* dayObject = m_diary.dayWithDate(day);
+    if (!dayObject)
+        return nullptr;
     CalendarElement* element = dayObject->calendarElement();
     m_elements.insert(day, element);
     return element;
 }
 
-void CalendarEventWriter::deleteEvent(const QString& uid)
+QList<CalendarElementEvent*> CalendarEventWriter::storedEvents(Diary& diary, const QString& uid, const std::optional<QDateTime>& from,
+                                                               const std::optional<QDateTime>& until, qint64 limit)
 {
-    for (CalendarElementEvent* event : storedEvents(uid, std::nullopt))
-        m_diary.managedObjectContext()->deleteObject(event);
+    store::Context& context = *diary.managedObjectContext();
+    QList<store::Predicate> conditions{store::Predicate::withFormat(QStringLiteral("id=%@"), uid)};
+    if (from)
+        conditions << store::Predicate::withFormat(QStringLiteral("beginDate>=%@"), *from);
+    if (until)
+        conditions << store::Predicate::withFormat(QStringLiteral("beginDate<%@"), *until);
+    store::FetchRequest request;
+    request.entity = CalendarElementEvent::staticEntityClass().entityIn(&context);
+    request.predicate = conditions.size() == 1 ? conditions.first() : store::Predicate::conjunction(conditions);
+    request.sortDescriptors = {{QStringLiteral("beginDate"), true}};
+    request.fetchLimit = limit;
+    request.includesSubentities = false;
+    foundation::Error error;
+    const std::optional<QList<store::ManagedObject*>> found = context.execute(request, &error);
+    if (!found)
+        ClassLogger(QStringLiteral("CalendarEventWriter")).throwError(QStringLiteral("error fetching events to delete: %@"), error);
+    QList<CalendarElementEvent*> events;
+    events.reserve(found->size());
+    for (store::ManagedObject* object : *found)
+        events.append(static_cast<CalendarElementEvent*>(object));
+    return events;
+}
+
+bool CalendarEventWriter::writeNext(Diary& diary)
+{
+    Budget budget;
+    Days days(diary);
+    while (m_event < m_events.size()) {
+        if (!writeEventPart(diary, days, budget))
+            return false;
+        ++m_event;
+        m_piece = 0;
+        m_clearedUntil.reset();
+        m_clearedAll = false;
+        m_deletedByUser.clear();
+    }
+    return true;
+}
+
+bool CalendarEventWriter::writeEventPart(Diary& diary, Days& days, Budget& budget)
+{
+    const CalendarEventRead& event = m_events.at(m_event);
+    const QList<CalendarEventRead::Piece>& pieces = event.pieces;
+    for (;;) {
+        if (budget.inserts == 0 || budget.deletes == 0)
+            return false;
+        // The pieces of this step, and the days they need cleared first: up to the end of the
+        // last one's day, or everything when they are the event's last.
+        const qsizetype last = std::min(pieces.size(), m_piece + budget.inserts);
+        const std::optional<QDateTime> until = last == pieces.size() ? std::nullopt : std::optional(pieces.at(last - 1).day.addDays(1));
+        const std::optional<QDateTime> from = m_clearedUntil ? m_clearedUntil : event.item.occurrenceDate;
+        const bool cleared = m_clearedAll || (until && m_clearedUntil && *until <= *m_clearedUntil);
+        if (!cleared) {
+            const QList<CalendarElementEvent*> stored = storedEvents(diary, event.item.uid, from, until, budget.deletes + 1);
+            const qsizetype taken = std::min<qsizetype>(stored.size(), budget.deletes);
+            for (qsizetype at = 0; at < taken; ++at) {
+                CalendarElementEvent* old = stored.at(at);
+                if (old->wasDeleted())
+                    m_deletedByUser.insert(DateAdditions::dateWithZeroTime(old->beginDate()));
+                diary.managedObjectContext()->deleteObject(old);
+                --budget.deletes;
+            }
+            // More of the old is left before the new can go in: at the next turn.
+            if (stored.size() > taken)
+                return false;
+            if (until)
+                m_clearedUntil = until;
+            else
+                m_clearedAll = true;
+        }
+        for (; m_piece < last; ++m_piece) {
+            insert(pieces.at(m_piece), event.item.uid, days, diary);
+            --budget.inserts;
+        }
+        if (m_piece == pieces.size() && m_clearedAll)
+            return true;
+    }
+}
+
+void CalendarEventWriter::insert(const CalendarEventRead::Piece& piece, const QString& uid, Days& days, Diary& diary)
+{
+    CalendarElement* element = days.elementOf(piece.day);
+    if (!element)
+        return;
+    CalendarElementEvent* event = CalendarElementEvent::insert(diary.managedObjectContext());
+    event->setId(uid);
+    event->setChangeDate(piece.changeDate);
+    event->setTitle(piece.title);
+    event->setBeginDate(piece.from);
+    event->setEndDate(piece.to);
+    event->setImportState(0);
+    event->setWasDeleted(m_deletedByUser.contains(piece.day));
+    event->setCalendar(piece.calendar);
+    event->setElement(element);
+}
+
+void CalendarEventWriter::deleteEvents(Diary& diary, QStringList& uids, int limit)
+{
+    while (!uids.isEmpty() && limit > 0) {
+        const QList<CalendarElementEvent*> stored = storedEvents(diary, uids.first(), std::nullopt, std::nullopt, limit + 1);
+        const qsizetype taken = std::min<qsizetype>(stored.size(), limit);
+        for (qsizetype at = 0; at < taken; ++at)
+            diary.managedObjectContext()->deleteObject(stored.at(at));
+        limit -= int(taken);
+        if (stored.size() > taken)
+            return;
+        uids.removeFirst();
+    }
 }

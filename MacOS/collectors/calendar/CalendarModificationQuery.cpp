@@ -18,12 +18,10 @@ QList<QVariantMap> CalendarModificationQuery::prepareItems(const QVariantMap& at
         info(QStringLiteral("missing kMDItemPath"));
         return {};
     }
-    QString why;
-    const std::optional<QList<sources::CalendarStore::EventDigest>> events = sources::CalendarStore::eventDigestsInFile(path, &why);
-    if (!events) {
-        error(QStringLiteral("unable to parse ics file at path %@: %@"), path, why);
+    // A file that cannot be read is reported by the calendar store, once until it changes.
+    const std::optional<QList<sources::CalendarStore::EventDigest>> events = sources::CalendarStore::eventDigestsInFile(path);
+    if (!events)
         return {};
-    }
     if (events->isEmpty()) {
         error(QStringLiteral("unable to find UID in ics file at path %@"), path);
         return {};

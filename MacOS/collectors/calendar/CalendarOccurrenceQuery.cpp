@@ -7,6 +7,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 CalendarOccurrenceQuery::CalendarOccurrenceQuery(DiaryClock clock, CurrentDayDetector* detector, QObject* parent)
     : QObject(parent)
     , m_clock(std::move(clock))
@@ -95,7 +97,10 @@ QVariantList CalendarOccurrenceQuery::fetchEvents(const QDateTime& from, const Q
         if (seen.contains(occurrence.uid))
             continue;
         seen.insert(occurrence.uid);
-        const QDateTime date = occurrence.isAllDay ? occurrence.startDate : DateAdditions::diaryDate(occurrence.startDate);
+        // An occurrence that began before the window is read again from the window on: what
+        // the days before hold of it stays, rather than every day since it began being written
+        // again at every new day.
+        const QDateTime date = std::max(occurrence.isAllDay ? occurrence.startDate : DateAdditions::diaryDate(occurrence.startDate), from);
         items.append(QVariantMap{{idKey, occurrence.uid}, {occurrenceDateKey, date}});
     }
     return items;

@@ -19,7 +19,8 @@ class CurrentDayDetector;
 
 // Asks the calendars for the occurrences from its position up to tomorrow, once, and again
 // each time a new day begins: it reports the first occurrence of each event in that window,
-// {"ID": uid, "OccurrenceDate": diary date}, with tomorrow as the position. The calendars are
+// {"ID": uid, "OccurrenceDate": diary date}, with tomorrow as the position. An occurrence that
+// began before the window is reported at the window's start. The calendars are
 // read on a thread of the query's own; the rest happens on the thread that started it.
 class CalendarOccurrenceQuery : public QObject, public LoggingAdditions, public Query, public foundation::Disposable {
     Q_OBJECT

@@ -3,20 +3,23 @@
 #include "CalendarEventWriter.h"
 #include "CalendarModificationQuery.h"
 #include "CalendarOccurrenceQuery.h"
+#include "CalendarReader.h"
 
 #include "MacOS/shell/dispose/DisposeCenter.h"
 
 #include "Core/configuration/ConfigurationNode.h"
 #include "Core/dates/DateAdditions.h"
 #include "Core/model/Diary.h"
-#include "platform/sources/CalendarChangeWatch.h"
 
 DaemonCalendarDataCollector::DaemonCalendarDataCollector(QObject* parent)
     : DaemonDataCollector(parent)
 {
     m_deletionRetryTimer.setSingleShot(true);
     m_deletionRetryTimer.setInterval(QueryBatches::defaultRetryInterval);
-    connect(&m_deletionRetryTimer, &QTimer::timeout, this, [this] { calendarEventsChangedExternally({}); });
+    connect(&m_deletionRetryTimer, &QTimer::timeout, this, &DaemonCalendarDataCollector::deletePendingEvents);
+    m_deletionTimer.setSingleShot(true);
+    m_deletionTimer.setInterval(0);
+    connect(&m_deletionTimer, &QTimer::timeout, this, &DaemonCalendarDataCollector::deletePendingEvents);
 }
 
 DaemonCalendarDataCollector::~DaemonCalendarDataCollector()
@@ -39,22 +42,25 @@ void DaemonCalendarDataCollector::start()
     m_modificationQueryController->start();
     m_occurrenceQueryController->start();
 
-    m_calendarStore = std::make_unique<sources::CalendarChangeWatch>();
+    m_calendarStore = std::make_unique<CalendarReader>();
     if (m_watchLatency)
-        m_calendarStore->setLatency(*m_watchLatency);
-    connect(m_calendarStore.get(), &sources::CalendarChangeWatch::eventsChangedExternally, this,
-        &DaemonCalendarDataCollector::calendarEventsChangedExternally);
+        m_calendarStore->setWatchLatency(*m_watchLatency);
+    connect(m_calendarStore.get(), &CalendarReader::eventsChangedExternally, this, &DaemonCalendarDataCollector::calendarEventsChangedExternally);
     m_calendarStore->start();
 }
 
 void DaemonCalendarDataCollector::stop()
 {
     m_deletionRetryTimer.stop();
+    m_deletionTimer.stop();
     if (m_calendarStore) {
         m_calendarStore->disconnect(this);
+        // What is being read is cut short.
         m_calendarStore->stop();
         m_calendarStore.reset();
     }
+    m_batch.reset();
+    m_waitingControllers.clear();
     if (m_modificationQueryController)
         m_modificationQueryController->stop();
     if (m_occurrenceQueryController)
@@ -134,45 +140,109 @@ bool DaemonCalendarDataCollector::queryControllerFetchedItems(QueryController& c
 {
     if (items.isEmpty() || !isOwnController(controller))
         return true;
-    const QList<CalendarItem> events = CalendarItem::reduced(items);
-    const QList<sources::Calendar> calendars = sources::CalendarStore::calendars();
-    return updateDatabase(
+    if (m_batch && !m_batch->controller->isStarted())
+        finishBatch();
+    if (m_batch && m_batch->controller == &controller && m_batch->items != items)
+        m_batch.reset();
+    if (m_batch && m_batch->controller != &controller) {
+        // The other query's batch comes first: two reports of one event must not interleave.
+        if (!m_waitingControllers.contains(&controller))
+            m_waitingControllers << &controller;
+        controller.holdBatch();
+        return true;
+    }
+    if (!m_batch) {
+        startBatch(controller, items);
+        controller.holdBatch();
+        return true;
+    }
+    return writeBatchPart(controller);
+}
+
+void DaemonCalendarDataCollector::startBatch(QueryController& controller, const QVariantList& items)
+{
+    const quint64 number = ++m_batchNumber;
+    m_batch = Batch{&controller, items, number, nullptr};
+    m_calendarStore->read(CalendarItem::reduced(items), m_clock.tomorrow(), [this, number](const QList<CalendarEventRead>& events) {
+        if (!m_batch || m_batch->number != number)
+            return;
+        m_batch->writer = std::make_shared<CalendarEventWriter>(events);
+        m_batch->controller->proceed();
+    });
+}
+
+bool DaemonCalendarDataCollector::writeBatchPart(QueryController& controller)
+{
+    if (!m_batch->writer) {
+        // Still being read.
+        controller.holdBatch();
+        return true;
+    }
+    const std::shared_ptr<CalendarEventWriter> writer = m_batch->writer;
+    bool written = false;
+    const bool saved = updateDatabase(
         [&](Diary& diary) {
-            CalendarEventWriter writer(diary, *this, m_clock.tomorrow(), calendars);
-            for (const CalendarItem& event : events)
-                writer.readAgain(event);
+            written = writer->writeNext(diary);
             return true;
         },
         [this](const std::exception& exception) { error(QStringLiteral("error inserting: %@"), describeCaughtException(exception)); });
+    if (saved && !written) {
+        // The rest at the next turn.
+        controller.holdBatch();
+        controller.proceed();
+        return true;
+    }
+    finishBatch();
+    return saved;
+}
+
+void DaemonCalendarDataCollector::finishBatch()
+{
+    m_batch.reset();
+    const QList<QueryController*> waiting = std::exchange(m_waitingControllers, {});
+    for (QueryController* controller : waiting)
+        controller->proceed();
 }
 
 void DaemonCalendarDataCollector::calendarEventsChangedExternally(const QStringList& deletedUIDs)
 {
     for (const QString& uid : deletedUIDs) {
-        if (!m_pendingDeletions.contains(uid))
+        if (!m_pendingDeletionSet.contains(uid)) {
+            m_pendingDeletionSet.insert(uid);
             m_pendingDeletions << uid;
+        }
     }
+    if (!m_deletionRetryTimer.isActive())
+        deletePendingEvents();
+}
+
+void DaemonCalendarDataCollector::deletePendingEvents()
+{
     if (m_pendingDeletions.isEmpty() || !isStarted())
         return;
-    const QStringList uids = m_pendingDeletions;
+    // A few events per transaction, with the event loop between: a calendar of many events may
+    // go at once.
+    QStringList uids = m_pendingDeletions.first(std::min<qsizetype>(m_pendingDeletions.size(), CalendarEventWriter::maximumChangesPerTransaction));
+    const qsizetype taken = uids.size();
     const auto raised = [this](const std::exception& exception) { error(QStringLiteral("error deleting: %@"), describeCaughtException(exception)); };
     bool deleted = false;
     try {
         deleted = updateDatabase(
             [&](Diary& diary) {
-                CalendarEventWriter writer(diary, *this, m_clock.tomorrow(), {});
-                for (const QString& uid : uids)
-                    writer.deleteEvent(uid);
+                CalendarEventWriter::deleteEvents(diary, uids, CalendarEventWriter::maximumChangesPerTransaction);
                 return true;
             },
             raised);
     } catch (const std::exception& exception) {
         raised(exception);
     }
-    if (deleted) {
-        m_pendingDeletions.clear();
+    if (!deleted) {
+        // Tried again a while later, so that events gone from the calendars do not stay.
+        m_deletionRetryTimer.start();
         return;
     }
-    // Tried again a while later, so that events gone from the calendars do not stay.
-    m_deletionRetryTimer.start();
+    for (qsizetype gone = taken - uids.size(); gone > 0; --gone)
+        m_pendingDeletionSet.remove(m_pendingDeletions.takeFirst());
+    if (!m_pendingDeletions.isEmpty())
+        m_deletionTimer.start();
 }

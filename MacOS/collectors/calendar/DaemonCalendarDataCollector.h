@@ -6,6 +6,7 @@
 #include "Core/dates/DiaryClock.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QTimer>
 
@@ -15,18 +16,20 @@
 
 #include "MacOS/collectors/days/CurrentDayDetector.h"
 
+class CalendarEventWriter;
 class CalendarModificationQuery;
 class CalendarOccurrenceQuery;
-
-namespace sources {
-class CalendarChangeWatch;
-}
+class CalendarReader;
 
 // The collector of the calendar element: each day's calendar element holds the events of the
 // user's calendars that touch the day, one stored event per event and day. Two queries tell it
 // which events to read again: the calendar files written since its last run, and the
 // occurrences of each new day. An event is read again whole from the calendars, from the
-// occurrence that was reported on; events deleted from the calendars leave every day at once.
+// occurrence that was reported on; events deleted from the calendars leave every day.
+//
+// The calendars are read on a thread of the collector's own; the main thread only writes, a few
+// stored events per transaction with the event loop between, however large a calendar or an
+// event is. One batch is worked on at a time.
 class DaemonCalendarDataCollector : public DaemonDataCollector, public QueryControllerDelegate {
     Q_OBJECT
 public:
@@ -71,8 +74,27 @@ private:
     std::unique_ptr<QueryController> m_modificationQueryController;
     std::unique_ptr<CalendarOccurrenceQuery> m_occurrenceQuery;
     std::unique_ptr<QueryController> m_occurrenceQueryController;
-    std::unique_ptr<sources::CalendarChangeWatch> m_calendarStore;
-    // Events deleted from the calendars that are still to leave the diary.
+    std::unique_ptr<CalendarReader> m_calendarStore;
+
+    // The batch being worked on: read first, then written part by part.
+    struct Batch {
+        QueryController* controller = nullptr;
+        QVariantList items;
+        quint64 number = 0;
+        std::shared_ptr<CalendarEventWriter> writer;
+    };
+    void startBatch(QueryController& controller, const QVariantList& items);
+    bool writeBatchPart(QueryController& controller);
+    void finishBatch();
+    std::optional<Batch> m_batch;
+    quint64 m_batchNumber = 0;
+    // Controllers whose batches wait for the one being worked on.
+    QList<QueryController*> m_waitingControllers;
+
+    void deletePendingEvents();
+    // Events deleted from the calendars that are still to leave the diary, in the order told.
     QStringList m_pendingDeletions;
+    QSet<QString> m_pendingDeletionSet;
+    QTimer m_deletionTimer;
     QTimer m_deletionRetryTimer;
 };

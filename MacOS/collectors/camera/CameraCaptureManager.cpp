@@ -143,8 +143,9 @@ void CameraCaptureManager::open()
         } else {
             m_captureSession->setFrameHandler([this](const QImage& frame) { deliverFrame(frame); });
             if (!m_captureSession->start(&why)) {
+                // The media library's own words go to the log; the preview shows ours.
                 error(QStringLiteral("opening error: %@"), why);
-                message = why.isEmpty() ? QStringLiteral("Device couldn't be opened.") : why;
+                message = QStringLiteral("Device couldn't be opened.");
             }
         }
     }

@@ -26,6 +26,16 @@ void appendOthers(QStringList& people, const QStringList& displays, const QStrin
     }
 }
 
+void nameBareAddresses(QStringList& displays, const QStringList& addresses, const std::function<std::optional<QString>(const QString&)>& nameOf)
+{
+    for (qsizetype index = 0; index < displays.size() && index < addresses.size(); ++index) {
+        if (displays.at(index) != addresses.at(index))
+            continue;
+        if (const std::optional<QString> name = nameOf(addresses.at(index)))
+            displays[index] = *name;
+    }
+}
+
 bool takesPart(const QStringList& addresses, const QStringList& ownAddresses)
 {
     return std::any_of(addresses.cbegin(), addresses.cend(), [&](const QString& address) { return ownAddresses.contains(address); });
@@ -49,6 +59,12 @@ FoundMail FoundMail::fromItem(const QVariantMap& item)
     mail.recipientAddresses = item.value(Attribute::recipientEmailAddresses).toStringList();
     mail.recipients = displayTexts(item.value(Attribute::recipients).toStringList(), mail.recipientAddresses);
     return mail;
+}
+
+void FoundMail::nameKnownAddresses(const std::function<std::optional<QString>(const QString& address)>& nameOf)
+{
+    nameBareAddresses(senders, senderAddresses, nameOf);
+    nameBareAddresses(recipients, recipientAddresses, nameOf);
 }
 
 QStringList FoundMail::correspondents(const QStringList& ownAddresses) const

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 // One message as the mail query reports it, read from the item's values: when and by whom it
@@ -25,6 +26,10 @@ struct FoundMail {
     QStringList recipientAddresses;
 
     static FoundMail fromItem(const QVariantMap& item);
+
+    // A sender or recipient shown by the bare address takes the name that nameOf gives for it
+    // (the person of the address book), where it gives one.
+    void nameKnownAddresses(const std::function<std::optional<QString>(const QString& address)>& nameOf);
 
     bool isJunk() const { return spam.value_or(false); }
 

@@ -1,5 +1,6 @@
 #include "MailCollector.h"
 
+#include "MacOS/collectors/addressbook/AddressBookHelpers.h"
 #include "MacOS/collectors/addressbook/MailAddressBookHelper.h"
 #include "MacOS/collectors/query/MailQuery.h"
 #include "MacOS/shell/dispose/DisposeCenter.h"
@@ -94,8 +95,10 @@ bool MailCollector::insertItems(const QVariantList& items, Diary& diary)
     DayCache days;
     QList<PersonsElementItem*> personsOfJunk;
     QList<FoundMail> newMails;
+    const sources::AddressBook* book = MailAddressBookHelper::sharedInstance()->book();
     for (const QVariant& value : items) {
-        const FoundMail mail = FoundMail::fromItem(value.toMap());
+        FoundMail mail = FoundMail::fromItem(value.toMap());
+        mail.nameKnownAddresses([book](const QString& address) { return AddressBookHelpers::personNameForEmailAddress(book, address); });
         if (!isDateAcceptable(mail.date))
             continue;
         const QDateTime dayDate = DateAdditions::dateWithZeroTime(mail.date);

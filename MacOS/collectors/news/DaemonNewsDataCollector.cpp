@@ -8,12 +8,30 @@
 #include "Core/model/NewsElementItem.h"
 #include "Core/store/ApplicationSupportDirectory.h"
 #include "Core/store/ContextAdditions.h"
+#include "MacOS/collectors/query/QueryBatches.h"
 #include "platform/sources/FeedClient.h"
 
 #include <QDir>
 
+struct DaemonNewsDataCollector::FeedQueue {
+    QUrl url;
+    QString identifier;
+    // A child of the collector.
+    QueryBatches* batches = nullptr;
+
+    ~FeedQueue()
+    {
+        // It may be ended from within a batch of its own: its batches go on the next turn.
+        if (batches) {
+            batches->stop();
+            batches->deleteLater();
+        }
+    }
+};
+
 DaemonNewsDataCollector::DaemonNewsDataCollector(QObject* parent)
     : DaemonDataCollector(parent)
+    , m_retryInterval(QueryBatches::defaultRetryInterval)
 {
 }
 
@@ -22,6 +40,7 @@ DaemonNewsDataCollector::~DaemonNewsDataCollector() = default;
 void DaemonNewsDataCollector::start()
 {
     DaemonDataCollector::start();
+    m_queues.clear();
     m_feedClient = std::make_unique<sources::FeedClient>(QDir(ApplicationSupportDirectory::path()).filePath(feedDatabaseName));
     connect(m_feedClient.get(), &sources::FeedClient::didAddEntries, this, &DaemonNewsDataCollector::processFeed);
     connect(m_feedClient.get(), &sources::FeedClient::didUpdateEntries, this, &DaemonNewsDataCollector::processFeed);
@@ -43,9 +62,72 @@ void DaemonNewsDataCollector::start()
 void DaemonNewsDataCollector::stop()
 {
     disconnect(m_urlsObservation);
+    // What was reported and not stored yet comes again with the feed's next fetch, which is
+    // due at once.
+    for (const std::shared_ptr<FeedQueue>& queue : std::as_const(m_queues)) {
+        if (queue->batches->queuedItemCount() > 0 && m_feedClient)
+            m_feedClient->refreshSoon(queue->url);
+    }
+    m_queues.clear();
     // Fetches under way end here; what the feeds bring meanwhile is picked up at the next start.
     m_feedClient.reset();
     DaemonDataCollector::stop();
+}
+
+qsizetype DaemonNewsDataCollector::queuedEntryCount() const
+{
+    qsizetype count = 0;
+    for (const std::shared_ptr<FeedQueue>& queue : m_queues)
+        count += queue->batches->queuedItemCount();
+    return count;
+}
+
+void DaemonNewsDataCollector::setRetryInterval(std::chrono::milliseconds interval)
+{
+    m_retryInterval = interval;
+    for (const std::shared_ptr<FeedQueue>& queue : std::as_const(m_queues))
+        queue->batches->setRetryInterval(interval);
+}
+
+DaemonNewsDataCollector::FeedQueue& DaemonNewsDataCollector::queueFor(const sources::Feed& feed)
+{
+    std::shared_ptr<FeedQueue>& queue = m_queues[feed.url];
+    if (queue)
+        return *queue;
+    queue = std::make_shared<FeedQueue>();
+    queue->url = feed.url;
+    queue->identifier = feed.identifier;
+    const std::weak_ptr<FeedQueue> handled = queue;
+    queue->batches = new QueryBatches(
+        *this,
+        QueryBatches::Handlers{[this, handled](const QVariantList& batch) {
+                                   const std::shared_ptr<FeedQueue> feed = handled.lock();
+                                   return feed && storeBatch(*feed, batch);
+                               },
+                               [this, handled](const QDateTime& reached) {
+                                   const std::shared_ptr<FeedQueue> feed = handled.lock();
+                                   if (!feed)
+                                       return;
+                                   if (reached.isValid() && configuration())
+                                       configuration()->setValue(reached, feed->identifier);
+                                   Q_EMIT feedStored(feed->identifier, true);
+                               },
+                               [this, handled] {
+                                   const std::shared_ptr<FeedQueue> feed = handled.lock();
+                                   if (!feed)
+                                       return;
+                                   if (m_feedClient)
+                                       m_feedClient->refreshSoon(feed->url);
+                                   Q_EMIT feedStored(feed->identifier, false);
+                               },
+                               [this, handled] {
+                                   const std::shared_ptr<FeedQueue> feed = handled.lock();
+                                   if (feed && m_feedClient)
+                                       m_feedClient->refresh(feed->url);
+                               }},
+        this);
+    queue->batches->setRetryInterval(m_retryInterval);
+    return *queue;
 }
 
 void DaemonNewsDataCollector::updateFeedRegistrations()
@@ -80,39 +162,64 @@ void DaemonNewsDataCollector::updateFeedRegistrations()
             const QDateTime updated = DateAdditions::diaryDate(feed.localDateUpdated);
             if (!updated.isValid() || !(processed < updated))
                 continue;
-            QList<sources::FeedEntry> changed;
-            for (const sources::FeedEntry& feedEntry : m_feedClient->entriesSortedByDateUpdated(url)) {
-                if (DateAdditions::diaryDate(feedEntry.localDateUpdated) < processed)
-                    break;
-                changed.append(feedEntry);
-            }
-            if (!changed.isEmpty())
-                processFeed(feed, changed);
+            // A day early, as the entries' moments become diary dates only here.
+            m_feedClient->entriesUpdatedSince(url, DateAdditions::systemDate(processed).addDays(-1),
+                                              [this, feed, processed](const QList<sources::FeedEntry>& entries) {
+                                                  QList<sources::FeedEntry> changed;
+                                                  for (const sources::FeedEntry& feedEntry : entries) {
+                                                      if (DateAdditions::diaryDate(feedEntry.localDateUpdated) < processed)
+                                                          break;
+                                                      changed.append(feedEntry);
+                                                  }
+                                                  if (!changed.isEmpty() && isStarted())
+                                                      processFeed(feed, changed);
+                                              });
         } else if (!m_feedClient->addFeed(url)) {
             error(QStringLiteral("invalid url string '%@'"), address);
         }
     }
     for (const sources::Feed& feed : std::as_const(registered)) {
+        m_queues.remove(feed.url);
         m_feedClient->removeFeed(feed.url);
         configuration()->setValue(QVariant(), feed.identifier);
     }
 }
 
-bool DaemonNewsDataCollector::processFeed(const sources::Feed& feed, const QList<sources::FeedEntry>& entries)
+void DaemonNewsDataCollector::processFeed(const sources::Feed& feed, const QList<sources::FeedEntry>& entries)
 {
-    const QDateTime noted = DateAdditions::diaryDate(feed.localDateUpdated);
-    const bool stored = updateDatabase(
-        [this, &entries](Diary& diary) {
-            for (const sources::FeedEntry& entry : entries) {
-                const QDateTime date = DateAdditions::diaryDate(entry.date.isValid() ? entry.date : entry.localDateUpdated);
-                insertItem(entry.title, entry.alternateURL.toString(), date, entry.identifier, diary);
-            }
-            return true;
-        },
-        [this](const std::exception& raised) { error(QStringLiteral("error updating feed: %@"), describeCaughtException(raised)); });
-    // The feed's changes count as stored only when they are.
-    if (stored && noted.isValid() && configuration())
-        configuration()->setValue(noted, feed.identifier);
+    if (!m_feedClient)
+        return;
+    QVariantList items;
+    items.reserve(entries.size());
+    for (const sources::FeedEntry& entry : entries)
+        items.append(QVariant::fromValue(entry));
+    // The feed's changes count as stored once every batch of them is.
+    queueFor(feed).batches->add(items, DateAdditions::diaryDate(feed.localDateUpdated));
+}
+
+bool DaemonNewsDataCollector::storeBatch(FeedQueue& queue, const QVariantList& batch)
+{
+    QList<sources::FeedEntry> entries;
+    entries.reserve(batch.size());
+    for (const QVariant& item : batch)
+        entries.append(item.value<sources::FeedEntry>());
+    const auto raised = [this](const std::exception& exception) { error(QStringLiteral("error updating feed: %@"), describeCaughtException(exception)); };
+    bool stored = false;
+    try {
+        stored = updateDatabase(
+            [this, &entries](Diary& diary) {
+                for (const sources::FeedEntry& entry : entries) {
+                    const QDateTime date = DateAdditions::diaryDate(entry.date.isValid() ? entry.date : entry.localDateUpdated);
+                    insertItem(entry.title, entry.alternateURL.toString(), date, entry.identifier, diary);
+                }
+                return true;
+            },
+            raised);
+    } catch (const std::exception& exception) {
+        raised(exception);
+    }
+    if (stored && m_feedClient)
+        m_feedClient->entriesStored(queue.url, entries);
     return stored;
 }
 

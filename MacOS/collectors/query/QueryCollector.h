@@ -29,6 +29,7 @@ public:
 
     // How long after a failed pass the query starts again from the kept position.
     void setRetryInterval(std::chrono::milliseconds interval) { m_batches.setRetryInterval(interval); }
+    void setBatchRhythm(const QueryBatches::Rhythm& rhythm) { m_batches.setRhythm(rhythm); }
 
     // Raises "query not set" without a query.
     void start() override;

@@ -36,7 +36,7 @@ void DaemonComputerUsageDataCollector::start()
     m_workspace = sys::ApplicationWorkspace::shared();
     m_input = sys::InputActivity::shared();
     if (!m_input)
-        error(QStringLiteral("the desktop tells nothing about input; only the time from start or wake to the first minute is counted"));
+        error(QStringLiteral("the desktop tells nothing about input; only the minute after each wake is counted"));
     m_lastMouseLocation = m_input ? m_input->mouseLocation() : QPointF();
     m_lastKeyDownCount = m_input ? m_input->keyDownCount() : 0;
     m_beginUsageDate = QDateTime();
@@ -48,7 +48,10 @@ void DaemonComputerUsageDataCollector::start()
     }
     foundation::NotificationCenter::defaultCenter().addObserver(this, ClockChangeTracker::systemClockDidChangeNotification, nullptr,
                                                                  [this](const foundation::Notification&) { systemClockDidChangeNotification(); });
+    // Someone may be at the computer as it starts, but only input shows it: the period runs from
+    // now and is kept once input comes within its first minute.
     beginUsage();
+    m_periodAwaitsInput = true;
 }
 
 void DaemonComputerUsageDataCollector::stop()
@@ -60,22 +63,41 @@ void DaemonComputerUsageDataCollector::stop()
         m_workspace->disconnect(this);
     m_updateDatabaseTimer.stop();
     m_beginUsageDate = QDateTime();
+    m_periodAwaitsInput = false;
     m_usages.clear();
     m_workspace.reset();
     m_input.reset();
     DaemonDataCollector::stop();
 }
 
+bool DaemonComputerUsageDataCollector::inputSinceLastTick() const
+{
+    return m_input && (m_input->mouseLocation() != m_lastMouseLocation || m_input->keyDownCount() != m_lastKeyDownCount);
+}
+
+bool DaemonComputerUsageDataCollector::periodStillAwaitsInput()
+{
+    if (m_periodAwaitsInput && inputSinceLastTick())
+        m_periodAwaitsInput = false;
+    return m_periodAwaitsInput;
+}
+
+void DaemonComputerUsageDataCollector::dropPeriodWithoutInput()
+{
+    m_beginUsageDate = QDateTime();
+    m_periodAwaitsInput = false;
+}
+
 void DaemonComputerUsageDataCollector::updateDatabaseTimer()
 {
-    bool used = false;
+    const bool used = inputSinceLastTick();
     if (m_input) {
-        const QPointF mouse = m_input->mouseLocation();
-        const quint32 keys = m_input->keyDownCount();
-        used = mouse != m_lastMouseLocation || keys != m_lastKeyDownCount;
-        m_lastMouseLocation = mouse;
-        m_lastKeyDownCount = keys;
+        m_lastMouseLocation = m_input->mouseLocation();
+        m_lastKeyDownCount = m_input->keyDownCount();
     }
+    if (!used && m_periodAwaitsInput)
+        dropPeriodWithoutInput();
+    m_periodAwaitsInput = false;
     if (used) {
         updateDatabase();
         beginUsage();
@@ -106,11 +128,24 @@ void DaemonComputerUsageDataCollector::endUsage()
 
 bool DaemonComputerUsageDataCollector::updateDatabase()
 {
+    // Until input confirms it, the period from start is neither stored nor cut.
+    if (isUsing() && periodStillAwaitsInput())
+        return storePending();
     const bool wasUsing = isUsing();
     endUsage();
     const QList<Usage> usages = std::exchange(m_usages, {});
     if (wasUsing)
         beginUsage();
+    return store(usages);
+}
+
+bool DaemonComputerUsageDataCollector::storePending()
+{
+    return store(std::exchange(m_usages, {}));
+}
+
+bool DaemonComputerUsageDataCollector::store(const QList<Usage>& usages)
+{
     if (usages.isEmpty())
         return true;
     const bool stored = DaemonDataCollector::updateDatabase([this, &usages](Diary& diary) { return storeUsages(usages, diary); },
@@ -147,6 +182,8 @@ bool DaemonComputerUsageDataCollector::storeUsages(const QList<Usage>& usages, D
 void DaemonComputerUsageDataCollector::workspaceWillSleep()
 {
     info(QStringLiteral("workspaceWillSleep"));
+    if (isUsing() && periodStillAwaitsInput())
+        dropPeriodWithoutInput();
     endUsage();
 }
 

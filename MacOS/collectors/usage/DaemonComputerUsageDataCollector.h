@@ -35,7 +35,8 @@ public:
     // Tests measure on a clock of their own; the system's by default. Not owned.
     void setClock(const MeasuringClock* clock);
 
-    // Starts a period at once; the input of the desktop decides from the next tick on.
+    // Starts a period at once, which counts only when input comes before the first tick; from
+    // then on the input of each minute decides.
     void start() override;
     // Stores what is pending first.
     void stop() override;
@@ -56,6 +57,13 @@ public:
     const QList<Usage>& pendingUsages() const { return m_usages; }
 
 private:
+    // Whether the pointer moved or a key was pressed since the last tick looked.
+    bool inputSinceLastTick() const;
+    // Confirms the period from start once input shows; true while it still waits.
+    bool periodStillAwaitsInput();
+    void dropPeriodWithoutInput();
+    bool storePending();
+    bool store(const QList<Usage>& usages);
     bool storeUsages(const QList<Usage>& usages, Diary& diary);
 
     const MeasuringClock* m_clock;
@@ -65,6 +73,7 @@ private:
     quint32 m_lastKeyDownCount = 0;
     QDateTime m_beginUsageDate;
     quint32 m_beginTicks = 0;
+    bool m_periodAwaitsInput = false;
     QList<Usage> m_usages;
     QTimer m_updateDatabaseTimer;
 };

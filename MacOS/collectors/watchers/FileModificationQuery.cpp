@@ -67,8 +67,11 @@ void FileModificationQuery::fetchFromDate(const QDateTime& start)
     const QDateTime now = m_clock.now();
     result.end = now < dayLater ? now : dayLater;
     try {
-        if (std::optional<QVariantList> items = fetchItemsFromDate(start, result.end, &result.error))
+        QDateTime end = result.end;
+        if (std::optional<QVariantList> items = fetchItemsInWindow(start, end, &result.error))
             result.items = std::move(*items);
+        if (end > start && end < result.end)
+            result.end = end;
     } catch (const std::exception&) {
         error(QStringLiteral("exception fetching items from date %@ to date %@"), start, result.end);
         result.error = foundation::Error();
@@ -126,6 +129,11 @@ void FileModificationQuery::dispose()
         m_backgroundThread->stopLoop();
         m_backgroundThread.reset();
     }
+}
+
+std::optional<QVariantList> FileModificationQuery::fetchItemsInWindow(const QDateTime& from, QDateTime& to, foundation::Error* error)
+{
+    return fetchItemsFromDate(from, to, error);
 }
 
 std::optional<QVariantList> FileModificationQuery::fetchItemsFromDate(const QDateTime& from, const QDateTime& to, foundation::Error*)

@@ -22,7 +22,8 @@
 // file has been modified since the position, the subclass is asked, on the query's own thread,
 // for the items of one day from the position on, and the delegate gets them with the day's end
 // as the new position. A backlog is read one day after the other, each after the delegate's
-// resume(). Positions are diary dates. State lives on the thread that made the query.
+// resume(). A subclass may hand a day out in parts, each its own window. Positions are diary
+// dates. State lives on the thread that made the query.
 class FileModificationQuery : public QObject, public LoggingAdditions, public Query, public foundation::Disposable {
     Q_OBJECT
 public:
@@ -50,6 +51,9 @@ protected:
     // The items of the window from..to (diary dates); nothing, with the error, when the file
     // cannot be read. Runs on the query's thread.
     virtual std::optional<QVariantList> fetchItemsFromDate(const QDateTime& from, const QDateTime& to, foundation::Error* error);
+    // The same for a subclass that hands a window out in parts: it may move `to` back to where
+    // it stopped (after `from`), and the next window begins there. Runs on the query's thread.
+    virtual std::optional<QVariantList> fetchItemsInWindow(const QDateTime& from, QDateTime& to, foundation::Error* error);
 
 private:
     struct Result {

@@ -25,6 +25,9 @@ WeatherFetcher::WeatherFetcher(WeatherFetcherDelegate* delegate, QObject* parent
     : QObject(parent)
     , m_delegate(delegate)
 {
+    m_answerTimer.setSingleShot(true);
+    m_answerTimer.setInterval(defaultAnswerTime);
+    connect(&m_answerTimer, &QTimer::timeout, this, &WeatherFetcher::answerTimeUp);
 }
 
 WeatherFetcher::~WeatherFetcher()
@@ -42,18 +45,19 @@ void WeatherFetcher::startFetch(const QString& location, const QUrl& service)
     const QUrl url = WeatherForecast::requestURL(service.isEmpty() ? WeatherForecast::serviceAddress() : service, location);
     if (!url.isValid()) {
         error(QStringLiteral("unable to create the url"));
-        fail();
+        fail({});
         return;
     }
     QNetworkReply* reply = network().get(sources::WebFetch::request(url));
     if (!reply) {
         error(QStringLiteral("unable to create the connection"));
-        fail();
+        fail({});
         return;
     }
     m_reply = reply;
     sources::WebFetch::guard(reply, WeatherForecast::maximumReplySize);
     connect(reply, &QNetworkReply::finished, this, [this, reply] { finished(reply); });
+    m_answerTimer.start();
 }
 
 void WeatherFetcher::cancelFetch()
@@ -72,8 +76,18 @@ void WeatherFetcher::dispose()
     abortReply();
 }
 
+void WeatherFetcher::answerTimeUp()
+{
+    if (!m_reply)
+        return;
+    abortReply();
+    const double seconds = std::chrono::duration<double>(m_answerTimer.intervalAsDuration()).count();
+    fail(QStringLiteral("the weather service did not answer within %1 seconds").arg(seconds));
+}
+
 void WeatherFetcher::abortReply()
 {
+    m_answerTimer.stop();
     QNetworkReply* reply = m_reply.data();
     m_reply.clear();
     if (!reply)
@@ -84,8 +98,10 @@ void WeatherFetcher::abortReply()
     reply->deleteLater();
 }
 
-void WeatherFetcher::fail()
+void WeatherFetcher::fail(const QString& reason)
 {
+    if (!reason.isEmpty())
+        log(QStringLiteral("the weather could not be fetched: %@"), reason);
     if (m_delegate)
         m_delegate->fetchFailed();
 }
@@ -96,31 +112,30 @@ void WeatherFetcher::finished(QNetworkReply* reply)
     if (reply != m_reply)
         return;
     m_reply.clear();
+    m_answerTimer.stop();
     if (sources::WebFetch::wasTooLarge(reply)) {
-        log(QStringLiteral("the weather reply is larger than %d bytes"), WeatherForecast::maximumReplySize);
-        fail();
+        fail(foundation::format(QStringLiteral("the reply is larger than %d bytes"), WeatherForecast::maximumReplySize));
         return;
     }
     if (reply->error() != QNetworkReply::NoError) {
-        info(foundation::format(QStringLiteral("fetch failed: %@"), reply->errorString()));
-        fail();
+        fail(reply->errorString());
         return;
     }
     const QByteArray data = reply->readAll();
     if (data.isEmpty()) {
-        fail();
+        fail(QStringLiteral("the reply is empty"));
         return;
     }
     QString why;
     const std::optional<WeatherForecast::DayForecast> forecast = WeatherForecast::parseReply(data, &why);
     if (!forecast) {
         error(QStringLiteral("error parsing the weather reply: %@"), why);
-        fail();
+        fail({});
         return;
     }
     if (!forecast->isComplete()) {
         info(QStringLiteral("the reply misses a value"));
-        fail();
+        fail({});
         return;
     }
     try {
@@ -128,6 +143,6 @@ void WeatherFetcher::finished(QNetworkReply* reply)
             m_delegate->fetchCompletedWithType(forecast->type, forecast->minTemp, forecast->maxTemp);
     } catch (const std::exception& exception) {
         error(QStringLiteral("error updating database: %@"), QString::fromLocal8Bit(exception.what()));
-        fail();
+        fail({});
     }
 }

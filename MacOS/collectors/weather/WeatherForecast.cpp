@@ -36,7 +36,18 @@ std::optional<double> firstValue(const QJsonObject& daily, const QString& key)
 
 int wholeDegrees(double value)
 {
+    if (!std::isfinite(value) || std::abs(value) > temperatureLimit)
+        return missingValue;
     return int(std::lround(value));
+}
+
+// A code of the service's table is a small whole number; anything else (a fraction, a number
+// beyond any int) is no code.
+int typeForCode(double code)
+{
+    if (!std::isfinite(code) || code < 0 || code > 1000 || code != std::floor(code))
+        return missingValue;
+    return weatherTypeForCode(int(code));
 }
 
 } // namespace
@@ -94,7 +105,7 @@ std::optional<DayForecast> parseReply(const QByteArray& reply, QString* error)
     if (!code)
         code = firstValue(daily, QStringLiteral("weathercode"));
     if (code)
-        forecast.type = weatherTypeForCode(int(*code));
+        forecast.type = typeForCode(*code);
     if (const std::optional<double> low = firstValue(daily, QStringLiteral("temperature_2m_min")))
         forecast.minTemp = wholeDegrees(*low);
     if (const std::optional<double> high = firstValue(daily, QStringLiteral("temperature_2m_max")))

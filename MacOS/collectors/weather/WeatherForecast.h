@@ -19,6 +19,8 @@ inline constexpr qint64 maximumReplySize = 256 * 1024;
 
 // A value the reply lacks.
 inline constexpr int missingValue = -2000;
+// Temperatures beyond this many degrees either way are no forecast of this planet: missing.
+inline constexpr int temperatureLimit = 100;
 
 struct DayForecast {
     int type = missingValue;
@@ -36,7 +38,7 @@ QUrl serviceAddress();
 QUrl requestURL(const QUrl& service, const QString& location);
 
 // The first day of the reply; nothing, with the reason, when the reply is no forecast. Values the
-// reply lacks are missingValue.
+// reply lacks, and values no forecast can have, are missingValue.
 std::optional<DayForecast> parseReply(const QByteArray& reply, QString* error = nullptr);
 
 // The weather type of the diary for a code of the World Meteorological Organization's table

@@ -8,6 +8,17 @@
 #include <QUrl>
 
 namespace WebsiteDomainHelper {
+namespace {
+
+WebsitesDomain* insertDomain(const QString& name, Diary& diary)
+{
+    auto* domain = WebsitesDomain::insert(diary.managedObjectContext());
+    domain->setDiary(&diary);
+    domain->setName(name);
+    return domain;
+}
+
+} // namespace
 
 std::optional<QString> parseDomainNameFromURL(const QString& address)
 {
@@ -37,10 +48,24 @@ WebsitesDomain* domainWithName(const QString& name, Diary& diary, bool createIfN
     auto* domain = ContextAdditions::fetchObjectOf<WebsitesDomain>(context, store::Predicate::withFormat(QStringLiteral("diary=%@ AND name=%@"), &diary, name));
     if (domain || !createIfNotExists)
         return domain;
-    domain = WebsitesDomain::insert(&context);
-    domain->setDiary(&diary);
-    domain->setName(name);
-    return domain;
+    return insertDomain(name, diary);
+}
+
+QHash<QString, WebsitesDomain*> domainsWithNames(const QStringList& names, Diary& diary)
+{
+    QHash<QString, WebsitesDomain*> domains;
+    const QVariantList values(names.cbegin(), names.cend());
+    for (WebsitesDomain* domain : ContextAdditions::fetchObjectsOf<WebsitesDomain>(
+             *diary.managedObjectContext(), store::Predicate::withFormat(QStringLiteral("diary=%@ AND name IN %@"), &diary, values))) {
+        // The first of each name, as a single look-up finds it.
+        if (!domains.contains(domain->name()))
+            domains.insert(domain->name(), domain);
+    }
+    for (const QString& name : names) {
+        if (!domains.contains(name))
+            domains.insert(name, insertDomain(name, diary));
+    }
+    return domains;
 }
 
 } // namespace WebsiteDomainHelper

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -16,5 +18,7 @@ std::optional<QString> parseDomainNameFromURL(const QString& address);
 WebsitesDomain* domainWithName(const QString& name, Diary& diary);
 // The same; nothing when missing and not to be made.
 WebsitesDomain* domainWithName(const QString& name, Diary& diary, bool createIfNotExists);
+// The records of all those hosts, those missing made, in one fetch.
+QHash<QString, WebsitesDomain*> domainsWithNames(const QStringList& names, Diary& diary);
 
 } // namespace WebsiteDomainHelper

@@ -27,6 +27,10 @@ class WebsitesCollector : public QueryCollector, public QueryControllerDelegate 
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds defaultBrowserRescanInterval{60000};
+    // Visits are stored in batches that each keep a turn of the main thread short, however
+    // many a browser hands over at once (an import, a sync), with the event loop running in
+    // between.
+    static constexpr QueryBatches::Rhythm visitBatchRhythm{1000, std::chrono::milliseconds(0), std::chrono::milliseconds(16)};
 
     Q_INVOKABLE explicit WebsitesCollector(QObject* parent = nullptr);
     ~WebsitesCollector() override;
@@ -43,6 +47,9 @@ public:
 
     const std::vector<std::unique_ptr<FirefoxHistorySource>>& firefoxSources() const { return m_firefoxSources; }
     const std::vector<std::unique_ptr<ChromeHistorySource>>& chromeSources() const { return m_chromeSources; }
+
+    // Safari's items, oldest first: a report may be stored in more than one batch.
+    void queryFoundItems(Query& query, const QVariantList& items, const QDateTime& suspendedAtDate) override;
 
     bool queryControllerFetchedItems(QueryController& controller, const QVariantList& items) override;
     void queryControllerReachedDate(QueryController& controller, const QDateTime& date) override;

@@ -52,6 +52,8 @@ void PictureElementViewController::viewDidLoad()
     arrayController()->setAvoidsEmptySelection(false);
     arrayController()->setSelectsInsertedObjects(false);
     arrayController()->setSortDescriptors(sortDescriptors());
+    // The browser's selection and drags work by index: it follows each change at once.
+    arrayController()->setDefersChanges(false);
     if (addsOnlyToday())
         watchCurrentDay();
     updateAddingControls();

@@ -3,6 +3,7 @@
 #include "Core/model/CameraImageElement.h"
 #include "Core/model/CameraImageElementItem.h"
 #include "Core/model/File.h"
+#include "Core/model/ItemTimes.h"
 #include "Core/model/PhotoElement.h"
 #include "Core/model/PhotoElementItem.h"
 #include "Core/model/ScreenCaptureElement.h"
@@ -14,7 +15,6 @@
 #include "MacOS/collectors/images/PictureItems.h"
 
 #include <QFile>
-#include <QLocale>
 
 namespace {
 
@@ -82,7 +82,7 @@ QString title(PictureKind kind, const store::ManagedObject* item)
     if (kind == PictureKind::Photos)
         return item->value(nameKey).toString();
     const QDateTime date = item->value(dateKey).toDateTime();
-    return date.isValid() ? QLocale().toString(date.time(), QLocale::ShortFormat) : QString();
+    return date.isValid() ? ItemTimes::shortTime(date) : QString();
 }
 
 void setItemDate(PictureKind kind, store::ManagedObject* item, const QDateTime& date)

@@ -2,6 +2,7 @@
 
 #include "MailElementTableView.h"
 #include "MailElementValueTransformers.h"
+#include "OpenedMailCopies.h"
 
 #include "Core/logging/LocalizationAdditions.h"
 #include "Core/model/MailElement.h"
@@ -12,29 +13,14 @@
 #include "MacOS/shell/sheets/ProgressSheetController.h"
 #include "MacOS/shell/undo/UndoController.h"
 #include "MacOS/shell/views/ContainerView.h"
-#include "platform/foundation/AtomicFile.h"
 #include "platform/system/Workspace.h"
 
-#include <QDir>
-#include <QFile>
 #include <QMenu>
-#include <QStandardPaths>
-#include <QUuid>
 
 namespace {
 
 // More mails than this show their deletion's progress.
 constexpr qsizetype quietDeletions = 3;
-
-// Opened mails are copied here, readable by the user alone.
-QString openedMailsFolder()
-{
-    const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("OpenedMails"));
-    if (!QDir().mkpath(folder))
-        return QString();
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return folder;
-}
 
 QVariant selectionValue(const QList<store::ManagedObject*>& items)
 {
@@ -152,10 +138,11 @@ void MailElementViewController::deleteEmailProgress(UndoController&, float fract
         m_deleteProgressSheet->setProgressValue(fraction);
 }
 
-// The stored file is framed; the mail program gets the bare message, copied to a private
-// folder.
+// The stored file is framed; the mail program gets the bare message, as a copy that goes once
+// handed over.
 void MailElementViewController::openSelectedItemsInAppleMail()
 {
+    OpenedMailCopies& copies = OpenedMailCopies::shared();
     for (MailElementItem* item : selectedItemsOf<MailElementItem>()) {
         MailFile* file = item->file();
         if (!file) {
@@ -163,19 +150,20 @@ void MailElementViewController::openSelectedItemsInAppleMail()
             continue;
         }
         const std::optional<QByteArray> message = MailParser::parseEmailDataFromSpotlightData(file->readData());
-        const QString folder = openedMailsFolder();
-        if (!message || folder.isEmpty()) {
+        if (!message) {
             log(QStringLiteral("unable to open file with workspace"));
             continue;
         }
-        const QString path = QDir(folder).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".eml"));
         QString why;
-        if (!foundation::AtomicFile::replace(path, *message, &why)) {
+        const std::optional<QString> path = copies.writeCopy(*message, &why);
+        if (!path) {
             log(QStringLiteral("unable to write the message to open it: %@"), why);
             continue;
         }
-        if (!sys::Workspace::shared()->openFile(path, folder))
+        const bool opened = sys::Workspace::shared()->openFile(*path, copies.folder());
+        if (!opened)
             log(QStringLiteral("unable to open file with workspace"));
+        copies.handedOver(*path, opened);
     }
 }
 

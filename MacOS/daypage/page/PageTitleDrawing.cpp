@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
+
 namespace PageTitleDrawing {
 
 namespace {
@@ -74,9 +76,20 @@ const Attributes& dayDrawingAttributes()
     return attributes;
 }
 
+Offsets clearOfTheMonth(const Offsets& designed, const QFont& small)
+{
+    // The year's figures begin below the month's lowest strokes ("July", "August"), however
+    // tight the face's line height is.
+    const QFontMetricsF metrics(small);
+    const float least = float(metrics.capHeight() - metrics.ascent() + 1.0);
+    return {designed.month, std::max(designed.year, least)};
+}
+
 const Offsets& offsets()
 {
-    static const Offsets shared = offsetsForFont(hasPreferredFont());
+    // The preferred face keeps its designed offsets; the system font stands in with room.
+    static const Offsets shared
+        = hasPreferredFont() ? offsetsForFont(true) : clearOfTheMonth(offsetsForFont(false), smallDrawingAttributes().font);
     return shared;
 }
 

@@ -40,6 +40,9 @@ const Offsets& offsets();
 // with either.
 bool hasPreferredFont();
 Offsets offsetsForFont(bool preferredFont);
+// The offsets, with the year moved down where the face would let it meet the month's lowest
+// strokes.
+Offsets clearOfTheMonth(const Offsets& designed, const QFont& small);
 
 // Where the parts go for a title rectangle, given the sizes of the texts.
 struct Layout {

@@ -11,7 +11,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
-#include <QImage>
+#include <QPicture>
 
 #include <cmath>
 
@@ -101,20 +101,30 @@ QRectF MultiPagePrintView::rectForPage(int page, const appkit::PrintInfo&)
 
 void MultiPagePrintView::drawRect(QPainter& painter, const QRectF& rect)
 {
-    // Everything is drawn at twice its printed size. Widgets rendered straight onto a printer go
-    // through a bitmap of the whole page at the printer's resolution (half a gigabyte at 1200
-    // dpi); a bitmap of our own at twice the layout's size prints sharp enough, quickly.
+    // Everything is drawn at twice its printed size. A widget rendered straight onto a printer
+    // goes through a bitmap of the page; recorded as drawing commands and played back onto the
+    // printer, text stays text and pictures keep their own resolution.
     const QRect source = QRectF(rect.topLeft() * zoomFactor, rect.size() * zoomFactor).toAlignedRect();
-    QImage page(source.size() * pageBitmapScale, QImage::Format_RGB32);
-    page.setDevicePixelRatio(pageBitmapScale);
-    page.fill(Qt::white);
-    QPainter pagePainter(&page);
-    render(&pagePainter, QPoint(), QRegion(source), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    pagePainter.end();
+    QPicture page;
+    QPainter recorder(&page);
+    render(&recorder, QPoint(), QRegion(source), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    recorder.end();
     painter.save();
     painter.scale(1.0 / zoomFactor, 1.0 / zoomFactor);
-    painter.drawImage(QRectF(source), page);
+    painter.translate(source.topLeft());
+    // A picture plays at the resolution of the device it plays on; the painter maps the
+    // printout's own units already.
+    if (const QPaintDevice* device = painter.device(); device && device->logicalDpiX() > 0 && device->logicalDpiY() > 0)
+        painter.scale(qreal(page.logicalDpiX()) / device->logicalDpiX(), qreal(page.logicalDpiY()) / device->logicalDpiY());
+    painter.drawPicture(QPointF(0, 0), page);
     painter.restore();
+}
+
+QString MultiPagePrintView::documentName() const
+{
+    // The name a printout to a file is offered under; dates never hold a sign that file names
+    // cannot.
+    return m_day ? m_day->date().toUTC().date().toString(Qt::ISODate) : QString();
 }
 
 void MultiPagePrintView::paintEvent(QPaintEvent* event)

@@ -24,9 +24,6 @@ class MultiPagePrintView : public QWidget, public appkit::PrintableView, public 
 public:
     static constexpr float zoomFactor = 2.0f;
     static constexpr float elementSpacing = DayPagination::elementSpacing;
-    // Pixels per unit of the printout's own coordinates in the bitmap of a printed page:
-    // 288 per printed inch.
-    static constexpr int pageBitmapScale = 2;
 
     explicit MultiPagePrintView(QWidget* parent = nullptr);
     ~MultiPagePrintView() override;
@@ -47,6 +44,8 @@ public:
     // In printed points: half the printout's own coordinates.
     QRectF rectForPage(int page, const appkit::PrintInfo& info) override;
     void drawRect(QPainter& painter, const QRectF& rect) override;
+    // The day's date.
+    QString documentName() const override;
 
     Day* day() const { return m_day; }
     QSizeF pageSize() const { return m_pageSize; }

@@ -3,6 +3,7 @@
 #include "TextElementTextView.h"
 
 #include "platform/appkit/FrameWatcher.h"
+#include "platform/sources/TextWords.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
@@ -11,7 +12,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -131,12 +131,15 @@ QList<QRect> TextElementRootView::occurrenceRects() const
     for (const QString& term : m_highlights) {
         if (term.isEmpty())
             continue;
-        // Case-insensitive, each search going on after the occurrence before.
-        for (QTextCursor occurrence = document.find(term, 0); !occurrence.isNull(); occurrence = document.find(term, occurrence.selectionEnd())) {
-            const QRectF bounds = boundingRect(document, occurrence.selectionStart(), occurrence.selectionEnd());
-            if (bounds.isNull())
-                continue;
-            found.append(appkit::roundedFrame(bounds).translated(viewportOrigin).adjusted(-markMargin, -markMargin, markMargin, markMargin));
+        // The terms are the index's, folded as it folds words ("Köln" is "koln"): the text is
+        // searched folded the same way. A term never spans two paragraphs.
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            for (const sources::TextSpan& occurrence : sources::TextWords::occurrences(block.text(), term)) {
+                const QRectF bounds = boundingRect(document, block.position() + int(occurrence.start), block.position() + int(occurrence.end));
+                if (bounds.isNull())
+                    continue;
+                found.append(appkit::roundedFrame(bounds).translated(viewportOrigin).adjusted(-markMargin, -markMargin, markMargin, markMargin));
+            }
         }
     }
     return found;

@@ -8,6 +8,7 @@
 #include "Core/model/Day.h"
 #include "Core/model/TextElement.h"
 #include "Core/registry/ElementInfo.h"
+#include "MacOS/shell/database/DiaryDatabaseController.h"
 #include "platform/appkit/FrameWatcher.h"
 #include "platform/appkit/RtfReader.h"
 #include "platform/appkit/ErrorPresentation.h"
@@ -75,6 +76,9 @@ void TextElementViewController::viewDidLoad()
     connect(m_textView, &TextElementTextView::isFirstResponderChanged, this, &TextElementViewController::updateShowEmptyTextLabelPropertyValue);
     foundation::NotificationCenter::defaultCenter().addObserver(this, TextElement::willDeleteTextNotification, m_textElement,
                                                                 [this](const foundation::Notification&) { willDeletedTextNotification(); });
+    // Before a save that must keep everything (the user quits), what waits for the timer goes in.
+    foundation::NotificationCenter::defaultCenter().addObserver(this, DiaryDatabaseController::storePendingEditsNotificationName, nullptr,
+                                                                [this](const foundation::Notification&) { storePendingText(); });
     connect(appkit::FrameWatcher::of(view()), &appkit::FrameWatcher::frameChanged, this, &TextElementViewController::updateHeight);
     // Layout alone changes the height too: fonts, a reload, the width the text wraps at.
     connect(m_textView->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
@@ -153,6 +157,14 @@ void TextElementViewController::updateDateOfLastKnownText()
 
 void TextElementViewController::saveTextTimer()
 {
+    m_saveTextTimer->stop();
+    storeText();
+}
+
+void TextElementViewController::storePendingText()
+{
+    if (!m_saveTextTimer->isActive())
+        return;
     m_saveTextTimer->stop();
     storeText();
 }
@@ -339,10 +351,7 @@ void TextElementViewController::dispose()
         if (appkit::FrameWatcher* watcher = appkit::FrameWatcher::existing(view()))
             disconnect(watcher, nullptr, this, nullptr);
         // Nothing typed is lost when the page changes days or closes.
-        if (m_saveTextTimer->isActive()) {
-            m_saveTextTimer->stop();
-            storeText();
-        }
+        storePendingText();
     }
     ElementViewController::dispose();
 }

@@ -78,6 +78,8 @@ private:
     void textViewDidChangeSelection();
     void loadText(bool atLoad);
     void storeText();
+    // Stores what waits for the timer, if anything does.
+    void storePendingText();
     void tellTextRefused(const foundation::Error& refusal);
     void applyDefaultFont();
     void updateDateOfLastKnownText();

@@ -107,6 +107,8 @@ QWidget* TokenElementViewController::loadView()
     m_emptyText->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_emptyText->setContentsMargins(6, 0, 0, 0);
     m_itemArrayController = new ElementItemsArrayController(this);
+    // A day has a few tokens, and the field follows each edit.
+    m_itemArrayController->setDefersChanges(false);
     m_itemArrayController->setSortDescriptors(sortDescriptors());
     m_itemArrayController->bindContent(m_tokenElement, NamedRecord::itemsKey);
     view->resize(400, 30);

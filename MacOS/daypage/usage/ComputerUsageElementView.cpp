@@ -7,10 +7,10 @@
 #include "Core/model/ComputerUsageElement.h"
 #include "Core/model/ComputerUsageElementItem.h"
 #include "Core/model/Day.h"
+#include "Core/model/ItemTimes.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
-#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -46,9 +46,8 @@ ComputerUsageElementView::ComputerUsageElementView(QWidget* parent)
 {
     setObjectName(QStringLiteral("ComputerUsageView"));
     const QDateTime midnight = DateAdditions::currentDiaryDateWithZeroTime();
-    const QLocale locale;
     for (int hour = 0; hour <= 24; ++hour) {
-        const QString label = locale.toString(DateAdditions::dateByAddingHours(midnight, hour).time(), QLocale::ShortFormat);
+        const QString label = ItemTimes::shortTime(DateAdditions::dateByAddingHours(midnight, hour));
         const QSizeF size = sizeOf(label, m_hourStringFont);
         m_hourStrings.append(label);
         m_hourStringSizes.append(size);

@@ -1,4 +1,5 @@
 #include "SearchEngine.h"
+#include "FetchParts.h"
 
 #include "MacOS/search/index/FullTextIndex.h"
 
@@ -143,6 +144,23 @@ void SearchEngine::endSearch(Search* search)
     }
 }
 
+void SearchEngine::setWorkerHook(WorkerHook hook)
+{
+    std::lock_guard locker(m_lock);
+    m_workerHook = std::move(hook);
+}
+
+void SearchEngine::runWorkerHook(const QString& step)
+{
+    WorkerHook hook;
+    {
+        std::lock_guard locker(m_lock);
+        hook = m_workerHook;
+    }
+    if (hook)
+        hook(step);
+}
+
 int SearchEngine::registrationCount(Search* search)
 {
     std::lock_guard locker(m_lock);
@@ -220,6 +238,24 @@ void SearchEngine::setIsFetchingForSearch(Search* search)
     announceFetching(search, true);
 }
 
+void SearchEngine::loadDays(store::Context& context, const DayIDs& ids)
+{
+    // Days the context does not hold yet are read together rather than one at a time.
+    QVariantList missing;
+    for (const store::ObjectID& id : ids) {
+        const store::ManagedObject* day = context.registeredObject(id);
+        if (!day || day->isFault())
+            missing.append(QVariant::fromValue(id));
+    }
+    for (qsizetype first = 0; first < missing.size(); first += valuesPerFetch) {
+        try {
+            ContextAdditions::fetchObjects(context, Day::staticEntityClass(), store::Predicate::withFormat(QStringLiteral("SELF IN %@"), missing.mid(first, valuesPerFetch)));
+        } catch (const foundation::Exception&) {
+            // Each day that cannot be read is told of below.
+        }
+    }
+}
+
 void SearchEngine::searchResultsUpdated(const std::shared_ptr<SearchTask>& task, const QSet<store::ObjectID>& result)
 {
     if (isDisposed())
@@ -229,8 +265,15 @@ void SearchEngine::searchResultsUpdated(const std::shared_ptr<SearchTask>& task,
         error(QStringLiteral("unable to save search result due to search object is deleted"));
         return;
     }
+    // Found again as they were: the search holds these days already.
+    if (task->applied && task->result == result) {
+        clearFlags(search);
+        return;
+    }
     task->result = result;
+    task->applied = true;
     store::Context* context = search->managedObjectContext();
+    loadDays(*context, result);
     QList<store::ManagedObject*> days;
     for (const store::ObjectID& id : result) {
         store::ManagedObject* day = context->existingObjectWithID(id);
@@ -250,6 +293,11 @@ void SearchEngine::searchResultsUpdated(const std::shared_ptr<SearchTask>& task,
     } catch (const foundation::Exception& exception) {
         error(QStringLiteral("error saving new search results: %@"), exception.description());
     }
+    clearFlags(search);
+}
+
+void SearchEngine::clearFlags(Search* search)
+{
     if (search->isDirty()) {
         search->willChangeValueForKey(isDirtyKey);
         search->setIsDirty(false);
@@ -274,8 +322,7 @@ void SearchEngine::backgroundThread()
             m_pendingSearch = false;
         }
         ++m_passCount;
-        if (m_workerHook)
-            m_workerHook(QStringLiteral("pass"));
+        runWorkerHook(QStringLiteral("pass"));
         // Searches wait until every index can be trusted again.
         if (!rebuildIndexesIfNeeded())
             continue;
@@ -288,11 +335,14 @@ void SearchEngine::evaluatePass(const QList<std::shared_ptr<SearchTask>>& tasks)
     store::Context context(m_context->sharedCoordinator());
     for (const IndexedKind& kind : IndexedKinds::all())
         index(kind.id)->writeToDisk();
+    m_passContext = &context;
     for (const std::shared_ptr<SearchTask>& task : tasks) {
         if (m_exitThread.load())
             break;
         evaluateTask(context, task);
     }
+    m_passContext = nullptr;
+    m_comparisonResults.endPass();
     context.reset();
 }
 
@@ -319,16 +369,13 @@ void SearchEngine::evaluateTask(store::Context& context, const std::shared_ptr<S
             info(foundation::format(QStringLiteral("unable to update search %@ with nil diary"), search->description()));
             return;
         }
-        QSet<Day*> days;
         auto* predicateSearch = dynamic_cast<PredicateSearch*>(search);
         if (!predicateSearch)
             throwError(QStringLiteral("search of type '%@' not implemented"), search->entity().name());
         const store::Predicate predicate = store::Predicate::parse(predicateSearch->predicate());
+        DayIDs result;
         if (!predicate.isNull())
-            days = fetchInDiary(diary, predicate);
-        QSet<store::ObjectID> result;
-        for (Day* day : std::as_const(days))
-            result.insert(day->objectID());
+            result = fetchInDiary(diary, predicate);
         if (m_exitThread.load())
             return;
         QMetaObject::invokeMethod(this, [this, task, result] { searchResultsUpdated(task, result); }, Qt::QueuedConnection);
@@ -375,4 +422,5 @@ void SearchEngine::dispose()
     for (const IndexedKindID kind : {IndexedKindID::Calendar, IndexedKindID::Chat, IndexedKindID::Website, IndexedKindID::News,
                                      IndexedKindID::Text, IndexedKindID::Mail})
         index(kind)->dispose();
+    m_comparisonResults.clear();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "MacOS/search/SearchHighlight.h"
+#include "ComparisonResults.h"
+#include "DayPaths.h"
 #include "SearchTask.h"
 
 #include "Core/logging/LoggingAdditions.h"
@@ -66,7 +68,7 @@ public:
     void refreshSearch(const QString& requester);
     void searchFilterUpdatedNotification(const foundation::Notification& notification);
     void setIsFetchingForSearch(Search* search);
-    void searchResultsUpdated(const std::shared_ptr<SearchTask>& task, const QSet<store::ObjectID>& result);
+    void searchResultsUpdated(const std::shared_ptr<SearchTask>& task, const DayIDs& result);
 
     // Highlights of one day (main thread); nothing when the day does not satisfy the search.
     std::optional<SearchHighlight::List> highlightsForDay(Day* day, Search* search) override;
@@ -84,45 +86,46 @@ public:
     bool isRebuildingIndexes() const;
     double rebuildProgress() const { return m_rebuildProgress.load(); }
 
-    // Evaluation over a whole diary (worker) and over one day (main thread)
-    // (SearchEnginePredicate.cpp and one file per key).
-    QSet<Day*> fetchInDiary(Diary* diary, const store::Predicate& predicate);
-    QSet<Day*> fetchInDiaryCompoundPredicate(Diary* diary, const store::Predicate& predicate);
-    QSet<Day*> fetchInDiaryComparisonPredicate(Diary* diary, const store::Predicate& predicate);
+    // Evaluation over a whole diary (worker), giving the identifiers of the days found, and over
+    // one day (main thread) (SearchEnginePredicate.cpp and one file per key).
+    using WholeDiaryEvaluator = DayIDs (SearchEngine::*)(Diary*, const store::Predicate&);
+    DayIDs fetchInDiary(Diary* diary, const store::Predicate& predicate);
+    DayIDs fetchInDiaryCompoundPredicate(Diary* diary, const store::Predicate& predicate);
+    DayIDs fetchInDiaryComparisonPredicate(Diary* diary, const store::Predicate& predicate);
     std::optional<SearchHighlight::List> highlightsForDay(Day* day, const store::Predicate& predicate);
     std::optional<SearchHighlight::List> highlightsForDayUsingCompoundPredicate(Day* day, const store::Predicate& predicate);
     std::optional<SearchHighlight::List> highlightsForDayUsingComparisonPredicate(Day* day, const store::Predicate& predicate);
     QString stringOrderOperatorType(store::ComparisonOperator type) const;
 
-    QSet<Day*> fetchInDiaryByDate(Diary* diary, const store::Predicate& predicate);
+    DayIDs fetchInDiaryByDate(Diary* diary, const store::Predicate& predicate);
     std::optional<SearchHighlight::List> highlightsOfDayByDate(Day* day, const store::Predicate& predicate);
-    QSet<Day*> fetchInDiaryByFeeling(Diary* diary, const store::Predicate& predicate);
+    DayIDs fetchInDiaryByFeeling(Diary* diary, const store::Predicate& predicate);
     SearchHighlight::List highlightsForFeelingOfDay(Day* day, const store::Predicate& predicate);
-    QSet<Day*> fetchInDiaryByPageContains(Diary* diary, const store::Predicate& predicate);
+    DayIDs fetchInDiaryByPageContains(Diary* diary, const store::Predicate& predicate);
     SearchHighlight::List highlightsForPageOfDay(Day* day, const QString& text);
 
     // The contains evaluators: full-text kinds (SearchEngineFullTextContains.cpp).
-    QSet<Day*> fetchInDiaryByTextContains(Diary* diary, const store::Predicate& predicate);
+    DayIDs fetchInDiaryByTextContains(Diary* diary, const store::Predicate& predicate);
     SearchHighlight::List highlightsForTextOfDay(Day* day, const QString& text);
-    QSet<Day*> fetchInDiaryByEmailsContains(Diary* diary, const store::Predicate& predicate);
+    DayIDs fetchInDiaryByEmailsContains(Diary* diary, const store::Predicate& predicate);
     SearchHighlight::List highlightsForMailsOfDay(Day* day, const QString& text);
-    QSet<Day*> fetchInDiaryByWebsitesContains(Diary* diary, const store::Predicate& predicate);
+    DayIDs fetchInDiaryByWebsitesContains(Diary* diary, const store::Predicate& predicate);
     SearchHighlight::List highlightsForWebsitesOfDay(Day* day, const QString& text);
-    QSet<Day*> fetchInDiaryByNewsContains(Diary* diary, const store::Predicate& predicate);
+    DayIDs fetchInDiaryByNewsContains(Diary* diary, const store::Predicate& predicate);
     SearchHighlight::List highlightsForNewsOfDay(Day* day, const QString& text);
-    QSet<Day*> fetchInDiaryByChatsContains(Diary* diary, const store::Predicate& predicate);
+    DayIDs fetchInDiaryByChatsContains(Diary* diary, const store::Predicate& predicate);
     SearchHighlight::List highlightsForChatsOfDay(Day* day, const QString& text);
-    QSet<Day*> fetchCalendarEventsInDiary(Diary* diary, const store::Predicate& predicate);
+    DayIDs fetchCalendarEventsInDiary(Diary* diary, const store::Predicate& predicate);
     SearchHighlight::List highlightsForCalendarEventsOfDay(Day* day, const QString& text);
 
     // The contains evaluators: named records (SearchEngineNameContains.cpp).
-    QSet<Day*> fetchInDiaryByTopicContains(Diary* diary, const store::Predicate& predicate);
+    DayIDs fetchInDiaryByTopicContains(Diary* diary, const store::Predicate& predicate);
     SearchHighlight::List highlightsForTopicsOfDay(Day* day, const QString& text);
-    QSet<Day*> fetchInDiaryByContactsContains(Diary* diary, const store::Predicate& predicate);
+    DayIDs fetchInDiaryByContactsContains(Diary* diary, const store::Predicate& predicate);
     SearchHighlight::List highlightsForContactsOfDay(Day* day, const QString& text);
-    QSet<Day*> fetchInDiaryByApplicationsContains(Diary* diary, const store::Predicate& predicate);
+    DayIDs fetchInDiaryByApplicationsContains(Diary* diary, const store::Predicate& predicate);
     SearchHighlight::List highlightsForApplicationsOfDay(Day* day, const QString& text);
-    QSet<Day*> fetchInDiaryByPlacesContains(Diary* diary, const store::Predicate& predicate);
+    DayIDs fetchInDiaryByPlacesContains(Diary* diary, const store::Predicate& predicate);
     SearchHighlight::List highlightsForPlacesOfDay(Day* day, const QString& text);
 
     void dispose() override;
@@ -133,12 +136,14 @@ public:
 
     // For tests: called on the worker between the steps of a pass ("pass", "rebuild").
     using WorkerHook = std::function<void(const QString& step)>;
-    void setWorkerHook(WorkerHook hook) { m_workerHook = std::move(hook); }
+    void setWorkerHook(WorkerHook hook);
     // How many registrations of the search there are, and whether one waits for its save.
     int registrationCount(Search* search);
     bool hasPendingRegistration(Search* search);
     // Passes the worker began, for tests of coalescing.
     int passCount() const { return m_passCount.load(); }
+    // Comparisons the worker's passes evaluated rather than took from an earlier pass.
+    int evaluatedComparisonCount() const { return m_evaluatedComparisons.load(); }
 
 Q_SIGNALS:
     // Main thread: a rebuild began, went on or ended.
@@ -159,6 +164,10 @@ private:
     void observeContextSaves();
     void stopObservingContextSaves();
     void announceFetching(Search* search, bool fetching);
+    // Runs a copy of the hook, so that the test may set another meanwhile.
+    void runWorkerHook(const QString& step);
+    void loadDays(store::Context& context, const DayIDs& ids);
+    void clearFlags(Search* search);
 
     // Indexing helpers.
     qint64 storedHighestDocumentID(const IndexedKind& kind);
@@ -172,10 +181,14 @@ private:
     void storeNewDocumentIDs(const QList<QPair<store::ObjectID, qint64>>& documents);
     void setRebuildProgress(double progress);
 
+    // A pass takes a comparison's days from an earlier pass unless a save since could change
+    // them; other callers always evaluate.
+    DayIDs reusedOrFetched(const QString& keyPath, WholeDiaryEvaluator evaluator, Diary* diary, const store::Predicate& predicate);
+
     // The contains families.
-    QSet<Day*> fetchFullTextContains(const FullTextContainsKind& kind, Diary* diary, const store::Predicate& predicate);
+    DayIDs fetchFullTextContains(const FullTextContainsKind& kind, Diary* diary, const store::Predicate& predicate);
     SearchHighlight::List highlightsForFullTextContains(const FullTextContainsKind& kind, Day* day, const QString& text);
-    QSet<Day*> fetchNameContains(const NameContainsKind& kind, Diary* diary, const store::Predicate& predicate);
+    DayIDs fetchNameContains(const NameContainsKind& kind, Diary* diary, const store::Predicate& predicate);
     SearchHighlight::List highlightsForNameContains(const NameContainsKind& kind, Day* day, const QString& text);
     QString checkedContainsText(const store::Predicate& predicate, const QString& unsupportedMessage, const QString& invalidValueMessage) const;
 
@@ -195,5 +208,9 @@ private:
     std::atomic<bool> m_rebuilding = false;
     std::atomic<double> m_rebuildProgress = 0.0;
     std::atomic<int> m_passCount = 0;
+    std::atomic<int> m_evaluatedComparisons = 0;
+    ComparisonResults m_comparisonResults;
+    // The worker's context while it evaluates a pass.
+    std::atomic<store::Context*> m_passContext = nullptr;
     WorkerHook m_workerHook;
 };

@@ -4,28 +4,20 @@
 #include "Core/model/Day.h"
 #include "Core/model/Diary.h"
 #include "Core/model/FeelingElement.h"
-#include "Core/store/ContextAdditions.h"
 
-QSet<Day*> SearchEngine::fetchInDiaryByFeeling(Diary* diary, const store::Predicate& predicate)
+DayIDs SearchEngine::fetchInDiaryByFeeling(Diary* diary, const store::Predicate& predicate)
 {
     if (predicate.rightExpression().kind() != store::Expression::Kind::Constant)
         throwError(QStringLiteral("fetchByFeeling: unsupported predicate: '%@'"), predicate.predicateFormat());
     const int value = predicate.rightExpression().constantValue().toInt();
     // The days of the diary, reached through the element's day rather than listed one by one.
     const QString format = QStringLiteral("day.diary == %@ AND value != nil AND value") + stringOrderOperatorType(predicate.operatorType()) + QStringLiteral("%d");
-    QList<store::ManagedObject*> elements;
     try {
-        elements = ContextAdditions::fetchObjects(*diary->managedObjectContext(), FeelingElement::staticEntityClass(),
-                                                  store::Predicate::withFormat(format, diary, value));
+        return DayPaths::idsAlongPath(*diary->managedObjectContext(), FeelingElement::staticEntityClass(),
+                                      store::Predicate::withFormat(format, diary, value), QStringLiteral("day"));
     } catch (const foundation::Exception& exception) {
         throwError(QStringLiteral("fetchByFeeling: fetch error: %@"), exception.description());
     }
-    QSet<Day*> result;
-    for (store::ManagedObject* element : std::as_const(elements)) {
-        if (Day* day = static_cast<FeelingElement*>(element)->day())
-            result.insert(day);
-    }
-    return result;
 }
 
 SearchHighlight::List SearchEngine::highlightsForFeelingOfDay(Day* day, const store::Predicate& predicate)

@@ -15,7 +15,6 @@
 #include "Core/model/NewsElement.h"
 #include "Core/model/TextElement.h"
 #include "Core/model/WebsitesElement.h"
-#include "Core/store/ContextAdditions.h"
 
 struct SearchEngine::FullTextContainsKind {
     IndexedKindID index;
@@ -43,27 +42,25 @@ QString SearchEngine::checkedContainsText(const store::Predicate& predicate, con
     return right.constantValue().toString();
 }
 
-QSet<Day*> SearchEngine::fetchFullTextContains(const FullTextContainsKind& kind, Diary* diary, const store::Predicate& predicate)
+DayIDs SearchEngine::fetchFullTextContains(const FullTextContainsKind& kind, Diary* diary, const store::Predicate& predicate)
 {
     const QString text = checkedContainsText(predicate, kind.unsupportedMessage, kind.invalidValueMessage);
     if (text.isEmpty())
         return {};
     const QList<qint32> documents = index(kind.index)->queryDocumentIds(text);
     const IndexedKind& indexedKind = IndexedKinds::kind(kind.index);
-    QSet<Day*> days;
+    DayIDs days;
     for (qsizetype first = 0; first < documents.size(); first += valuesPerFetch) {
         QVariantList numbers;
         for (const qint32 document : documents.mid(first, valuesPerFetch))
             numbers.append(qint64(document));
-        QList<store::ManagedObject*> holders;
         try {
-            holders = ContextAdditions::fetchObjects(*diary->managedObjectContext(), indexedKind.entityClass(),
-                                                     store::Predicate::withFormat(QStringLiteral("searchIndexID IN %@"), numbers));
+            // Every day of the store belongs to the one diary of the store.
+            days.unite(DayPaths::idsAlongPath(*diary->managedObjectContext(), indexedKind.entityClass(),
+                                              store::Predicate::withFormat(QStringLiteral("searchIndexID IN %@"), numbers), indexedKind.dayPath));
         } catch (const foundation::Exception&) {
             throwError(kind.fetchFailureMessage);
         }
-        // Every day of the store belongs to the one diary of the store.
-        days.unite(DayPaths::daysAlongPath(*diary->managedObjectContext(), holders, indexedKind.dayPath));
     }
     return days;
 }
@@ -137,7 +134,7 @@ static const SearchEngine::FullTextContainsKind& fullTextKind(IndexedKindID id)
     return kinds[size_t(id)];
 }
 
-QSet<Day*> SearchEngine::fetchInDiaryByTextContains(Diary* diary, const store::Predicate& predicate)
+DayIDs SearchEngine::fetchInDiaryByTextContains(Diary* diary, const store::Predicate& predicate)
 {
     return fetchFullTextContains(fullTextKind(IndexedKindID::Text), diary, predicate);
 }
@@ -147,7 +144,7 @@ SearchHighlight::List SearchEngine::highlightsForTextOfDay(Day* day, const QStri
     return highlightsForFullTextContains(fullTextKind(IndexedKindID::Text), day, text);
 }
 
-QSet<Day*> SearchEngine::fetchInDiaryByEmailsContains(Diary* diary, const store::Predicate& predicate)
+DayIDs SearchEngine::fetchInDiaryByEmailsContains(Diary* diary, const store::Predicate& predicate)
 {
     return fetchFullTextContains(fullTextKind(IndexedKindID::Mail), diary, predicate);
 }
@@ -157,7 +154,7 @@ SearchHighlight::List SearchEngine::highlightsForMailsOfDay(Day* day, const QStr
     return highlightsForFullTextContains(fullTextKind(IndexedKindID::Mail), day, text);
 }
 
-QSet<Day*> SearchEngine::fetchInDiaryByWebsitesContains(Diary* diary, const store::Predicate& predicate)
+DayIDs SearchEngine::fetchInDiaryByWebsitesContains(Diary* diary, const store::Predicate& predicate)
 {
     return fetchFullTextContains(fullTextKind(IndexedKindID::Website), diary, predicate);
 }
@@ -167,7 +164,7 @@ SearchHighlight::List SearchEngine::highlightsForWebsitesOfDay(Day* day, const Q
     return highlightsForFullTextContains(fullTextKind(IndexedKindID::Website), day, text);
 }
 
-QSet<Day*> SearchEngine::fetchInDiaryByNewsContains(Diary* diary, const store::Predicate& predicate)
+DayIDs SearchEngine::fetchInDiaryByNewsContains(Diary* diary, const store::Predicate& predicate)
 {
     return fetchFullTextContains(fullTextKind(IndexedKindID::News), diary, predicate);
 }
@@ -177,7 +174,7 @@ SearchHighlight::List SearchEngine::highlightsForNewsOfDay(Day* day, const QStri
     return highlightsForFullTextContains(fullTextKind(IndexedKindID::News), day, text);
 }
 
-QSet<Day*> SearchEngine::fetchInDiaryByChatsContains(Diary* diary, const store::Predicate& predicate)
+DayIDs SearchEngine::fetchInDiaryByChatsContains(Diary* diary, const store::Predicate& predicate)
 {
     return fetchFullTextContains(fullTextKind(IndexedKindID::Chat), diary, predicate);
 }
@@ -187,7 +184,7 @@ SearchHighlight::List SearchEngine::highlightsForChatsOfDay(Day* day, const QStr
     return highlightsForFullTextContains(fullTextKind(IndexedKindID::Chat), day, text);
 }
 
-QSet<Day*> SearchEngine::fetchCalendarEventsInDiary(Diary* diary, const store::Predicate& predicate)
+DayIDs SearchEngine::fetchCalendarEventsInDiary(Diary* diary, const store::Predicate& predicate)
 {
     return fetchFullTextContains(fullTextKind(IndexedKindID::Calendar), diary, predicate);
 }

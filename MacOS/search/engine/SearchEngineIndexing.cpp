@@ -103,6 +103,9 @@ void SearchEngine::contextSaved(const store::ChangeSet& changes)
                          + updateIndexesForObjects(changes.deleted, true);
     if (count > 0)
         ContextAdditions::saveAndRollbackOnError(*m_context);
+    // Once the indexes and the documents' numbers are stored, so that a pass that read either
+    // before does not keep what it found.
+    m_comparisonResults.noteSaved(changes);
     observeContextSaves();
 }
 

@@ -69,28 +69,29 @@ const QString recordPredicate = QStringLiteral("diary=%@ and name CONTAINS[cd] %
 
 } // namespace
 
-QSet<Day*> SearchEngine::fetchNameContains(const NameContainsKind& kind, Diary* diary, const store::Predicate& predicate)
+DayIDs SearchEngine::fetchNameContains(const NameContainsKind& kind, Diary* diary, const store::Predicate& predicate)
 {
     const QString text = checkedContainsText(predicate, kind.unsupportedMessage, kind.invalidValueMessage);
     if (text.isEmpty())
         return {};
     store::Context& context = *diary->managedObjectContext();
-    QList<store::ManagedObject*> records;
+    QSet<store::ObjectID> records;
     try {
-        records = ContextAdditions::fetchObjectsIdsOnly(context, kind.recordClass(), store::Predicate::withFormat(recordPredicate, diary, text), false);
+        records = DayPaths::idsAlongPath(context, kind.recordClass(), store::Predicate::withFormat(recordPredicate, diary, text));
     } catch (const foundation::Exception& exception) {
         throwError(kind.recordFetchMessage, exception.description());
     }
     if (records.isEmpty())
         return {};
-    QList<store::ManagedObject*> items;
+    QVariantList recordList;
+    for (const store::ObjectID& record : std::as_const(records))
+        recordList.append(QVariant::fromValue(record));
     try {
-        items = ContextAdditions::fetchObjectsIdsOnly(context, kind.itemClass(),
-                                                      store::Predicate::withFormat(kind.relation + QStringLiteral(" IN %@"), records), false);
+        return DayPaths::idsAlongPath(context, kind.itemClass(), store::Predicate::withFormat(kind.relation + QStringLiteral(" IN %@"), recordList),
+                                      QStringLiteral("element.day"));
     } catch (const foundation::Exception& exception) {
         throwError(kind.itemFetchMessage, exception.description());
     }
-    return DayPaths::daysAlongPath(context, items, QStringLiteral("element.day"));
 }
 
 SearchHighlight::List SearchEngine::highlightsForNameContains(const NameContainsKind& kind, Day* day, const QString& text)
@@ -122,7 +123,7 @@ SearchHighlight::List SearchEngine::highlightsForNameContains(const NameContains
     return highlights;
 }
 
-QSet<Day*> SearchEngine::fetchInDiaryByTopicContains(Diary* diary, const store::Predicate& predicate)
+DayIDs SearchEngine::fetchInDiaryByTopicContains(Diary* diary, const store::Predicate& predicate)
 {
     return fetchNameContains(nameKind(NameKindID::Topics), diary, predicate);
 }
@@ -132,7 +133,7 @@ SearchHighlight::List SearchEngine::highlightsForTopicsOfDay(Day* day, const QSt
     return highlightsForNameContains(nameKind(NameKindID::Topics), day, text);
 }
 
-QSet<Day*> SearchEngine::fetchInDiaryByContactsContains(Diary* diary, const store::Predicate& predicate)
+DayIDs SearchEngine::fetchInDiaryByContactsContains(Diary* diary, const store::Predicate& predicate)
 {
     return fetchNameContains(nameKind(NameKindID::Contacts), diary, predicate);
 }
@@ -142,7 +143,7 @@ SearchHighlight::List SearchEngine::highlightsForContactsOfDay(Day* day, const Q
     return highlightsForNameContains(nameKind(NameKindID::Contacts), day, text);
 }
 
-QSet<Day*> SearchEngine::fetchInDiaryByApplicationsContains(Diary* diary, const store::Predicate& predicate)
+DayIDs SearchEngine::fetchInDiaryByApplicationsContains(Diary* diary, const store::Predicate& predicate)
 {
     return fetchNameContains(nameKind(NameKindID::Applications), diary, predicate);
 }
@@ -152,7 +153,7 @@ SearchHighlight::List SearchEngine::highlightsForApplicationsOfDay(Day* day, con
     return highlightsForNameContains(nameKind(NameKindID::Applications), day, text);
 }
 
-QSet<Day*> SearchEngine::fetchInDiaryByPlacesContains(Diary* diary, const store::Predicate& predicate)
+DayIDs SearchEngine::fetchInDiaryByPlacesContains(Diary* diary, const store::Predicate& predicate)
 {
     return fetchNameContains(nameKind(NameKindID::Places), diary, predicate);
 }

@@ -1,17 +1,27 @@
 // The key "Page": a text anywhere on the page, the union of every contains evaluator.
 #include "SearchEngine.h"
 
-QSet<Day*> SearchEngine::fetchInDiaryByPageContains(Diary* diary, const store::Predicate& predicate)
+#include <array>
+
+DayIDs SearchEngine::fetchInDiaryByPageContains(Diary* diary, const store::Predicate& predicate)
 {
     if (predicate.rightExpression().kind() != store::Expression::Kind::Constant)
         throwError(QStringLiteral("fetchByPageContains: unsupported predicate: '%@'"), predicate.predicateFormat());
-    QSet<Day*> days;
-    for (const auto evaluator : {&SearchEngine::fetchInDiaryByTextContains, &SearchEngine::fetchInDiaryByTopicContains,
-                                 &SearchEngine::fetchInDiaryByContactsContains, &SearchEngine::fetchInDiaryByEmailsContains,
-                                 &SearchEngine::fetchInDiaryByWebsitesContains, &SearchEngine::fetchInDiaryByNewsContains,
-                                 &SearchEngine::fetchInDiaryByChatsContains, &SearchEngine::fetchInDiaryByApplicationsContains,
-                                 &SearchEngine::fetchInDiaryByPlacesContains, &SearchEngine::fetchCalendarEventsInDiary})
-        days.unite((this->*evaluator)(diary, predicate));
+    static const std::array<std::pair<const char*, WholeDiaryEvaluator>, 10> parts{{
+        {"Text", &SearchEngine::fetchInDiaryByTextContains},
+        {"Topics", &SearchEngine::fetchInDiaryByTopicContains},
+        {"Contacts", &SearchEngine::fetchInDiaryByContactsContains},
+        {"Emails", &SearchEngine::fetchInDiaryByEmailsContains},
+        {"Websites", &SearchEngine::fetchInDiaryByWebsitesContains},
+        {"News", &SearchEngine::fetchInDiaryByNewsContains},
+        {"Chats", &SearchEngine::fetchInDiaryByChatsContains},
+        {"Applications", &SearchEngine::fetchInDiaryByApplicationsContains},
+        {"Places", &SearchEngine::fetchInDiaryByPlacesContains},
+        {"Calendar", &SearchEngine::fetchCalendarEventsInDiary},
+    }};
+    DayIDs days;
+    for (const auto& [keyPath, evaluator] : parts)
+        days.unite(reusedOrFetched(QLatin1String(keyPath), evaluator, diary, predicate));
     return days;
 }
 

@@ -2,10 +2,11 @@
 #include "SearchEngine.h"
 
 #include "Core/model/Day.h"
+#include "Core/model/Diary.h"
 
 namespace {
 
-using WholeDiaryEvaluator = QSet<Day*> (SearchEngine::*)(Diary*, const store::Predicate&);
+using WholeDiaryEvaluator = SearchEngine::WholeDiaryEvaluator;
 using DayTextEvaluator = SearchHighlight::List (SearchEngine::*)(Day*, const QString&);
 
 // The keys whose comparisons look for a text, with their two evaluators.
@@ -49,7 +50,7 @@ const QString feelingKey = QStringLiteral("Feeling");
 
 } // namespace
 
-QSet<Day*> SearchEngine::fetchInDiary(Diary* diary, const store::Predicate& predicate)
+DayIDs SearchEngine::fetchInDiary(Diary* diary, const store::Predicate& predicate)
 {
     switch (predicate.kind()) {
     case store::Predicate::Kind::Compound:
@@ -63,37 +64,56 @@ QSet<Day*> SearchEngine::fetchInDiary(Diary* diary, const store::Predicate& pred
     }
 }
 
-QSet<Day*> SearchEngine::fetchInDiaryCompoundPredicate(Diary* diary, const store::Predicate& predicate)
+DayIDs SearchEngine::fetchInDiaryCompoundPredicate(Diary* diary, const store::Predicate& predicate)
 {
     const store::CompoundType type = predicate.compoundType();
     if (type != store::CompoundType::And && type != store::CompoundType::Or)
         throwError(QStringLiteral("compoundPredicateType '%d' not implemented"), int(type));
-    QList<QSet<Day*>> sets;
+    QList<DayIDs> sets;
     for (const store::Predicate& subpredicate : predicate.subpredicates())
         sets.append(fetchInDiary(diary, subpredicate));
-    QSet<Day*> result;
-    for (const QSet<Day*>& set : std::as_const(sets))
+    DayIDs result;
+    for (const DayIDs& set : std::as_const(sets))
         result.unite(set);
     if (type == store::CompoundType::And) {
-        for (const QSet<Day*>& set : std::as_const(sets))
+        for (const DayIDs& set : std::as_const(sets))
             result.intersect(set);
     }
     return result;
 }
 
-QSet<Day*> SearchEngine::fetchInDiaryComparisonPredicate(Diary* diary, const store::Predicate& predicate)
+DayIDs SearchEngine::fetchInDiaryComparisonPredicate(Diary* diary, const store::Predicate& predicate)
 {
     if (predicate.leftExpression().kind() == store::Expression::Kind::KeyPath) {
         const QString& keyPath = predicate.leftExpression().keyPath();
         if (keyPath == dateKey)
-            return fetchInDiaryByDate(diary, predicate);
+            return reusedOrFetched(keyPath, &SearchEngine::fetchInDiaryByDate, diary, predicate);
         if (keyPath == feelingKey)
-            return fetchInDiaryByFeeling(diary, predicate);
-        if (const ContainsKey* key = containsKey(predicate))
-            return (this->*key->wholeDiary)(diary, predicate);
+            return reusedOrFetched(keyPath, &SearchEngine::fetchInDiaryByFeeling, diary, predicate);
+        if (const ContainsKey* key = containsKey(predicate)) {
+            // A page's parts are kept one by one.
+            if (key->wholeDiary == &SearchEngine::fetchInDiaryByPageContains)
+                return fetchInDiaryByPageContains(diary, predicate);
+            return reusedOrFetched(keyPath, key->wholeDiary, diary, predicate);
+        }
     }
     error(QStringLiteral("fetching comparison predicate '%@' not implemented"), predicate.predicateFormat());
     return {};
+}
+
+DayIDs SearchEngine::reusedOrFetched(const QString& keyPath, WholeDiaryEvaluator evaluator, Diary* diary, const store::Predicate& predicate)
+{
+    if (!m_passContext.load() || diary->managedObjectContext() != m_passContext.load() || !ComparisonResults::dependencies(keyPath))
+        return (this->*evaluator)(diary, predicate);
+    // The key tells a part of a page from the same comparison of its own.
+    const QString comparison = keyPath + QLatin1Char('\n') + predicate.predicateFormat();
+    if (std::optional<DayIDs> kept = m_comparisonResults.find(comparison, keyPath))
+        return *kept;
+    const quint64 stamp = m_comparisonResults.stamp();
+    const DayIDs days = (this->*evaluator)(diary, predicate);
+    m_comparisonResults.keep(comparison, keyPath, days, stamp);
+    ++m_evaluatedComparisons;
+    return days;
 }
 
 std::optional<SearchHighlight::List> SearchEngine::highlightsForDay(Day* day, const store::Predicate& predicate)

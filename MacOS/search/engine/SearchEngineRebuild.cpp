@@ -41,6 +41,7 @@ bool SearchEngine::rebuildIndexesIfNeeded()
         return true;
     info(QStringLiteral("rebuilding search indexes"));
     m_rebuilding = true;
+    m_comparisonResults.clear();
     {
         std::lock_guard locker(m_lock);
         for (const std::shared_ptr<SearchTask>& task : std::as_const(m_searches))
@@ -58,8 +59,7 @@ bool SearchEngine::rebuildIndexesIfNeeded()
     for (const IndexedKind* kind : std::as_const(kinds)) {
         FullTextIndex* fullTextIndex = index(kind->id);
         fullTextIndex->setRebuilding(true);
-        if (m_workerHook)
-            m_workerHook(QStringLiteral("rebuild"));
+        runWorkerHook(QStringLiteral("rebuild"));
         // The worker's diary finds the element files where the main thread's does.
         for (store::ManagedObject* diary : ContextAdditions::fetchObjects(context, Diary::staticEntityClass(), store::Predicate()))
             static_cast<Diary*>(diary)->setDataPath(m_dataPath);
@@ -94,14 +94,20 @@ void SearchEngine::rebuildIndex(const IndexedKind& kind, store::Context& context
     const std::shared_ptr<sources::SearchIndexFile> file = index(kind.id)->file();
     if (!file)
         return;
-    QList<store::ManagedObject*> objects;
-    try {
-        objects = ContextAdditions::fetchObjectsIdsOnly(context, kind.entityClass(), store::Predicate(), true);
-    } catch (const foundation::Exception& exception) {
-        error(QStringLiteral("unable to rebuild %@: %@"), kind.fileName, exception.description());
+    // The way to each object's day is read along with the objects, thousands at a time.
+    store::FetchRequest request;
+    request.entity = kind.entityClass().entityIn(&context);
+    request.relationshipKeyPathsForPrefetching = {kind.dayPath};
+    foundation::Error why;
+    const std::optional<QList<store::ManagedObject*>> fetched = context.execute(request, &why);
+    if (!fetched) {
+        error(QStringLiteral("unable to rebuild %@: %@"), kind.fileName, why);
         return;
     }
+    const QList<store::ManagedObject*>& objects = *fetched;
     QList<QPair<store::ObjectID, qint64>> newDocuments;
+    // Many objects share a day; its address is made once.
+    QHash<const Day*, QString> dayAddresses;
     qint64 step = 0;
     // The numbers of new documents are written by this context, in parts, so that neither a
     // long transaction nor the main thread carries them.
@@ -115,8 +121,7 @@ void SearchEngine::rebuildIndex(const IndexedKind& kind, store::Context& context
         if (++step % rebuildBatch == 0) {
             if (m_exitThread.load())
                 return;
-            if (m_workerHook)
-                m_workerHook(QStringLiteral("rebuild"));
+            runWorkerHook(QStringLiteral("rebuild"));
             setRebuildProgress(total > 0 ? double(done + step) / double(total) : 1.0);
         }
         Day* day = IndexedKinds::dayOf(kind, *object);
@@ -125,7 +130,10 @@ void SearchEngine::rebuildIndex(const IndexedKind& kind, store::Context& context
         const std::optional<QString> text = kind.documentText(*object);
         if (!text)
             continue;
-        const QString address = FullTextIndex::documentAddress(day->objectID().uriRepresentation().toString(QUrl::FullyEncoded));
+        auto dayAddress = dayAddresses.constFind(day);
+        if (dayAddress == dayAddresses.cend())
+            dayAddress = dayAddresses.insert(day, FullTextIndex::escapedDayAddress(day->objectID().uriRepresentation().toString(QUrl::FullyEncoded)));
+        const QString address = FullTextIndex::documentAddressForEscapedDay(*dayAddress);
         if (const std::optional<qint64> documentID = IndexedKinds::searchIndexID(*object)) {
             file->insertDocumentIfMissing(*documentID, address, *text);
         } else if (const std::optional<qint64> added = file->addDocument(address, *text)) {

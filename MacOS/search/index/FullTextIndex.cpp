@@ -54,8 +54,18 @@ QString FullTextIndex::description() const
 
 QString FullTextIndex::documentAddress(const QString& dayAddress)
 {
+    return documentAddressForEscapedDay(escapedDayAddress(dayAddress));
+}
+
+QString FullTextIndex::escapedDayAddress(const QString& dayAddress)
+{
+    return QString::fromUtf8(QUrl::toPercentEncoding(dayAddress));
+}
+
+QString FullTextIndex::documentAddressForEscapedDay(const QString& escapedDayAddress)
+{
     const QString unique = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    return foundation::format(QStringLiteral("x-vorad://%@/%@"), unique, QString::fromUtf8(QUrl::toPercentEncoding(dayAddress)));
+    return QStringLiteral("x-vorad://") + unique + QLatin1Char('/') + escapedDayAddress;
 }
 
 qint64 FullTextIndex::addDocumentWithData(const QString& dayAddress, const QString& text)

@@ -68,6 +68,9 @@ public:
 
     // The address a document is filed under.
     static QString documentAddress(const QString& dayAddress);
+    // The same in two steps, for many documents of one day.
+    static QString escapedDayAddress(const QString& dayAddress);
+    static QString documentAddressForEscapedDay(const QString& escapedDayAddress);
 
 private:
     void replaceFile(std::shared_ptr<sources::SearchIndexFile> file);

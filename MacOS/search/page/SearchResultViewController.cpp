@@ -10,11 +10,14 @@
 #include "MacOS/shell/database/DiaryDatabaseController.h"
 #include "MacOS/shell/dispose/DisposeCenter.h"
 #include "platform/appkit/ArrayTableModel.h"
+#include "platform/foundation/StringFormat.h"
 
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -112,8 +115,17 @@ QWidget* SearchResultViewController::loadView()
     m_tableModel->bindSelection(m_tableView);
     connect(m_tableView->horizontalHeader(), &QHeaderView::sectionClicked, this, &SearchResultViewController::sortByColumn);
 
+    m_rebuildNotice = new QLabel(root);
+    m_rebuildNotice->setObjectName(QStringLiteral("RebuildNotice"));
+    m_rebuildNotice->setWordWrap(true);
+    m_rebuildNotice->setContentsMargins(12, 6, 12, 6);
+    m_rebuildNotice->setStyleSheet(QStringLiteral("background: #fff6cc; color: #5a4a00;"));
+    m_rebuildNotice->hide();
+
     auto* layout = new QVBoxLayout(root);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_rebuildNotice);
     layout->addWidget(m_tableView);
 
     m_noSearchResults = new QLabel(LocalizationAdditions::localizedStringForKey(this, QStringLiteral("NoSearchResults")), m_tableView->viewport());
@@ -140,10 +152,38 @@ void SearchResultViewController::viewDidLoad()
     selectionChanged();
 
     m_searchEngine = m_database ? qobject_cast<SearchEngine*>(m_database->searchEngine()) : nullptr;
+    if (m_searchEngine) {
+        connect(m_searchEngine, &SearchEngine::indexRebuildChanged, this, &SearchResultViewController::updateNotices);
+        if (m_search)
+            m_fetchingObservation = m_search->observe(QStringLiteral("isFetching"), [this](const store::Change&) { updateNotices(); });
+    }
     if (m_searchEngine && m_search)
         m_searchEngine->beginSearch(m_search);
     m_noSearchResults->move(12, 20);
-    m_noSearchResults->setVisible(m_arrayController->arrangedObjects().isEmpty());
+    updateNotices();
+}
+
+void SearchResultViewController::updateNotices()
+{
+    if (!m_awaked || !m_noSearchResults || !m_rebuildNotice)
+        return;
+    // Until the indexes can be trusted again the days shown are not this search's answer: an
+    // empty list does not mean that nothing is found, and stored days may be out of date.
+    const bool rebuilding = m_searchEngine && m_searchEngine->isRebuildingIndexes();
+    if (rebuilding)
+        m_waitingForRebuild = true;
+    else if (m_waitingForRebuild && !(m_search && m_search->isFetching()))
+        m_waitingForRebuild = false;
+    const bool empty = m_arrayController->arrangedObjects().isEmpty();
+    if (m_waitingForRebuild) {
+        auto text = [this](const char* key) { return LocalizationAdditions::localizedStringForKey(this, QString::fromLatin1(key)); };
+        const int percent = rebuilding ? int(std::clamp(m_searchEngine->rebuildProgress(), 0.0, 1.0) * 100.0) : 100;
+        QString notice = foundation::format(text("RebuildingIndexes"), percent);
+        notice += QLatin1Char(' ') + text(empty ? "RebuildingIndexes_ResultFollows" : "RebuildingIndexes_DaysMayChange");
+        m_rebuildNotice->setText(notice);
+    }
+    m_rebuildNotice->setVisible(m_waitingForRebuild);
+    m_noSearchResults->setVisible(empty && !m_waitingForRebuild);
 }
 
 void SearchResultViewController::searchDaysChanged(const store::Change& change)
@@ -204,8 +244,7 @@ void SearchResultViewController::arrangedObjectsChanged()
     } else {
         m_noResult = true;
     }
-    if (m_noSearchResults)
-        m_noSearchResults->setVisible(empty);
+    updateNotices();
     // The selected day may have gone with the old results.
     selectionChanged();
 }
@@ -219,6 +258,9 @@ void SearchResultViewController::dispose()
         if (m_searchEngine && m_search)
             m_searchEngine->endSearch(m_search);
         m_daysObservation.cancel();
+        m_fetchingObservation.cancel();
+        if (m_searchEngine)
+            disconnect(m_searchEngine, nullptr, this, nullptr);
         if (m_arrayController) {
             disconnect(m_arrayController, nullptr, this, nullptr);
             m_arrayController->setContent({});

@@ -47,6 +47,8 @@ public:
     appkit::ArrayController* arrayController() const { return m_arrayController; }
     QTableView* tableView() const { return m_tableView; }
     QLabel* noSearchResults() const { return m_noSearchResults; }
+    // Shown while the search indexes are rebuilt and until the search has its new result.
+    QLabel* rebuildNotice() const { return m_rebuildNotice; }
     // The list's order: the stored one, else the date column's.
     store::SortDescriptor sortDescriptor() const;
     // Orders by the column: by its own order first, the other way round when it already does.
@@ -71,6 +73,7 @@ private:
     void searchDaysChanged();
     void selectionChanged();
     void arrangedObjectsChanged();
+    void updateNotices();
 
     Search* m_search;
     DiaryDatabaseController* m_database;
@@ -84,5 +87,9 @@ private:
     QPointer<appkit::ArrayTableModel> m_tableModel;
     QPointer<QTableView> m_tableView;
     QPointer<QLabel> m_noSearchResults;
+    QPointer<QLabel> m_rebuildNotice;
+    // A rebuild was seen, and the search has not been answered since.
+    bool m_waitingForRebuild = false;
     store::Observation m_daysObservation;
+    store::Observation m_fetchingObservation;
 };

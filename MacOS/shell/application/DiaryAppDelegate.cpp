@@ -7,6 +7,7 @@
 #include "Core/logging/ErrorAdditions.h"
 #include "Core/logging/LocalizationAdditions.h"
 #include "Core/registry/ElementInfo.h"
+#include "Core/store/ContextAdditions.h"
 #include "Core/store/UsageTracking.h"
 #include "MacOS/shell/agent/AgentUsage.h"
 #include "MacOS/shell/database/DiaryDatabaseController.h"
@@ -84,6 +85,39 @@ DiaryAppDelegate::~DiaryAppDelegate()
 void DiaryAppDelegate::terminateApplication(int status)
 {
     m_dependencies.terminate(status);
+}
+
+void DiaryAppDelegate::quit()
+{
+    if (isTerminating() || m_quitQuestionOpen)
+        return;
+    store::Context* context = m_databaseController->loaded() ? m_databaseController->context() : nullptr;
+    if (!context) {
+        terminateApplication();
+        return;
+    }
+    m_databaseController->storePendingEdits();
+    foundation::Error failure;
+    if (ContextAdditions::save(*context, &failure)) {
+        terminateApplication();
+        return;
+    }
+    // The ending would save once more, fail and drop them: the user decides, on a later turn.
+    auto text = [this](const char* key) { return LocalizationAdditions::localizedStringForKey(this, QString::fromLatin1(key)); };
+    const CoreDatabase::Trouble trouble = CoreDatabase::troubleOf(failure);
+    const QString reason = trouble == CoreDatabase::Trouble::None ? failure.localizedDescription() : m_databaseController->troubleTexts(trouble).first;
+    m_quitQuestionOpen = true;
+    m_dependencies.alerts->show({text("UnsavedChangesAtQuitMessage"), foundation::format(text("UnsavedChangesAtQuitInformation"), reason),
+                                 text("UnsavedChangesAtQuitTryAgain"), text("UnsavedChangesAtQuitQuitAnyway")},
+                                this, [this](bool tryAgain) {
+                                    m_quitQuestionOpen = false;
+                                    if (tryAgain) {
+                                        quit();
+                                        return;
+                                    }
+                                    error(QStringLiteral("the user quits although the latest changes could not be saved"));
+                                    terminateApplication();
+                                });
 }
 
 bool DiaryAppDelegate::isTerminating() const
@@ -288,8 +322,18 @@ void DiaryAppDelegate::alertThenTerminate(const ModalAlerts::Alert& alert, int s
 
 void DiaryAppDelegate::continueLoadingAfterPasswordCheck()
 {
+    ProgressIndicator::sharedIndicator().stepTitle(
+        LocalizationAdditions::localizedStringForKey(this, QStringLiteral("ProgressIndicatorLabel_LoadingDatabase")));
+    // Loading holds the main thread: the progress window is on screen and drawn first.
+    m_progressWindowController->performWhenShown([this] {
+        if (!isTerminating())
+            loadDiaryAndShowWindows();
+    });
+}
+
+void DiaryAppDelegate::loadDiaryAndShowWindows()
+{
     ProgressIndicator& indicator = ProgressIndicator::sharedIndicator();
-    indicator.stepTitle(LocalizationAdditions::localizedStringForKey(this, QStringLiteral("ProgressIndicatorLabel_LoadingDatabase")));
     if (!ElementInfo::defaultElementsConfigured())
         ElementInfo::resetDefaultElements();
     foundation::Error failure;

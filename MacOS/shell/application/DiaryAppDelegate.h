@@ -18,6 +18,8 @@
 
 #include <QObject>
 #include <QPointer>
+
+class QDialog;
 #include <QString>
 
 #include <functional>
@@ -97,6 +99,10 @@ public:
     void applicationShouldTerminate() override;
     // Asks for the end of the program (see Dependencies::terminate).
     void terminateApplication(int status = 0);
+    // The user quits (the menu, the main window's close): the diary is saved first; when the
+    // changes cannot be saved the user is told and chooses to try again or to quit anyway.
+    void quit();
+    bool isQuitQuestionOpen() const { return m_quitQuestionOpen; }
 
     // Deleting the diary (DiaryAppDelegateDatabaseDeletion.cpp).
     void registerForDatabaseDeletionNotifications();
@@ -127,6 +133,8 @@ public:
     // The guide of the user's language beside the program.
     static QString quickStartGuidePath();
     static QString creditsText();
+    // The about box while it is open.
+    QDialog* aboutDialog() const { return m_aboutDialog; }
 
     // The welcome screen (DiaryAppDelegateWelcomeScreen.cpp).
     void showWelcomeWindowIfRequired();
@@ -152,6 +160,8 @@ private:
     // Converts the oldest storage when it lies about; false (told, ending) when it blocks the launch.
     bool convertOldStorage();
     void failLaunch(const foundation::Error& error);
+    // The rest of continueLoadingAfterPasswordCheck, once the progress window shows.
+    void loadDiaryAndShowWindows();
     void alertAndTerminate(const QString& message, const foundation::Error& failure, int status);
     // Ends the program once the user answered.
     void alertThenTerminate(const ModalAlerts::Alert& alert, int status);
@@ -173,7 +183,9 @@ private:
     QPointer<appkit::WindowController> m_welcomeWindowController;
     RunningCollectors m_collectors;
     QPointer<KSNewsletterSubscription> m_newsletter;
+    QPointer<QDialog> m_aboutDialog;
     bool m_terminated = false;
     // The status of a failure told in an alert that ends the program once answered.
     int m_alertedFailureStatus = 0;
+    bool m_quitQuestionOpen = false;
 };

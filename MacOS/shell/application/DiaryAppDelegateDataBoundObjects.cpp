@@ -48,7 +48,7 @@ bool DiaryAppDelegate::createDataBoundObjects(foundation::Error* error)
 
         indicator.stepTitle(text("ProgressIndicatorLabel_LoadingGUI"));
         m_mainWindowController = new MainWindowController(m_databaseController.get(), this);
-        connect(m_mainWindowController, &MainWindowController::windowClosedByUser, this, [this] { terminateApplication(); });
+        connect(m_mainWindowController, &MainWindowController::windowClosedByUser, this, [this] { quit(); });
         indicator.step();
         return true;
     } catch (const foundation::Exception& exception) {
@@ -87,14 +87,17 @@ void DiaryAppDelegate::disposeDataBoundObjects()
     m_collectors.stop();
     sys::DistributedNotificationCenter::defaultCenter().removeObserver(this, openPreferencesNotificationName);
     unregisteForDatabaseDeletionNotifications();
-    if (store::Context* context = m_databaseController->context())
-        ContextAdditions::save(*context);
+    if (store::Context* context = m_databaseController->context()) {
+        if (!ContextAdditions::save(*context))
+            error(QStringLiteral("the diary could not be saved: what changed since the last save is lost"));
+    }
     m_databaseController->unloadDatabase();
 }
 
 void DiaryAppDelegate::tellStoreTrouble(CoreDatabase::Trouble trouble)
 {
-    if (trouble == CoreDatabase::Trouble::None || isTerminating())
+    // The question at quit already says why the changes cannot be saved.
+    if (trouble == CoreDatabase::Trouble::None || isTerminating() || m_quitQuestionOpen)
         return;
     // Collecting into a store that keeps nothing only fails; the user's own work stays on screen.
     if (trouble == CoreDatabase::Trouble::Damaged)

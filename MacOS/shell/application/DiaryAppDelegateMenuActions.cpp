@@ -14,6 +14,7 @@
 #include "platform/appkit/Hyperlink.h"
 #include "platform/appkit/Window.h"
 #include "platform/appkit/WindowController.h"
+#include "platform/foundation/StringFormat.h"
 #include "platform/kestromac/KSAutoUpdate.h"
 #include "platform/objectstore/Context.h"
 #include "platform/system/InstallLayout.h"
@@ -23,8 +24,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QMessageBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QUrl>
+
+#include <algorithm>
 
 void DiaryAppDelegate::performMenuItem(MainMenu::Item item)
 {
@@ -42,7 +48,7 @@ void DiaryAppDelegate::performMenuItem(MainMenu::Item item)
         close();
         break;
     case MainMenu::Item::Quit:
-        terminateApplication();
+        quit();
         break;
     case MainMenu::Item::QuickStartGuide:
         openQuickStartGuide();
@@ -65,8 +71,11 @@ void DiaryAppDelegate::performMenuItem(MainMenu::Item item)
 bool DiaryAppDelegate::validateMenuItem(MainMenu::Item item) const
 {
     switch (item) {
+    // Without an address to look at there is nothing either item could do.
     case MainMenu::Item::Newsletter:
-        return !KSNewsletterSubscription::hasAlreadySubscribedToNewsletter();
+        return !KSNewsletterSubscription::hasAlreadySubscribedToNewsletter() && !KSNewsletterSubscription::pageAddress().isEmpty();
+    case MainMenu::Item::CheckForUpdate:
+        return m_autoUpdate && !m_autoUpdate->feedAddress().isEmpty();
     // Items whose window or page the program may not have: they enable themselves once it does.
     case MainMenu::Item::Preferences:
         return ProgramClass::exists(NeighbourClass::preferenceWindowController);
@@ -214,9 +223,33 @@ QString DiaryAppDelegate::creditsText()
 
 void DiaryAppDelegate::showAboutDialog()
 {
-    auto* about = new QMessageBox(QMessageBox::NoIcon, QCoreApplication::applicationName(), creditsText(), QMessageBox::Ok, mainWindowWidget());
+    if (m_aboutDialog) {
+        m_aboutDialog->raise();
+        m_aboutDialog->activateWindow();
+        return;
+    }
+    auto text = [this](const char* key) { return LocalizationAdditions::localizedStringForKey(this, QString::fromLatin1(key)); };
+    auto* about = new QDialog(mainWindowWidget());
     about->setAttribute(Qt::WA_DeleteOnClose);
-    about->setTextFormat(Qt::RichText);
-    about->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    about->setWindowTitle(foundation::format(text("AboutTitle"), QCoreApplication::applicationName()));
+    auto* heading = new QLabel(QStringLiteral("<div align=\"center\"><big><b>%1</b></big><br>%2</div>")
+                                   .arg(QCoreApplication::applicationName().toHtmlEscaped(),
+                                        foundation::format(text("AboutVersion"), QCoreApplication::applicationVersion()).toHtmlEscaped()));
+    heading->setObjectName(QStringLiteral("AboutHeading"));
+    auto* credits = new QLabel(creditsText());
+    credits->setObjectName(QStringLiteral("AboutCredits"));
+    credits->setTextFormat(Qt::RichText);
+    credits->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    credits->setOpenExternalLinks(true);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, about, &QDialog::accept);
+    auto* layout = new QVBoxLayout(about);
+    layout->addWidget(heading);
+    layout->addWidget(credits);
+    layout->addWidget(buttons);
+    // Wide enough for its title beside the frame's buttons, however short the credits' lines.
+    heading->setMinimumWidth(std::max(320, about->fontMetrics().horizontalAdvance(about->windowTitle()) + 160));
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    m_aboutDialog = about;
     about->open();
 }

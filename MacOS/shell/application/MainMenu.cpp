@@ -41,8 +41,14 @@ MainMenu::MainMenu(Target& target, QObject* parent)
     addItem(m_developerMenu, Item::ShowUsedDays, QStringLiteral("ShowUsedDays"));
     addItem(m_developerMenu, Item::GenerateTestData, QStringLiteral("GenerateTestData"));
 
-    for (QMenu* menu : {m_applicationMenu, m_helpMenu, m_developerMenu.data()})
+    for (QMenu* menu : {m_applicationMenu, m_helpMenu, m_developerMenu.data()}) {
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { validate(menu); });
+        // A disabled item would not hear its key at all; the key checks the item itself.
+        connect(menu, &QMenu::aboutToHide, this, [menu] {
+            for (QAction* action : menu->actions())
+                action->setEnabled(true);
+        });
+    }
     currentMenu() = this;
 }
 

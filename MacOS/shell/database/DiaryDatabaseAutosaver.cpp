@@ -3,6 +3,8 @@
 #include "Core/store/ContextAdditions.h"
 #include "platform/objectstore/Context.h"
 
+#include <algorithm>
+
 DiaryDatabaseAutosaver::DiaryDatabaseAutosaver(store::Context* context, QObject* parent)
     : QObject(parent)
     , m_context(context)
@@ -38,11 +40,22 @@ void DiaryDatabaseAutosaver::contextChanged()
 void DiaryDatabaseAutosaver::contextSaved()
 {
     m_timer.stop();
+    m_timer.setInterval(saveDelay);
+    m_failedSaves = 0;
 }
 
 void DiaryDatabaseAutosaver::tick()
 {
     m_timer.stop();
-    if (m_context)
-        ContextAdditions::save(*m_context);
+    if (!m_context)
+        return;
+    if (ContextAdditions::save(*m_context) || !m_context->hasChanges()) {
+        m_timer.setInterval(saveDelay);
+        m_failedSaves = 0;
+        return;
+    }
+    // The changes stay in the context; they are saved once the store takes them again.
+    m_failedSaves = std::min(m_failedSaves + 1, 16);
+    const std::chrono::milliseconds delay = std::min<std::chrono::milliseconds>(saveDelay * (1 << m_failedSaves), longestRetryDelay);
+    m_timer.start(delay);
 }

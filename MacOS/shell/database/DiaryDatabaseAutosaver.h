@@ -14,16 +14,21 @@ class Context;
 }
 
 // Saves the store's context shortly after it changes: the first change after a save arms a
-// one-shot timer that later changes neither restart nor postpone; any save cancels it.
+// one-shot timer that later changes neither restart nor postpone; any save cancels it. A save
+// that fails (a full disk) is tried again by itself, less often the longer it keeps failing,
+// until one succeeds.
 class DiaryDatabaseAutosaver : public QObject, public LoggingAdditions, public foundation::Disposable {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds saveDelay{2000};
+    static constexpr std::chrono::milliseconds longestRetryDelay{60000};
 
     explicit DiaryDatabaseAutosaver(store::Context* context, QObject* parent = nullptr);
     ~DiaryDatabaseAutosaver() override;
 
     bool isSavePending() const { return m_timer.isActive(); }
+    // How long the pending save waits.
+    std::chrono::milliseconds pendingDelay() const { return m_timer.intervalAsDuration(); }
 
     // Stops observing and cancels a pending save.
     void dispose() override;
@@ -35,4 +40,5 @@ private:
 
     QPointer<store::Context> m_context;
     QTimer m_timer;
+    int m_failedSaves = 0;
 };

@@ -20,6 +20,7 @@
 #include "MacOS/shell/progress/ProgressIndicator.h"
 #include "MacOS/shell/progress/ProgressLevel.h"
 #include "MacOS/shell/undo/UndoController.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/system/ExclusiveFileLock.h"
 
 #include <QDir>
@@ -60,11 +61,19 @@ CoreDatabase::Trouble DiaryDatabaseController::storeTrouble() const
 
 std::pair<QString, QString> DiaryDatabaseController::troubleTexts(CoreDatabase::Trouble trouble) const
 {
-    const bool damaged = trouble == CoreDatabase::Trouble::Damaged;
+    QString kind = QStringLiteral("StoreReadOnly");
+    if (trouble == CoreDatabase::Trouble::Damaged)
+        kind = QStringLiteral("StoreDamaged");
+    else if (trouble == CoreDatabase::Trouble::Full)
+        kind = QStringLiteral("StoreFull");
     const QString file = QDir::toNativeSeparators(CoreDatabase::storeURLForDirectoryPath(databasePath()));
-    return {LocalizationAdditions::localizedStringForKey(this, damaged ? QStringLiteral("StoreDamagedMessage") : QStringLiteral("StoreReadOnlyMessage")),
-            foundation::format(LocalizationAdditions::localizedStringForKey(this, damaged ? QStringLiteral("StoreDamagedInformation") : QStringLiteral("StoreReadOnlyInformation")),
-                               file)};
+    return {LocalizationAdditions::localizedStringForKey(this, kind + QStringLiteral("Message")),
+            foundation::format(LocalizationAdditions::localizedStringForKey(this, kind + QStringLiteral("Information")), file)};
+}
+
+void DiaryDatabaseController::storePendingEdits()
+{
+    foundation::NotificationCenter::defaultCenter().post(storePendingEditsNotificationName, this);
 }
 
 bool DiaryDatabaseController::isHeldElsewhere()
@@ -143,6 +152,7 @@ bool DiaryDatabaseController::load(bool* created, foundation::Error* error)
     m_database = std::make_unique<CoreDatabase>(DatabaseModelInfo::diary(), path);
     m_database->setDelegate(this);
     connect(m_database.get(), &CoreDatabase::troubleFound, this, &DiaryDatabaseController::storeTroubleFound);
+    connect(m_database.get(), &CoreDatabase::troubleEnded, this, &DiaryDatabaseController::storeTroubleEnded);
     foundation::Error openError;
     if (!m_database->open(&openError))
         return fail(QStringLiteral("Unable to open database core."), openError, error);

@@ -20,6 +20,7 @@ class ConfigurationNode;
 class DatabaseTrashDetector;
 class Diary;
 class DiaryDatabaseAutosaver;
+class ElementInfo;
 class FileDeletionTracker;
 class UndoController;
 
@@ -100,6 +101,9 @@ public:
     // The default content of a new store (DiaryDatabaseControllerDefaultContent.cpp); nothing
     // is saved.
     void createDefaultDiagrams();
+    // The default diagram of one kind, as when the kind joins the page layout; nothing without a
+    // diary or a creator of the kind in this program.
+    static void createDefaultDiagramsOfKind(const ElementInfo& info, Diary* diary);
     void createDefaultSearches();
     void createDefaultBookmarks();
 
@@ -108,9 +112,17 @@ public:
 
     QString description() const override;
 
+    // Asked before a save that must not miss anything (the user quits): every editor stores
+    // what it still holds into the store's context, at once.
+    static inline const QString storePendingEditsNotificationName = QStringLiteral("DiaryNotificationName_StorePendingEdits");
+    void storePendingEdits();
+
 Q_SIGNALS:
-    // A save failed because the loaded store's file is damaged or cannot be written.
+    // A save failed because the loaded store's file is damaged or cannot be written, or because
+    // its disk is full.
     void storeTroubleFound(CoreDatabase::Trouble trouble);
+    // A save succeeded again after the disk was full.
+    void storeTroubleEnded(CoreDatabase::Trouble trouble);
 
 private:
     bool load(bool* created, foundation::Error* error);

@@ -10,6 +10,8 @@
 #include "MacOS/shell/neighbours/ProgramClass.h"
 #include "MacOS/shell/sheets/SheetManager.h"
 #include "MacOS/shell/sheets/SheetViewController.h"
+#include "platform/appkit/Beep.h"
+#include "platform/appkit/EditCommands.h"
 #include "platform/appkit/SegmentedControl.h"
 #include "platform/appkit/UndoManager.h"
 
@@ -66,11 +68,18 @@ MainWindow::MainWindow(MainWindowController* controller)
 
 MainWindow::~MainWindow() = default;
 
-QAction* MainWindow::addItem(QMenu* menu, Item item, const QString& key, void (MainWindow::*slot)())
+QAction* MainWindow::addItem(QMenu* menu, Item item, const QString& key, std::function<void()> perform, const QKeySequence& shortcut)
 {
     QAction* action = menu->addAction(LocalizationAdditions::localizedStringForKey(this, key));
     action->setObjectName(key);
-    connect(action, &QAction::triggered, this, slot);
+    action->setShortcut(shortcut);
+    // A key equivalent is checked as the menu would check its item; one that cannot act beeps.
+    connect(action, &QAction::triggered, this, [this, item, perform = std::move(perform)] {
+        if (validateMenuItem(item))
+            perform();
+        else
+            appkit::beep();
+    });
     m_actions.insert(item, action);
     return action;
 }
@@ -79,45 +88,55 @@ void MainWindow::buildMenus()
 {
     auto text = [this](const char* key) { return LocalizationAdditions::localizedStringForKey(this, QString::fromLatin1(key)); };
     auto* file = new QMenu(text("FileMenu"), this);
-    addItem(file, Item::Export, QStringLiteral("Export"), &MainWindow::exportArchive);
-    addItem(file, Item::ExportPlainText, QStringLiteral("ExportPlainText"), &MainWindow::exportPlainText);
-    addItem(file, Item::ImportMacJournal, QStringLiteral("ImportMacJournal"), &MainWindow::importMacJournal);
+    addItem(file, Item::Export, QStringLiteral("Export"), [this] { exportArchive(); });
+    addItem(file, Item::ExportPlainText, QStringLiteral("ExportPlainText"), [this] { exportPlainText(); });
+    addItem(file, Item::ImportMacJournal, QStringLiteral("ImportMacJournal"), [this] { importMacJournal(); });
     file->addSeparator();
-    addItem(file, Item::Print, QStringLiteral("Print"), &MainWindow::printContentView)->setShortcut(QKeySequence::Print);
+    addItem(file, Item::Print, QStringLiteral("Print"), [this] { printContentView(); }, QKeySequence::Print);
 
+    // Text fields take these keys themselves while they have the focus; the items do the same
+    // from the menu, on whatever field has it.
     auto* edit = new QMenu(text("EditMenu"), this);
-    QAction* undo = edit->addAction(text("Undo"));
-    undo->setShortcut(QKeySequence::Undo);
-    m_actions.insert(Item::Undo, undo);
-    connect(undo, &QAction::triggered, this, [this] {
-        if (appkit::UndoManager* manager = m_controller ? m_controller->windowWillReturnUndoManager() : nullptr)
-            manager->undo();
-    });
-    QAction* redo = edit->addAction(text("Redo"));
-    redo->setShortcut(QKeySequence::Redo);
-    m_actions.insert(Item::Redo, redo);
-    connect(redo, &QAction::triggered, this, [this] {
-        if (appkit::UndoManager* manager = m_controller ? m_controller->windowWillReturnUndoManager() : nullptr)
-            manager->redo();
-    });
+    addItem(edit, Item::Undo, QStringLiteral("Undo"), [this] { undo(); }, QKeySequence::Undo);
+    addItem(edit, Item::Redo, QStringLiteral("Redo"), [this] { redo(); }, QKeySequence::Redo);
     edit->addSeparator();
-    QAction* deleteDay = edit->addAction(text("DeleteDayContents"));
-    m_actions.insert(Item::DeleteDayContents, deleteDay);
-    connect(deleteDay, &QAction::triggered, this, [this] {
+    addItem(edit, Item::Cut, QStringLiteral("Cut"), [this] { appkit::perform(focusWidget(), appkit::EditCommand::Cut); }, QKeySequence::Cut);
+    addItem(edit, Item::Copy, QStringLiteral("Copy"), [this] { appkit::perform(focusWidget(), appkit::EditCommand::Copy); }, QKeySequence::Copy);
+    addItem(edit, Item::Paste, QStringLiteral("Paste"), [this] { appkit::perform(focusWidget(), appkit::EditCommand::Paste); }, QKeySequence::Paste);
+    addItem(edit, Item::SelectAll, QStringLiteral("SelectAll"), [this] { appkit::perform(focusWidget(), appkit::EditCommand::SelectAll); },
+            QKeySequence::SelectAll);
+    edit->addSeparator();
+    addItem(edit, Item::DeleteDayContents, QStringLiteral("DeleteDayContents"), [this] {
         if (m_controller)
             m_controller->deleteDayContents();
     });
 
+    // Keys that no text field uses for itself, so that they move the day wherever the focus is
+    // (Ctrl with the arrows moves by words in text).
     auto* go = new QMenu(text("GoMenu"), this);
-    addItem(go, Item::ShowPreviousDay, QStringLiteral("ShowPreviousDay"), &MainWindow::showPreviousDay)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Left));
-    addItem(go, Item::ShowToday, QStringLiteral("ShowToday"), &MainWindow::showToday)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-    addItem(go, Item::ShowNextDay, QStringLiteral("ShowNextDay"), &MainWindow::showNextDay)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Right));
+    addItem(go, Item::ShowPreviousDay, QStringLiteral("ShowPreviousDay"), [this] { showPreviousDay(); }, QKeySequence(Qt::ALT | Qt::Key_Left));
+    addItem(go, Item::ShowToday, QStringLiteral("ShowToday"), [this] { showToday(); }, QKeySequence(Qt::CTRL | Qt::Key_T));
+    addItem(go, Item::ShowNextDay, QStringLiteral("ShowNextDay"), [this] { showNextDay(); }, QKeySequence(Qt::ALT | Qt::Key_Right));
     go->addSeparator();
-    addItem(go, Item::SelectDate, QStringLiteral("SelectDate"), &MainWindow::selectDate)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    addItem(go, Item::SelectDate, QStringLiteral("SelectDate"), [this] { selectDate(); }, QKeySequence(Qt::CTRL | Qt::Key_G));
 
     m_windowMenus = {file, edit, go};
-    for (QMenu* menu : m_windowMenus)
+    for (QMenu* menu : m_windowMenus) {
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { validate(menu); });
+        connect(menu, &QMenu::aboutToHide, this, [this, menu] { enableForShortcuts(menu); });
+    }
+}
+
+void MainWindow::undo()
+{
+    if (appkit::UndoManager* manager = m_controller ? m_controller->windowWillReturnUndoManager() : nullptr)
+        manager->undo();
+}
+
+void MainWindow::redo()
+{
+    if (appkit::UndoManager* manager = m_controller ? m_controller->windowWillReturnUndoManager() : nullptr)
+        manager->redo();
 }
 
 void MainWindow::showProgramMenus()
@@ -141,6 +160,13 @@ void MainWindow::validate(QMenu* menu)
     }
 }
 
+void MainWindow::enableForShortcuts(QMenu* menu)
+{
+    // A disabled item would leave its key to the focused field; the key checks the item itself.
+    for (QAction* action : menu->actions())
+        action->setEnabled(true);
+}
+
 bool MainWindow::validateMenuItem(Item item) const
 {
     if (!m_controller)
@@ -159,6 +185,14 @@ bool MainWindow::validateMenuItem(Item item) const
         return undo && undo->canUndo();
     case Item::Redo:
         return undo && undo->canRedo();
+    case Item::Cut:
+        return appkit::canPerform(focusWidget(), appkit::EditCommand::Cut);
+    case Item::Copy:
+        return appkit::canPerform(focusWidget(), appkit::EditCommand::Copy);
+    case Item::Paste:
+        return appkit::canPerform(focusWidget(), appkit::EditCommand::Paste);
+    case Item::SelectAll:
+        return appkit::canPerform(focusWidget(), appkit::EditCommand::SelectAll);
     case Item::DeleteDayContents:
         return m_controller->isDayPageOpened();
     case Item::Export:

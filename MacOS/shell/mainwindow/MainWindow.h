@@ -3,8 +3,11 @@
 #include "Core/logging/LoggingAdditions.h"
 #include "platform/appkit/Window.h"
 
+#include <QKeySequence>
 #include <QMap>
 #include <QPointer>
+
+#include <functional>
 
 class MainWindowController;
 class QAction;
@@ -22,7 +25,23 @@ class SegmentedControl;
 class MainWindow : public appkit::Window, public LoggingAdditions {
     Q_OBJECT
 public:
-    enum class Item { Export, ExportPlainText, ImportMacJournal, Print, Undo, Redo, DeleteDayContents, ShowPreviousDay, ShowToday, ShowNextDay, SelectDate };
+    enum class Item {
+        Export,
+        ExportPlainText,
+        ImportMacJournal,
+        Print,
+        Undo,
+        Redo,
+        Cut,
+        Copy,
+        Paste,
+        SelectAll,
+        DeleteDayContents,
+        ShowPreviousDay,
+        ShowToday,
+        ShowNextDay,
+        SelectDate
+    };
 
     explicit MainWindow(MainWindowController* controller);
     ~MainWindow() override;
@@ -56,8 +75,11 @@ protected:
 private:
     void buildMenus();
     void showProgramMenus();
-    QAction* addItem(QMenu* menu, Item item, const QString& key, void (MainWindow::*slot)());
+    QAction* addItem(QMenu* menu, Item item, const QString& key, std::function<void()> perform, const QKeySequence& shortcut = {});
     void validate(QMenu* menu);
+    void enableForShortcuts(QMenu* menu);
+    void undo();
+    void redo();
     void beginDiarySheet(const QString& className);
     void moveDays(int days);
 

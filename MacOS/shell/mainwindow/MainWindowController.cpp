@@ -116,6 +116,10 @@ appkit::Window* MainWindowController::loadWindow()
     m_searchField->setMaximumWidth(220);
     window->toolbar()->addWidget(m_searchField);
     window->resize(900, 640);
+    // As it was left; a frame that fits no screen any more is moved onto one.
+    const QVariant frame = m_configuration->value(windowFrameKey);
+    if (frame.typeId() == QMetaType::QByteArray)
+        window->restoreGeometry(frame.toByteArray());
     awakeFromNib();
     return window;
 }
@@ -298,9 +302,11 @@ void MainWindowController::dispose()
         m_printController = nullptr;
         center.disposeRef(&m_quickNavigationObject);
         m_quickNavigationController = nullptr;
-        // A window never shown has no width of its own to keep.
+        // A window never shown has no width or frame of its own to keep.
         if (m_leftView && m_showWindowWasCalled)
             m_configuration->setValue(float(m_leftView->width()), leftViewWidthKey);
+        if (m_window && m_showWindowWasCalled)
+            m_configuration->setValue(m_window->saveGeometry(), windowFrameKey);
         foundation::NotificationCenter::defaultCenter().removeObserver(this, selectDateNotificationName);
         sys::DistributedNotificationCenter::defaultCenter().removeObserver(this, showCurrentPageNotificationName);
     }

@@ -40,6 +40,8 @@ public:
     static inline const QString configurationKey = QStringLiteral("MainWindowController");
     static inline const QString leftViewWidthKey = QStringLiteral("LeftViewWidth");
     static inline const QString toolbarConfigurationKey = QStringLiteral("ToolbarConfiguration");
+    // Where the window was, how large, and whether maximised, when it was last put away.
+    static inline const QString windowFrameKey = QStringLiteral("WindowFrame");
     static inline const QString selectDateNotificationName = QStringLiteral("SelectDateInDiaryNotificationName");
     static inline const QString showCurrentPageNotificationName = ProgramNotifications::showCurrentPage;
     static constexpr float defaultLeftViewWidth = 200;

@@ -80,6 +80,7 @@ appkit::Window* DiaryDatabasePasswordWindowController::loadWindow()
     connect(m_cancelButton, &QPushButton::clicked, this, &DiaryDatabasePasswordWindowController::cancel);
     appkit::setAutoresizesSubviews(content, true);
     window->resize(windowWidth, top + buttonHeight + margin);
+    window->setUserResizable(false);
     window->setContentView(content);
     awakeFromNib();
     return window;

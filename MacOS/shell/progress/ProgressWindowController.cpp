@@ -8,8 +8,11 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -64,6 +67,7 @@ appkit::Window* ProgressWindowController::loadWindow()
     appkit::setFrame(m_label, QRect(20, 14, windowSize.width() - 40, 20));
     appkit::setFrame(m_progressIndicator, QRect(20, 44, windowSize.width() - 40, 20));
     window->resize(windowSize);
+    window->setUserResizable(false);
     window->setContentView(content);
     return window;
 }
@@ -91,6 +95,63 @@ void ProgressWindowController::close()
 {
     appkit::WindowController::close();
     m_allowVisibility = false;
+}
+
+namespace {
+
+// Windows of these platforms are never seen by anyone: there is nothing to wait for.
+bool windowsAreSeen()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+// Tells once when the window has been exposed and drawn.
+class ExposureWatch : public QObject {
+public:
+    ExposureWatch(QWindow* window, std::function<void()> exposed)
+        : QObject(window)
+        , m_exposed(std::move(exposed))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+            // The widget paints in its own handling of the event, after this filter.
+            QTimer::singleShot(0, parent(), m_exposed);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_exposed;
+};
+
+} // namespace
+
+void ProgressWindowController::performWhenShown(std::function<void()> work)
+{
+    appkit::Window* shown = isWindowLoaded() ? window() : nullptr;
+    QWindow* handle = shown ? shown->windowHandle() : nullptr;
+    if (!windowsAreSeen() || !shown || !shown->isVisible() || !handle || handle->isExposed()) {
+        work();
+        return;
+    }
+    m_waitingWork.append(std::move(work));
+    if (m_waitingWork.size() > 1)
+        return;
+    auto runWaiting = [this] {
+        const QList<std::function<void()>> waiting = std::exchange(m_waitingWork, {});
+        for (const std::function<void()>& next : waiting)
+            next();
+    };
+    new ExposureWatch(handle, runWaiting);
+    // A window manager that never maps the window must not stop the program.
+    QTimer::singleShot(longestWaitMilliseconds, this, runWaiting);
 }
 
 int ProgressWindowController::barValue(float progress)

@@ -9,6 +9,8 @@
 #include <QProgressBar>
 #include <QString>
 
+#include <functional>
+
 class ProgressWindowController;
 
 // The progress window. It refuses to come forward while its controller does not allow it, so
@@ -52,6 +54,12 @@ public:
 
     bool allowVisibility() const { return m_allowVisibility; }
 
+    // Runs the work once the window is on screen with its text drawn, so that work holding the
+    // main thread does not leave it an empty frame; at once when it is not shown or already
+    // there. A window system that never maps it is waited for a short while only.
+    void performWhenShown(std::function<void()> work);
+    static constexpr int longestWaitMilliseconds = 1000;
+
     // The bar's value for a fraction: its hundredfold, kept within the bar's range.
     static int barValue(float progress);
 
@@ -68,4 +76,5 @@ private:
     QString m_title;
     float m_progress = 0;
     bool m_allowVisibility = false;
+    QList<std::function<void()>> m_waitingWork;
 };

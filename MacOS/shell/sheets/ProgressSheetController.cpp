@@ -52,6 +52,7 @@ appkit::Window* ProgressSheetController::loadWindow()
     appkit::setAutoresizingMask(m_progressIndicator, Autoresizing::FlexibleTopMargin | Autoresizing::FlexibleWidth);
     appkit::setAutoresizesSubviews(content, true);
     sheet->resize(sheetWidth, margin + 17 + 12 + 20 + margin);
+    sheet->setUserResizable(false);
     sheet->setContentView(content);
     return sheet;
 }

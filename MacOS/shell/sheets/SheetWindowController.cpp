@@ -66,6 +66,8 @@ appkit::Window* SheetWindowController::loadWindow()
 
     appkit::setAutoresizesSubviews(frame, true);
     window->resize(initialWidth, height);
+    // The sheet's frame follows its view; the user does not size it.
+    window->setUserResizable(false);
     window->setContentView(frame);
     window->setWindowTitle(m_titleView->title());
     return window;
