@@ -104,14 +104,14 @@ QTextCursor middleOf(QTextDocument* document)
     return middle;
 }
 
-// The page opens the day: the editor is made, reads the entry, lays it out at the page's width
-// and draws what a window shows of it; with the argument 0 spelling is not checked while typing.
 bool isLaidOutToTheEnd(QTextDocument* document)
 {
     const QTextLayout* last = document->lastBlock().layout();
     return last && last->lineCount() > 0;
 }
 
+// The page opens the day: the editor is made, reads the entry, lays it out at the page's width
+// and draws what a window shows of it; with the argument 0 spelling is not checked while typing.
 // The rest of the text is laid out on later turns of the event loop: the counters tell when the
 // height is final ("laid_out_ms", from the start of the show) and the longest turn until then.
 void BM_ShowLongEntry(benchmark::State& state)
