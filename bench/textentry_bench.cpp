@@ -25,6 +25,7 @@
 #include <QTextLayout>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -197,8 +198,13 @@ void BM_KeystrokeInLongEntry(benchmark::State& state)
 {
     LongEntry& entry = longEntry();
     std::unique_ptr<TextElementViewController> controller = showEntry(entry.element);
-    // On screen, as on the page: the editor's fonts follow the window's screen.
-    controller->view()->show();
+    // On screen in a window of the page's size, as on the page: the editor's fonts follow the
+    // window's screen, and a repaint draws what the window shows, not the whole entry.
+    QScrollArea page;
+    page.setWidgetResizable(false);
+    page.resize(pageSize);
+    page.setWidget(controller->view());
+    page.show();
     TextElementTextView* text = controller->textView();
     while (!isLaidOutToTheEnd(text->document()))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -213,6 +219,8 @@ void BM_KeystrokeInLongEntry(benchmark::State& state)
     }
     if (text->document()->characterCount() < typed)
         state.SkipWithError("the keystrokes did not reach the text");
+    // The page lets go of the editor's view before the controller is disposed.
+    page.takeWidget();
     controller->dispose();
 }
 BENCHMARK(BM_KeystrokeInLongEntry)->Unit(benchmark::kMicrosecond);
