@@ -383,8 +383,8 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     const QCommandLineOption rounds(QStringLiteral("rounds"), QStringLiteral("Launches (5)."), QStringLiteral("N"), QStringLiteral("5"));
     const QCommandLineOption switches(QStringLiteral("switches"), QStringLiteral("Day switches per launch (10)."), QStringLiteral("K"), QStringLiteral("10"));
-    const QCommandLineOption key(QStringLiteral("key"), QStringLiteral("The key of a switch (ctrl+Left, the previous day)."), QStringLiteral("KEYSPEC"),
-                                 QStringLiteral("ctrl+Left"));
+    const QCommandLineOption key(QStringLiteral("key"), QStringLiteral("The key of a switch (alt+Left, the previous day)."), QStringLiteral("KEYSPEC"),
+                                 QStringLiteral("alt+Left"));
     // Switches back from here cross from one month into the one before.
     const QCommandLineOption firstDay(QStringLiteral("first-day"), QStringLiteral("The day shown at the launch (2019-12-05)."), QStringLiteral("YYYY-MM-DD"),
                                       QStringLiteral("2019-12-05"));
