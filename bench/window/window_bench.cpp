@@ -81,6 +81,10 @@ QProcessEnvironment roundEnvironment(const QString& home)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* variable : homeVariables)
         environment.insert(QString::fromLatin1(variable), home);
+    // The media framework's list of its plug-ins is shared by the rounds of a run, as a user's
+    // cache keeps it from one launch to the next: made anew in every round, it held up each
+    // launch that meets a camera box while the plug-ins were looked through.
+    environment.insert(QStringLiteral("GST_REGISTRY_1_0"), QFileInfo(home).absolutePath() + QStringLiteral("/media-registry.bin"));
     // The benchmark's own process draws nowhere; the program shows its window on the display.
     const QByteArray& platform = givenPlatform();
     if (platform.isEmpty())
