@@ -94,6 +94,21 @@ struct Editor {
     void type(const QString& characters) const { QTest::keyClicks(text(), characters); }
 };
 
+// The page's scroll area around an editor's view, shown.
+struct Page {
+    QScrollArea area;
+    Page(QWidget* content, QSize size)
+    {
+        area.setWidgetResizable(false);
+        area.resize(size);
+        area.setWidget(content);
+        area.show();
+    }
+    // The editor's view is its controller's to dispose of.
+    ~Page() { area.takeWidget(); }
+    bool exposed() { return QTest::qWaitForWindowExposed(&area); }
+};
+
 } // namespace
 
 class TextElementViewControllerTest : public QObject {
@@ -332,12 +347,8 @@ private Q_SLOTS:
             lines << QStringLiteral("Paragraph %1 ").arg(i) + QStringLiteral("words that wrap ").repeated(8);
         element->setText(appkit::AttributedText(lines.join(u'\n')));
         Editor editor(element, 300);
-        QScrollArea page;
-        page.setWidgetResizable(false);
-        page.resize(320, 240);
-        page.setWidget(editor.controller->view());
-        page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        Page page(editor.controller->view(), QSize(320, 240));
+        QVERIFY(page.exposed());
         QTextDocument* document = editor.text()->document();
         const qreal width = editor.controller->view()->width() - 2 * editor.text()->frameWidth();
         QCOMPARE(document->textWidth(), width);
@@ -355,8 +366,8 @@ private Q_SLOTS:
         QCOMPARE(editor.text()->height(), editor.controller->view()->height());
         // The end of the text can be reached and is shown.
         editor.text()->moveCursor(QTextCursor::End);
-        const QPoint caret = editor.text()->viewport()->mapTo(page.viewport(), editor.text()->cursorRect().center());
-        QVERIFY(page.viewport()->rect().contains(caret));
+        const QPoint caret = editor.text()->viewport()->mapTo(page.area.viewport(), editor.text()->cursorRect().center());
+        QVERIFY(page.area.viewport()->rect().contains(caret));
     }
 
     void theCaretStaysInSightOfThePage()
@@ -367,20 +378,16 @@ private Q_SLOTS:
             lines << QStringLiteral("Line %1").arg(i);
         element->setText(appkit::AttributedText(lines.join(u'\n')));
         Editor editor(element);
-        QScrollArea page;
-        page.setWidgetResizable(false);
-        page.resize(420, 200);
-        page.setWidget(editor.controller->view());
-        page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
-        QScrollBar* bar = page.verticalScrollBar();
+        Page page(editor.controller->view(), QSize(420, 200));
+        QVERIFY(page.exposed());
+        QScrollBar* bar = page.area.verticalScrollBar();
         QCOMPARE(bar->value(), 0);
 
         editor.text()->moveCursor(QTextCursor::End);
         QVERIFY(bar->value() > 0);
         const int atEnd = bar->value();
-        const QPoint caret = editor.text()->viewport()->mapTo(page.viewport(), editor.text()->cursorRect().center());
-        QVERIFY(page.viewport()->rect().contains(caret));
+        const QPoint caret = editor.text()->viewport()->mapTo(page.area.viewport(), editor.text()->cursorRect().center());
+        QVERIFY(page.area.viewport()->rect().contains(caret));
 
         // A selection that grows backwards shows its start.
         QTextCursor cursor = editor.text()->textCursor();
