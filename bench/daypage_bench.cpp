@@ -2,6 +2,7 @@
 // beside the fetch of the same day's objects through the store and with SQLite alone; and the
 // first page of a program that loads the diary, beside opening the store file with SQLite.
 #include "BenchEnvironment.h"
+#include "BenchSamples.h"
 #include "ProcessMemory.h"
 #include "SharedBenchDiary.h"
 #include "SqliteFloor.h"
@@ -87,21 +88,14 @@ QList<QDateTime> chooseDays(benchdiary::SqliteFloor& floor)
     return {full, QDateTime(QDate(2035, 6, 1), QTime(0, 0), Qt::UTC), full.addYears(1)};
 }
 
-double percentile(QList<double> samples, double fraction)
-{
-    std::sort(samples.begin(), samples.end());
-    const qsizetype index = std::min(samples.size() - 1, qsizetype(fraction * double(samples.size() - 1) + 0.5));
-    return samples.at(index);
-}
-
 // Reports the median and the 95th percentile of the samples, in milliseconds, under the
 // counters' names with the prefix.
 void reportSamples(benchmark::State& state, const QList<double>& samples, const std::string& prefix = {})
 {
     if (samples.isEmpty())
         return;
-    state.counters[prefix + "median_ms"] = percentile(samples, 0.5);
-    state.counters[prefix + "p95_ms"] = percentile(samples, 0.95);
+    state.counters[prefix + "median_ms"] = benchdiary::percentile(samples, 0.5);
+    state.counters[prefix + "p95_ms"] = benchdiary::percentile(samples, 0.95);
 }
 
 // Gives the iteration the time since its start and keeps that as a sample.
@@ -216,10 +210,40 @@ void listPagesByHost(bool byHost)
         websites->setOnlyShowHostNames(byHost);
 }
 
+// The busy and the photo day are added to the diary when a benchmark first needs them, so that
+// a run of the other benchmarks (under a profiler, say) does without.
+bool addBusyDay(const QDateTime& date);
+bool addPhotoDay(const QDateTime& date);
+
+// The day in the slot, added by `add` on the date first when the slot is empty.
+bool ensureDay(benchmark::State& state, QDateTime& slot, const QDateTime& date, bool (*add)(const QDateTime&), const char* failure)
+{
+    if (slot.isValid())
+        return true;
+    if (!add(date)) {
+        state.SkipWithError(failure);
+        return false;
+    }
+    slot = date;
+    return true;
+}
+
+bool ensureBusyDay(benchmark::State& state)
+{
+    return ensureDay(state, shared().busyDay, QDateTime(QDate(2036, 3, 2), QTime(0, 0), Qt::UTC), &addBusyDay, "the busy day could not be saved");
+}
+
+bool ensurePhotoDay(benchmark::State& state)
+{
+    return ensureDay(state, shared().photoDay, QDateTime(QDate(2036, 3, 3), QTime(0, 0), Qt::UTC), &addPhotoDay, "the photo day could not be saved");
+}
+
 // Switching between the busy day and a day without items, as the main window switches; with
 // the argument 1 the websites box lists its 2,000 pages one by one instead of its 300 hosts.
 void BM_BusyDaySwitch(benchmark::State& state)
 {
+    if (!ensureBusyDay(state))
+        return;
     listPagesByHost(state.range(0) == 0);
     {
         PageContainer pages;
@@ -231,6 +255,8 @@ void BM_BusyDaySwitch(benchmark::State& state)
 // The busy day's mails and pages with their hosts, read with SQLite alone.
 void BM_BusyDayFetch_Floor(benchmark::State& state)
 {
+    if (!ensureBusyDay(state))
+        return;
     benchdiary::SqliteFloor& floor = *shared().floor;
     timeVisits(state, {shared().busyDay, shared().days.at(1)}, [&floor](const QDateTime& day) {
         const qint64 date = day.toMSecsSinceEpoch();
@@ -249,6 +275,8 @@ void BM_BusyDayFetch_Floor(benchmark::State& state)
 // counter "thumbnails_ms" reports (from the switch until every shown thumbnail is there).
 void BM_PhotoDaySwitch(benchmark::State& state)
 {
+    if (!ensurePhotoDay(state))
+        return;
     PageContainer pages;
     ContainerView& container = pages.view();
     container.show();
@@ -295,6 +323,8 @@ void BM_PhotoDaySwitch(benchmark::State& state)
 // alone, and the 200 thumbnail files read from disk.
 void BM_PhotoDayFetch_Floor(benchmark::State& state)
 {
+    if (!ensurePhotoDay(state))
+        return;
     benchdiary::SqliteFloor& floor = *shared().floor;
     QStringList thumbnails;
     if (Day* day = shared().database->diary()->dayWithDate(shared().photoDay, false)) {
@@ -426,9 +456,18 @@ void BM_LaunchToFirstPage_Floor(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_DaySwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
-BENCHMARK(BM_DayFetch_Store)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
-BENCHMARK(BM_DayFetch_Floor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+// The switches of a run: 300, or as many as LORVENDALE_BENCH_SWITCHES says (a few under a
+// profiler that counts instructions).
+benchmark::IterationCount switches()
+{
+    bool given = false;
+    const int count = qEnvironmentVariableIntValue("LORVENDALE_BENCH_SWITCHES", &given);
+    return given && count > 0 ? count : 300;
+}
+
+BENCHMARK(BM_DaySwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(switches());
+BENCHMARK(BM_DayFetch_Store)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(switches());
+BENCHMARK(BM_DayFetch_Floor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(switches());
 BENCHMARK(BM_BusyDaySwitch)->ArgName("pages_one_by_one")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BM_BusyDayFetch_Floor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BM_PhotoDaySwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
@@ -457,16 +496,6 @@ int main(int argc, char** argv)
     bench.database = std::make_unique<DiaryDatabaseController>();
     if (!bench.database->loadDatabase()) {
         fprintf(stderr, "the diary could not be loaded\n");
-        return 1;
-    }
-    bench.busyDay = QDateTime(QDate(2036, 3, 2), QTime(0, 0), Qt::UTC);
-    if (!addBusyDay(bench.busyDay)) {
-        fprintf(stderr, "the busy day could not be saved\n");
-        return 1;
-    }
-    bench.photoDay = QDateTime(QDate(2036, 3, 3), QTime(0, 0), Qt::UTC);
-    if (!addPhotoDay(bench.photoDay)) {
-        fprintf(stderr, "the photo day could not be saved\n");
         return 1;
     }
     fprintf(stderr, "days switched between: %s (full), %s (empty), %s (a year away)\n", qPrintable(bench.days.at(0).date().toString(Qt::ISODate)),

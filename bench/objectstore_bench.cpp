@@ -10,10 +10,12 @@
 #include "Core/model/MailElementItem.h"
 #include "Core/store/ContextAdditions.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QRandomGenerator>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <memory>
 
@@ -98,6 +100,50 @@ void BM_SaveThousandInsertedObjects_Floor(benchmark::State& state)
                                          .toUtf8();
         scratch.runRepeatedly(statement.constData(), 1000);
         scratch.execute("COMMIT");
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+
+// The same thousand rows into the same table of a copy of the diary's store file, with its
+// indexes and the rows it holds, and the key counter moved on, in one synced transaction: what
+// SQLite itself must do for this save.
+void BM_SaveThousandInsertedObjects_FloorSameTable(benchmark::State& state)
+{
+    const QString path = sharedStore().environment->homePath() + QStringLiteral("/floor-store.data");
+    QFile::remove(path);
+    if (!QFile::copy(sharedStore().diary->storeFile(), path)) {
+        state.SkipWithError("cannot copy the store file");
+        return;
+    }
+    benchdiary::SqliteFloor copy(path, true);
+    copy.execute("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
+    sqlite3_stmt* read = nullptr;
+    sqlite3_prepare_v2(copy.connection(), "SELECT Z_ENT, Z_MAX, (SELECT ZELEMENT FROM ZMAILELEMENTITEM LIMIT 1) FROM Z_PRIMARYKEY WHERE Z_NAME = 'MailElementItem'", -1,
+                       &read, nullptr);
+    if (sqlite3_step(read) != SQLITE_ROW) {
+        sqlite3_finalize(read);
+        state.SkipWithError("no mail table");
+        return;
+    }
+    const qint64 entity = sqlite3_column_int64(read, 0);
+    qint64 nextKey = sqlite3_column_int64(read, 1) + 1;
+    const qint64 element = sqlite3_column_int64(read, 2);
+    sqlite3_finalize(read);
+    int round = 0;
+    for (auto _ : state) {
+        copy.execute("BEGIN IMMEDIATE");
+        const QByteArray counter = QStringLiteral("UPDATE Z_PRIMARYKEY SET Z_MAX = Z_MAX + 1000 WHERE Z_ENT = %1").arg(entity).toUtf8();
+        copy.execute(counter.constData());
+        const QByteArray statement = QStringLiteral("INSERT INTO ZMAILELEMENTITEM (Z_PK, Z_ENT, ZINTERNALID, ZFROM, ZTO, ZSUBJECT, ZDATE, ZDELETEDBYUSER, ZIMPORTSTATE,"
+                                                    " ZFILE, ZELEMENT) VALUES (%1 + ?1, %2, '<bench.%3.' || ?1 || '>', '', '', 'Benchmark', NULL, 0, 0, NULL, %4)")
+                                         .arg(nextKey)
+                                         .arg(entity)
+                                         .arg(round++)
+                                         .arg(element)
+                                         .toUtf8();
+        copy.runRepeatedly(statement.constData(), 1000);
+        copy.execute("COMMIT");
+        nextKey += 1000;
     }
     state.SetItemsProcessed(state.iterations() * 1000);
 }
@@ -211,6 +257,7 @@ void BM_OpenStore_Floor(benchmark::State& state)
 
 BENCHMARK(BM_SaveThousandInsertedObjects)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveThousandInsertedObjects_Floor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveThousandInsertedObjects_FloorSameTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FetchOneDaysElements)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FetchOneDaysElements_Floor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FetchDaysOfAYear)->Unit(benchmark::kMillisecond);

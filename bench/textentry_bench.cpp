@@ -3,6 +3,7 @@
 // in one entry. It is shown, typed into and stored, each beside the rich text work underneath.
 #include "BenchDiaryCopy.h"
 #include "BenchEnvironment.h"
+#include "MainThreadTurns.h"
 #include "SharedBenchDiary.h"
 
 #include "Core/elementsettings/TextConfigurationNode.h"
@@ -19,8 +20,12 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -100,22 +105,47 @@ QTextCursor middleOf(QTextDocument* document)
     return middle;
 }
 
+bool isLaidOutToTheEnd(QTextDocument* document)
+{
+    const QTextLayout* last = document->lastBlock().layout();
+    return last && last->lineCount() > 0;
+}
+
 // The page opens the day: the editor is made, reads the entry, lays it out at the page's width
 // and draws what a window shows of it; with the argument 0 spelling is not checked while typing.
+// The rest of the text is laid out on later turns of the event loop: the counters tell when the
+// height is final ("laid_out_ms", from the start of the show) and the longest turn until then.
 void BM_ShowLongEntry(benchmark::State& state)
 {
     LongEntry& entry = longEntry();
     TextConfigurationNode* settings = textSettings();
     settings->setAutomaticSpellingCorrectionEnabled(state.range(0) != 0);
     QPixmap window(pageSize);
+    double laidOut = 0;
+    double longestTurn = 0;
     for (auto _ : state) {
+        QElapsedTimer sinceShow;
+        sinceShow.start();
         std::unique_ptr<TextElementViewController> controller = showEntry(entry.element);
         controller->view()->render(&window, QPoint(), QRegion(QRect(QPoint(), pageSize)));
         benchmark::DoNotOptimize(controller->view()->height());
+        state.PauseTiming();
+        benchdiary::MainThreadTurns turns;
+        turns.start();
+        while (!isLaidOutToTheEnd(controller->textView()->document()))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        // The last step's size reaches the page on the next turn.
+        QCoreApplication::processEvents();
+        turns.stop();
+        laidOut = std::max(laidOut, double(sinceShow.nsecsElapsed()) / 1e6);
+        longestTurn = std::max(longestTurn, turns.longestMs());
         controller->dispose();
+        state.ResumeTiming();
     }
     state.counters["paragraphs"] = entry.paragraphs;
     state.counters["bytes"] = double(entry.data.size());
+    state.counters["laid_out_ms"] = laidOut;
+    state.counters["longest_turn_ms"] = longestTurn;
 }
 BENCHMARK(BM_ShowLongEntry)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
@@ -168,7 +198,16 @@ void BM_KeystrokeInLongEntry(benchmark::State& state)
 {
     LongEntry& entry = longEntry();
     std::unique_ptr<TextElementViewController> controller = showEntry(entry.element);
+    // On screen in a window of the page's size, as on the page: the editor's fonts follow the
+    // window's screen, and a repaint draws what the window shows, not the whole entry.
+    QScrollArea page;
+    page.setWidgetResizable(false);
+    page.resize(pageSize);
+    page.setWidget(controller->view());
+    page.show();
     TextElementTextView* text = controller->textView();
+    while (!isLaidOutToTheEnd(text->document()))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     text->setTextCursor(middleOf(text->document()));
     int typed = 0;
     for (auto _ : state) {
@@ -180,6 +219,8 @@ void BM_KeystrokeInLongEntry(benchmark::State& state)
     }
     if (text->document()->characterCount() < typed)
         state.SkipWithError("the keystrokes did not reach the text");
+    // The page lets go of the editor's view before the controller is disposed.
+    page.takeWidget();
     controller->dispose();
 }
 BENCHMARK(BM_KeystrokeInLongEntry)->Unit(benchmark::kMicrosecond);

@@ -5,6 +5,7 @@
 #include "Core/logging/ErrorAdditions.h"
 #include "Core/logging/LocalizationAdditions.h"
 #include "platform/objectstore/SqliteStore.h"
+#include "platform/objectstore/StoreCheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +36,11 @@ CoreDatabase::CoreDatabase(std::shared_ptr<DatabaseModelInfo> modelInfo, const Q
 {
 }
 
-CoreDatabase::~CoreDatabase() = default;
+CoreDatabase::~CoreDatabase()
+{
+    // The check reports to this object: it ends first.
+    stopStoreCheck();
+}
 
 QString CoreDatabase::description() const
 {
@@ -51,6 +56,11 @@ QString CoreDatabase::storeURLForDirectoryPath(const QString& directory)
 QString CoreDatabase::lockURLForDirectoryPath(const QString& directory)
 {
     return QDir(directory).filePath(QStringLiteral("Store.lock"));
+}
+
+QString CoreDatabase::openMarkerURLForDirectoryPath(const QString& directory)
+{
+    return QDir(directory).filePath(QStringLiteral("Store.open"));
 }
 
 QList<store::Context*> CoreDatabase::additionalContexts() const
@@ -76,15 +86,37 @@ void CoreDatabase::informDelegateAboutOpeningOperation(const QString& operation,
     }
 }
 
-bool CoreDatabase::fail(const QString& message, const foundation::Error& underlying, foundation::Error* error, const QString& reason)
+foundation::Error CoreDatabase::openingError(const QString& message, const foundation::Error& underlying, const QString& reason)
 {
     QVariantMap userInfo{{foundation::ErrorKey::LocalizedDescription, message}};
     if (!reason.isEmpty())
         userInfo.insert(foundation::ErrorKey::LocalizedFailureReason, reason);
     if (!underlying.isNull())
         userInfo.insert(foundation::ErrorKey::UnderlyingError, QVariant::fromValue(underlying));
-    ErrorAdditions::deliver(ErrorAdditions::errorWithUserInfo(userInfo), error, *this);
+    return ErrorAdditions::errorWithUserInfo(userInfo);
+}
+
+bool CoreDatabase::fail(const QString& message, const foundation::Error& underlying, foundation::Error* error, const QString& reason)
+{
+    ErrorAdditions::deliver(openingError(message, underlying, reason), error, *this);
     failureExit();
+    return false;
+}
+
+foundation::Error CoreDatabase::checkFailure(const foundation::Error& findings) const
+{
+    return openingError(storeCheckFailedMessage, findings, storeFileProblem(storeFile(), findings, QStringLiteral("StoreFileDamaged")));
+}
+
+bool CoreDatabase::waitForStoreCheck(foundation::Error* error)
+{
+    foundation::Error findings;
+    if (!m_storeCheck || m_storeCheck->wait(&findings))
+        return true;
+    const store::sqlite::FileTrouble trouble = store::sqlite::fileTroubleOf(findings);
+    if (trouble != store::sqlite::FileTrouble::Damaged && trouble != store::sqlite::FileTrouble::NotADatabase)
+        return true;
+    ErrorAdditions::deliver(checkFailure(findings), error, *this);
     return false;
 }
 
@@ -97,6 +129,7 @@ foundation::Error CoreDatabase::posixError(int code, const QString& path)
 
 void CoreDatabase::failureExit()
 {
+    stopStoreCheck();
     if (m_context && m_coordinator) {
         for (store::SqliteStore* store : m_coordinator->stores()) {
             foundation::Error error;
@@ -147,6 +180,8 @@ bool CoreDatabase::openStore(foundation::Error* error)
         return fail(foundation::format(QStringLiteral("Unable to get the latest model with version '%@"), current), {}, error);
 
     const QString storeFile = storeURLForDirectoryPath(m_path);
+    // Left by a program that had the store open and ended without closing it.
+    const bool endedWithoutClosing = QFileInfo::exists(openMarker());
     // Empty for a new store; after a conversion, that of the converted file.
     std::optional<QVariantMap> metadata;
     foundation::Error readError;
@@ -180,20 +215,28 @@ bool CoreDatabase::openStore(foundation::Error* error)
     if (!m_store)
         return fail(QStringLiteral("Error adding the persistent store to the store coordinator."), addError, error,
                     storeFileProblem(storeFile, addError, QStringLiteral("StoreFileUnreadable")));
-    // A damaged page would fail every later save: the store is refused now, its bytes untouched.
+    // After an end without closing, damage is looked for before the store is used: a damaged
+    // page would fail every later save, so the store is refused now, its bytes untouched.
+    // Otherwise the file is checked while it is used, in the background (reading it all takes
+    // long); damage found then stops every later write and is told.
     foundation::Error checkError;
-    if (metadata && !m_store->quickCheck(&checkError)) {
+    if (metadata && endedWithoutClosing && !m_store->quickCheck(&checkError)) {
         m_store = nullptr;
-        return fail(QStringLiteral("The store did not pass its check."), checkError, error,
-                    storeFileProblem(storeFile, checkError, QStringLiteral("StoreFileDamaged")));
+        ErrorAdditions::deliver(checkFailure(checkError), error, *this);
+        failureExit();
+        return false;
     }
     m_coordinator = coordinator;
+    m_writeGuard = std::make_shared<StoreWriteGuard>();
+    m_coordinator->setWriteGate([guard = m_writeGuard](foundation::Error* reason) { return guard->allowsWrite(reason); });
+    if (metadata && !endedWithoutClosing)
+        startStoreCheck(storeFile);
     // Reported on this object's thread, whichever context's save failed or succeeded again.
     m_coordinator->setTroubleHandler([self = QPointer<CoreDatabase>(this)](const foundation::Error& trouble) {
         QMetaObject::invokeMethod(
             self.data(), [self, trouble] {
                 if (self)
-                    self->noteTrouble(trouble);
+                    self->noteTrouble(trouble, QStringLiteral("a save failed"));
             },
             Qt::QueuedConnection);
     });
@@ -220,8 +263,52 @@ bool CoreDatabase::openStore(foundation::Error* error)
         stamped.insert(store::MetadataKey::ModelVersionName, current);
         m_coordinator->setMetadata(stamped, m_store);
     }
+    // Only a close takes it away again.
+    QFile(openMarker()).open(QIODevice::WriteOnly);
     info(QStringLiteral("successfully opened"));
     return true;
+}
+
+void CoreDatabase::startStoreCheck(const QString& storeFile)
+{
+    m_storeCheck = std::make_unique<store::StoreCheck>(storeFile, [self = QPointer<CoreDatabase>(this), guard = m_writeGuard](bool passed, const foundation::Error& findings) {
+        if (passed)
+            return;
+        // Refused at once, on this thread: no write slips in before this object hears of it.
+        // A check that could not run (the file went, say) tells of no damage: the writes meet
+        // whatever keeps them from the file and tell of that.
+        const store::sqlite::FileTrouble trouble = store::sqlite::fileTroubleOf(findings);
+        const bool damage = trouble == store::sqlite::FileTrouble::Damaged || trouble == store::sqlite::FileTrouble::NotADatabase;
+        if (damage)
+            guard->refuse(findings);
+        QMetaObject::invokeMethod(
+            self.data(), [self, findings, damage] {
+                if (self)
+                    self->storeCheckEnded(findings, damage);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void CoreDatabase::storeCheckEnded(const foundation::Error& findings, bool damage)
+{
+    if (!opened())
+        return;
+    if (damage)
+        noteTrouble(findings, QStringLiteral("the check of the store failed"));
+    else
+        error(QStringLiteral("the check of the store could not run: %@"), findings);
+}
+
+void CoreDatabase::stopStoreCheck()
+{
+    // Ends a check that still runs.
+    m_storeCheck.reset();
+}
+
+bool CoreDatabase::isCheckingStore() const
+{
+    return m_storeCheck && !m_storeCheck->isFinished();
 }
 
 bool CoreDatabase::close(foundation::Error*, bool forced)
@@ -235,9 +322,13 @@ bool CoreDatabase::close(foundation::Error*, bool forced)
     const bool removed = removeAllPersistentStoresFromCoordinator(*m_coordinator);
     if (!forced && !removed)
         return false;
+    stopStoreCheck();
     m_context.reset();
     m_store = nullptr;
     m_coordinator.reset();
+    // A damaged store is checked again at the next opening, and refused there.
+    if (m_trouble != Trouble::Damaged && !(m_writeGuard && m_writeGuard->isRefusing()))
+        QFile::remove(openMarker());
     info(QStringLiteral("successfully closed"));
     return true;
 }
@@ -352,7 +443,7 @@ CoreDatabase::Trouble CoreDatabase::troubleOf(const foundation::Error& error)
     return Trouble::None;
 }
 
-void CoreDatabase::noteTrouble(const foundation::Error& error)
+void CoreDatabase::noteTrouble(const foundation::Error& error, const QString& what)
 {
     const Trouble found = troubleOf(error);
     // A lasting trouble outweighs a passing one (damage outweighs a file that cannot be written,
@@ -360,7 +451,10 @@ void CoreDatabase::noteTrouble(const foundation::Error& error)
     if (found <= m_trouble)
         return;
     m_trouble = found;
-    this->error(QStringLiteral("a save failed: %@"), storeFileProblem(storeFile(), error, QStringLiteral("StoreFileDamaged")));
+    // Writing on into a damaged file could spread the damage: nothing more is written to it.
+    if (found == Trouble::Damaged && m_writeGuard)
+        m_writeGuard->refuse(error);
+    this->error(QStringLiteral("%@: %@"), what, storeFileProblem(storeFile(), error, QStringLiteral("StoreFileDamaged")));
     Q_EMIT troubleFound(found, error);
 }
 

@@ -2,6 +2,7 @@
 
 #include "CoreDatabaseDelegate.h"
 #include "DatabaseModelInfo.h"
+#include "StoreWriteGuard.h"
 
 #include "Core/logging/LoggingAdditions.h"
 #include "platform/foundation/Error.h"
@@ -16,10 +17,16 @@
 #include <memory>
 #include <optional>
 
+namespace store {
+class StoreCheck;
+}
+
 // One store directory: opens its store (creating, rolling back a left-over journal and
-// converting older versions first, checking the file's pages), offers the one context on it,
-// and closes it. It tells when the store file turns out damaged or cannot be written, and when
-// its disk is full and when it has room again.
+// converting older versions first), offers the one context on it, and closes it. The file's
+// pages are checked at the opening when the store was not closed the last time it was open
+// (a damaged store is refused then), else in the background while it is used; once damage was
+// found nothing more is written to the file. It tells when the file turns out damaged or
+// cannot be written, and when its disk is full and when it has room again.
 class CoreDatabase : public QObject, public LoggingAdditions {
     Q_OBJECT
 public:
@@ -54,6 +61,9 @@ public:
     // The store file "Store.data" and the lock file "Store.lock" of a store directory.
     static QString storeURLForDirectoryPath(const QString& directory);
     static QString lockURLForDirectoryPath(const QString& directory);
+    // The file that lies in the store directory while a program has the store open; found at
+    // the opening, it tells of an end without closing.
+    static QString openMarkerURLForDirectoryPath(const QString& directory);
     // Rolls back a left-over journal of the store file, then reads its metadata.
     static std::optional<QVariantMap> metadataForStoreAtURL(const QString& storeFile, foundation::Error* error);
     // Why the store file cannot be used, naming it (damaged, not a diary, missing, not
@@ -61,11 +71,19 @@ public:
     static QString storeFileProblem(const QString& storeFile, const foundation::Error& error, const QString& fallback);
 
     // The trouble found so far: a file that cannot be written is found at the opening, damage
-    // at the opening's check (which refuses the store) or at a save that fails for it, a full
-    // disk at a save that fails for it, until a save succeeds again.
+    // at the opening's check (which refuses the store), at the check while the store is open or
+    // at a save that fails for it, a full disk at a save that fails for it, until a save
+    // succeeds again.
     Trouble trouble() const { return m_trouble; }
     // What a failed write's error says of the store file.
     static Trouble troubleOf(const foundation::Error& error);
+    // The check of the file's pages is still running.
+    bool isCheckingStore() const;
+    // Waits for a check of the file's pages that still runs; false, with the error with which
+    // the opening refuses a damaged store, when it found damage. For whoever meets a store that
+    // cannot be read and wants to know why.
+    bool waitForStoreCheck(foundation::Error* error = nullptr);
+    static inline const QString storeCheckFailedMessage = QStringLiteral("The store did not pass its check.");
     QString storeFile() const { return storeURLForDirectoryPath(m_path); }
     static bool removeAllPersistentStoresFromCoordinator(store::Coordinator& coordinator);
 
@@ -82,15 +100,23 @@ Q_SIGNALS:
 
 private:
     bool openStore(foundation::Error* error);
+    static foundation::Error openingError(const QString& message, const foundation::Error& underlying, const QString& reason);
+    // The error of a store whose check found damage.
+    foundation::Error checkFailure(const foundation::Error& findings) const;
     // The reason, when given, names the file and says what is wrong with it.
     bool fail(const QString& message, const foundation::Error& underlying, foundation::Error* error, const QString& reason = {});
-    void noteTrouble(const foundation::Error& error);
+    // `what` names the event that met the trouble, for the log.
+    void noteTrouble(const foundation::Error& error, const QString& what);
     void noteRecovery();
     bool canWriteStore(const QString& storeFile) const;
     // The system's error `code` (an errno value) about the file at `path`.
     static foundation::Error posixError(int code, const QString& path);
     bool convert(const QString& storedVersion, foundation::Error* error);
     void failureExit();
+    void startStoreCheck(const QString& storeFile);
+    void storeCheckEnded(const foundation::Error& findings, bool damage);
+    void stopStoreCheck();
+    QString openMarker() const { return openMarkerURLForDirectoryPath(m_path); }
 
     std::shared_ptr<DatabaseModelInfo> m_databaseModelInfo;
     QString m_path;
@@ -101,4 +127,6 @@ private:
     bool m_migrated = false;
     CoreDatabaseDelegate* m_delegate = nullptr;
     Trouble m_trouble = Trouble::None;
+    std::shared_ptr<StoreWriteGuard> m_writeGuard;
+    std::unique_ptr<store::StoreCheck> m_storeCheck;
 };

@@ -6,6 +6,7 @@
 #include "MacOS/shell/entry/OptionKeyExit.h"
 #include "MacOS/shell/entry/ProcessPreparation.h"
 #include "MacOS/shell/entry/StartupAlerts.h"
+#include "platform/appkit/SpellChecker.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/system/InstallLayout.h"
 #include "platform/system/TerminationSignals.h"
@@ -25,6 +26,8 @@ int main(int argc, char** argv)
 
     registerProgramClasses();
     ProcessPreparation::prepare(foundation::UserDefaults::standard(), alerts);
+    // Ready by the time the day page shows its text.
+    appkit::SpellChecker::loadSharedInBackground();
     // Copies of mails that an earlier run handed to the mail program have long been read.
     OpenedMailCopies::removeCopiesWrittenBefore(OpenedMailCopies::defaultFolder(), QDateTime::currentDateTimeUtc());
 

@@ -13,7 +13,12 @@ BenchDiaryCopy::BenchDiaryCopy(const QString& directory)
     open();
 }
 
-BenchDiaryCopy::~BenchDiaryCopy() = default;
+BenchDiaryCopy::~BenchDiaryCopy()
+{
+    // Closed as a program closes it, so that a later opening of the copy finds a clean end.
+    if (m_database && m_database->opened())
+        m_database->close(nullptr, true);
+}
 
 void BenchDiaryCopy::open()
 {

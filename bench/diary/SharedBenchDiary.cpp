@@ -2,6 +2,7 @@
 
 #include "BenchEnvironment.h"
 
+#include "Core/store/CoreDatabase.h"
 #include "Core/store/DatabaseModelInfo.h"
 #include "platform/foundation/Exception.h"
 
@@ -139,13 +140,21 @@ DiaryCounts SharedBenchDiary::tenYearCounts()
 
 QString SharedBenchDiary::copyOfTenYearDiary(const QString& directory)
 {
-    const QDir source(tenYearDiary());
+    return copyOfDiary(tenYearDiary(), directory);
+}
+
+QString SharedBenchDiary::copyOfDiary(const QString& storeDirectory, const QString& directory)
+{
+    const QDir source(storeDirectory);
     if (QFileInfo::exists(directory))
         fail(QStringLiteral("%1 exists already").arg(directory));
     for (QDirIterator entries(source.path(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
          entries.hasNext();) {
         const QFileInfo entry(entries.next());
         const QString relative = source.relativeFilePath(entry.filePath());
+        // A copy is a diary that was closed: the marker of a store left open stays behind.
+        if (entry.filePath() == CoreDatabase::openMarkerURLForDirectoryPath(source.path()))
+            continue;
         const QString target = directory + QLatin1Char('/') + relative;
         if (entry.isDir()) {
             QDir().mkpath(target);

@@ -33,6 +33,8 @@ public:
     // A private copy of the ten-year diary in the directory (which must not exist yet): the
     // store copied, the element files linked, as they are only ever replaced, never changed.
     static QString copyOfTenYearDiary(const QString& directory);
+    // The same for any store directory: its files copied, the element files linked.
+    static QString copyOfDiary(const QString& storeDirectory, const QString& directory);
 
     // The bytes the files below the folder take.
     static qint64 sizeOnDisk(const QString& folder);

@@ -8,6 +8,8 @@
 #include <hunspell/hunspell.hxx>
 
 #include <algorithm>
+#include <future>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -76,16 +78,39 @@ QStringList SpellChecker::dictionaryFolders()
     return {QStringLiteral("/usr/share/hunspell")};
 }
 
+namespace {
+
+std::unique_ptr<SpellChecker> checkerOfTheUsersLanguage()
+{
+    const QString language = QLocale().name();
+    std::unique_ptr<SpellChecker> made = SpellChecker::forLanguage(language);
+    if (!made && language.contains(u'_'))
+        made = SpellChecker::forLanguage(language.section(u'_', 0, 0));
+    return made ? std::move(made) : SpellChecker::forLanguage(QStringLiteral("en_US"));
+}
+
+// The shared checker, made once: on the thread that asks first, or on a thread of its own when
+// the program asked for it early.
+std::shared_future<std::shared_ptr<SpellChecker>> sharedChecker(std::launch policy)
+{
+    static std::mutex mutex;
+    static std::shared_future<std::shared_ptr<SpellChecker>> checker;
+    std::lock_guard lock(mutex);
+    if (!checker.valid())
+        checker = std::async(policy, [] { return std::shared_ptr<SpellChecker>(checkerOfTheUsersLanguage()); }).share();
+    return checker;
+}
+
+} // namespace
+
 SpellChecker* SpellChecker::shared()
 {
-    static const std::unique_ptr<SpellChecker> checker = [] {
-        const QString language = QLocale().name();
-        std::unique_ptr<SpellChecker> made = forLanguage(language);
-        if (!made && language.contains(u'_'))
-            made = forLanguage(language.section(u'_', 0, 0));
-        return made ? std::move(made) : forLanguage(QStringLiteral("en_US"));
-    }();
-    return checker.get();
+    return sharedChecker(std::launch::deferred).get().get();
+}
+
+void SpellChecker::loadSharedInBackground()
+{
+    sharedChecker(std::launch::async);
 }
 
 std::unique_ptr<SpellChecker> SpellChecker::forLanguage(const QString& language, const QStringList& folders)

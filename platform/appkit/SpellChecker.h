@@ -13,7 +13,7 @@ class Hunspell;
 namespace appkit {
 
 // Checks the spelling of words with a hunspell dictionary, as the system installs them. Main
-// thread only.
+// thread only, except that the shared checker may be made on a thread of its own.
 class SpellChecker {
 public:
     // Where the system keeps its dictionaries.
@@ -21,6 +21,9 @@ public:
     // The checker of the user's language, else of American English; made on first use. Null
     // when neither dictionary is installed.
     static SpellChecker* shared();
+    // Starts making the shared checker on a thread of its own, so that reading the dictionary
+    // (a tenth of a second) does not hold up the first text editor; shared() then waits for it.
+    static void loadSharedInBackground();
     // A checker of the language ("de_DE", or "de" for any German dictionary) from the first
     // folder that holds its dictionary; null when none does.
     static std::unique_ptr<SpellChecker> forLanguage(const QString& language, const QStringList& folders = dictionaryFolders());

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDeadlineTimer>
 #include <QLockFile>
+#include <QThread>
 #include <QDateTime>
 #include <QMutexLocker>
 
@@ -119,6 +121,25 @@ bool PropertyListFile::hasPendingChanges() const
     return !m_pendingSets.isEmpty() || !m_pendingRemovals.isEmpty();
 }
 
+namespace {
+
+// The other program holds the lock for the moment of one write: it is asked for again every
+// few milliseconds. QLockFile's own waits begin at a tenth of a second and double, which cost
+// each launch of either program that met the other's write that long.
+bool lockWithin(QLockFile& lock, std::chrono::milliseconds timeout)
+{
+    QDeadlineTimer deadline(timeout);
+    for (;;) {
+        if (lock.tryLock(0))
+            return true;
+        if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
+            return false;
+        QThread::msleep(2);
+    }
+}
+
+} // namespace
+
 bool PropertyListFile::synchronize(QString* errorText)
 {
     QMutexLocker lock(&m_mutex);
@@ -143,7 +164,7 @@ bool PropertyListFile::synchronize(QString* errorText)
     }
     QLockFile fileLock(m_path + QStringLiteral(".lock"));
     fileLock.setStaleLockTime(10000);
-    if (!fileLock.tryLock(5000)) {
+    if (!lockWithin(fileLock, std::chrono::milliseconds(5000))) {
         if (errorText)
             *errorText = QStringLiteral("settings file %1 stays locked by another process").arg(m_path);
         return false;

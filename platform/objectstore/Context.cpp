@@ -396,7 +396,7 @@ bool Context::obtainPermanentIDs(const QList<ManagedObject*>& objects, foundatio
     if (temporary.isEmpty())
         return true;
     QHash<ManagedObject*, qint64> newKeys;
-    const bool done = m_coordinator->withStore(
+    const bool done = m_coordinator->withWritableStore(
         [&](SqliteStore& store) {
             sqlite::Transaction transaction(store.connection());
             return transaction.begin(error) && assignKeys(store, temporary, newKeys, error) && transaction.commit(error);

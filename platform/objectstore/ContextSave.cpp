@@ -69,42 +69,51 @@ bool Context::writeChanges(SqliteStore& store, QHash<ManagedObject*, qint64>& ne
         return key ? QVariant(key) : QVariant();
     };
 
+    // Each row is bound straight from the object into a statement prepared once.
     for (ManagedObject* object : std::as_const(inserted)) {
         const Entity& entity = object->entity();
-        QVariantList values{keyOf(object), entity.number()};
+        const QString& sql = store.insertSql(entity);
+        sqlite::Statement insert = connection.prepare(sql, error);
+        if (!insert.isValid())
+            return false;
+        int column = 1;
+        insert.bind(column++, keyOf(object));
+        insert.bind(column++, qint64(entity.number()));
         for (const Attribute* attribute : entity.attributes())
-            values.append(object->m_attributes[attribute->slot]);
+            insert.bind(column++, object->m_attributes[attribute->slot]);
         for (const Relationship* relationship : entity.relationships()) {
             if (!relationship->toMany)
-                values.append(foreignKey(object, relationship->slot));
+                insert.bind(column++, foreignKey(object, relationship->slot));
         }
-        if (!connection.run(SqliteStore::insertStatement(entity), values, error))
+        if (!insert.execute(sql, error))
             return false;
     }
 
+    QByteArray changedColumns;
     for (ManagedObject* object : m_updated.list()) {
         if (object->isDeleted() || object->m_inserted)
             continue;
         const Entity& entity = object->entity();
-        QStringList assignments;
+        changedColumns.clear();
         QVariantList values;
         for (const Attribute* attribute : entity.attributes()) {
-            if (!object->m_dirtyAttributes[attribute->slot])
-                continue;
-            assignments.append(quotedIdentifier(attribute->column) + QStringLiteral(" = ?"));
-            values.append(object->m_attributes[attribute->slot]);
+            const bool changed = object->m_dirtyAttributes[attribute->slot];
+            changedColumns.append(changed ? '1' : '0');
+            if (changed)
+                values.append(object->m_attributes[attribute->slot]);
         }
         for (const Relationship* relationship : entity.relationships()) {
-            if (relationship->toMany || !object->m_dirtyToOnes[relationship->slot])
+            if (relationship->toMany)
                 continue;
-            assignments.append(quotedIdentifier(relationship->column) + QStringLiteral(" = ?"));
-            values.append(foreignKey(object, relationship->slot));
+            const bool changed = object->m_dirtyToOnes[relationship->slot];
+            changedColumns.append(changed ? '1' : '0');
+            if (changed)
+                values.append(foreignKey(object, relationship->slot));
         }
-        if (assignments.isEmpty())
+        if (values.isEmpty())
             continue;
         values.append(keyOf(object));
-        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE Z_PK = ?").arg(quotedIdentifier(entity.table().name), assignments.join(QStringLiteral(", ")));
-        if (!connection.run(sql, values, error))
+        if (!connection.run(store.updateSql(entity, changedColumns), values, error))
             return false;
     }
 
@@ -113,7 +122,7 @@ bool Context::writeChanges(SqliteStore& store, QHash<ManagedObject*, qint64>& ne
             continue;
         const Entity& entity = object->entity();
         const qint64 key = keyOf(object);
-        if (!connection.run(QStringLiteral("DELETE FROM %1 WHERE Z_PK = ?").arg(quotedIdentifier(entity.table().name)), {key}, error))
+        if (!connection.run(store.deleteSql(entity), {key}, error))
             return false;
         for (const Relationship* relationship : entity.relationships()) {
             if (!relationship->isManyToMany())
@@ -151,7 +160,7 @@ bool Context::save(foundation::Error* error)
     QHash<ManagedObject*, qint64> newKeys;
     // Kept also when the caller wants none: a failure that concerns the file is reported.
     foundation::Error failure;
-    const bool written = m_coordinator->withStore(
+    const bool written = m_coordinator->withWritableStore(
         [&](SqliteStore& store) {
             sqlite::Transaction transaction(store.connection());
             return transaction.begin(&failure) && writeChanges(store, newKeys, &failure) && transaction.commit(&failure);

@@ -58,6 +58,8 @@ QVariantMap Coordinator::metadataForStore(const SqliteStore* store) const
 
 bool Coordinator::setMetadata(const QVariantMap& metadata, SqliteStore* store, foundation::Error* error)
 {
+    if (!mayWrite(error))
+        return false;
     QMutexLocker lock(&m_mutex);
     if (!store) {
         if (error)
@@ -104,6 +106,27 @@ bool Coordinator::withStore(const std::function<bool(SqliteStore&)>& work, found
         return false;
     }
     return work(*m_stores.front());
+}
+
+bool Coordinator::withWritableStore(const std::function<bool(SqliteStore&)>& work, foundation::Error* error)
+{
+    return mayWrite(error) && withStore(work, error);
+}
+
+void Coordinator::setWriteGate(WriteGate gate)
+{
+    QMutexLocker lock(&m_mutex);
+    m_writeGate = std::move(gate);
+}
+
+bool Coordinator::mayWrite(foundation::Error* reason) const
+{
+    WriteGate gate;
+    {
+        QMutexLocker lock(&m_mutex);
+        gate = m_writeGate;
+    }
+    return !gate || gate(reason);
 }
 
 void Coordinator::setTroubleHandler(TroubleHandler handler)

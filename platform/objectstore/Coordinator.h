@@ -47,6 +47,13 @@ public:
 
     // Runs the work with the store under the coordinator's lock; fails when no store is added.
     bool withStore(const std::function<bool(SqliteStore&)>& work, foundation::Error* error);
+    // The same for work that writes: it runs only when the write gate lets it.
+    bool withWritableStore(const std::function<bool(SqliteStore&)>& work, foundation::Error* error);
+
+    // Asked before every write, on the writing thread and outside the coordinator's lock; a
+    // write it refuses (false, with the reason) fails without touching the file.
+    using WriteGate = std::function<bool(foundation::Error* reason)>;
+    void setWriteGate(WriteGate gate);
 
     // Told of a write that failed because the store file is damaged, is no database or cannot
     // be written; it runs on the thread of the failing context.
@@ -61,11 +68,14 @@ public:
     void noteSucceededWrite();
 
 private:
+    bool mayWrite(foundation::Error* reason) const;
+
     std::shared_ptr<const Model> m_model;
     mutable QMutex m_mutex;
     std::vector<std::unique_ptr<SqliteStore>> m_stores;
     int m_busyTimeout = 5000;
     TroubleHandler m_troubleHandler;
+    WriteGate m_writeGate;
     RecoveryHandler m_recoveryHandler;
     // Whether a write failed for the file since the last one that succeeded.
     std::atomic<bool> m_writesFailing{false};

@@ -108,6 +108,11 @@ void Statement::bind(int index, const QVariant& value)
     }
 }
 
+void Statement::bind(int index, qint64 value)
+{
+    sqlite3_bind_int64(m_statement, index, value);
+}
+
 void Statement::bindAll(const QVariantList& values, int first)
 {
     for (qsizetype i = 0; i < values.size(); ++i)
@@ -117,6 +122,19 @@ void Statement::bindAll(const QVariantList& values, int first)
 int Statement::step()
 {
     return sqlite3_step(m_statement);
+}
+
+bool Statement::execute(const QString& what, foundation::Error* error)
+{
+    const int result = step();
+    if (result == SQLITE_DONE || result == SQLITE_ROW) {
+        reset();
+        return true;
+    }
+    if (error)
+        *error = m_connection->lastError(QStringLiteral("unable to run \"%1\"").arg(what));
+    reset();
+    return false;
 }
 
 bool Statement::isNull(int column) const
@@ -259,12 +277,7 @@ bool Connection::run(const QString& sql, const QVariantList& values, foundation:
     if (!statement.isValid())
         return false;
     statement.bindAll(values);
-    const int result = statement.step();
-    if (result == SQLITE_DONE || result == SQLITE_ROW)
-        return true;
-    if (error)
-        *error = lastError(QStringLiteral("unable to run \"%1\"").arg(sql));
-    return false;
+    return statement.execute(sql, error);
 }
 
 void Connection::setBusyTimeout(int milliseconds)

@@ -35,9 +35,13 @@ public:
 
     // Binds by the value's own type; dates as milliseconds since 1970, nil as NULL.
     void bind(int index, const QVariant& value);
+    void bind(int index, qint64 value);
     void bindAll(const QVariantList& values, int first = 1);
     // SQLITE_ROW, SQLITE_DONE or an error code.
     int step();
+    // Steps a statement that returns nothing, then resets it for its next use; the error names
+    // `what` when it fails.
+    bool execute(const QString& what, foundation::Error* error);
     void reset();
 
     bool isNull(int column) const;

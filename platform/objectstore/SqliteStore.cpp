@@ -1,5 +1,7 @@
 #include "SqliteStore.h"
 
+#include "StoreCheck.h"
+
 #include "platform/foundation/PropertyList.h"
 
 #include <QFile>
@@ -47,6 +49,43 @@ QString SqliteStore::insertStatement(const Entity& entity)
         marks.append(QStringLiteral("?"));
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
         .arg(quotedIdentifier(entity.table().name), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+}
+
+const QString& SqliteStore::insertSql(const Entity& entity)
+{
+    auto found = m_insertSql.find(&entity);
+    if (found == m_insertSql.end())
+        found = m_insertSql.insert(&entity, insertStatement(entity));
+    return *found;
+}
+
+const QString& SqliteStore::deleteSql(const Entity& entity)
+{
+    auto found = m_deleteSql.find(&entity);
+    if (found == m_deleteSql.end())
+        found = m_deleteSql.insert(&entity, QStringLiteral("DELETE FROM %1 WHERE Z_PK = ?").arg(quotedIdentifier(entity.table().name)));
+    return *found;
+}
+
+const QString& SqliteStore::updateSql(const Entity& entity, const QByteArray& changedColumns)
+{
+    const QPair<const Entity*, QByteArray> key(&entity, changedColumns);
+    auto found = m_updateSql.find(key);
+    if (found != m_updateSql.end())
+        return *found;
+    QStringList assignments;
+    qsizetype column = 0;
+    for (const Attribute* attribute : entity.attributes()) {
+        if (changedColumns.at(column++) == '1')
+            assignments.append(quotedIdentifier(attribute->column) + QStringLiteral(" = ?"));
+    }
+    for (const Relationship* relationship : entity.relationships()) {
+        if (relationship->toMany)
+            continue;
+        if (changedColumns.at(column++) == '1')
+            assignments.append(quotedIdentifier(relationship->column) + QStringLiteral(" = ?"));
+    }
+    return *m_updateSql.insert(key, QStringLiteral("UPDATE %1 SET %2 WHERE Z_PK = ?").arg(quotedIdentifier(entity.table().name), assignments.join(QStringLiteral(", "))));
 }
 
 bool SqliteStore::createSchema(sqlite::Connection& connection, const Model& model, const QString& identifier, const QVariantMap& metadata,
@@ -173,23 +212,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const QString& path, std::shared_
 
 bool SqliteStore::quickCheck(foundation::Error* error)
 {
-    sqlite::Statement statement = m_connection->prepareOnce(QStringLiteral("PRAGMA quick_check"), error);
-    if (!statement.isValid())
-        return false;
-    QStringList findings;
-    int result = SQLITE_ROW;
-    while ((result = statement.step()) == SQLITE_ROW)
-        findings.append(statement.text(0));
-    if (result != SQLITE_DONE) {
-        if (error)
-            *error = m_connection->lastError(QStringLiteral("the quick check of the store could not run"));
-        return false;
-    }
-    if (findings == QStringList{QStringLiteral("ok")})
-        return true;
-    if (error)
-        *error = m_connection->errorForCode(SQLITE_CORRUPT, QStringLiteral("the quick check found damage: %1").arg(findings.mid(0, 5).join(QStringLiteral("; "))));
-    return false;
+    return StoreCheck::quickCheck(*m_connection, error);
 }
 
 bool SqliteStore::checkEntityTable(foundation::Error* error)

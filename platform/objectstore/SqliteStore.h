@@ -5,6 +5,9 @@
 
 #include "platform/foundation/Error.h"
 
+#include <QByteArray>
+#include <QHash>
+#include <QPair>
 #include <QString>
 #include <QVariantMap>
 
@@ -34,6 +37,13 @@ public:
     static std::optional<QVariantMap> readMetadata(sqlite::Connection& connection, QString* identifier, foundation::Error* error);
     // INSERT of one row of the entity: Z_PK, Z_ENT, its attributes, then its to-ones.
     static QString insertStatement(const Entity& entity);
+
+    // The statements a save runs, their texts made once per entity: the insert above, the
+    // delete of a row by its key, and the update of the columns that the key names (one
+    // character per attribute, then per to-one, '1' for a column that is set).
+    const QString& insertSql(const Entity& entity);
+    const QString& deleteSql(const Entity& entity);
+    const QString& updateSql(const Entity& entity, const QByteArray& changedColumns);
 
     ~SqliteStore();
 
@@ -65,6 +75,9 @@ private:
     std::shared_ptr<const Model> m_model;
     std::unique_ptr<sqlite::Connection> m_connection;
     QVariantMap m_metadata;
+    QHash<const Entity*, QString> m_insertSql;
+    QHash<const Entity*, QString> m_deleteSql;
+    QHash<QPair<const Entity*, QByteArray>, QString> m_updateSql;
 };
 
 // The layer's own errors.

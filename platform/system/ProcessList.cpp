@@ -8,8 +8,16 @@
 #include <QFile>
 #include <QProcess>
 
-#include <csignal>
+#include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 
 namespace sys {
 namespace {
@@ -26,27 +34,58 @@ QString procPath(qint64 pid, const char* entry)
     return QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(entry));
 }
 
+// The process table is read at every launch of both programs, one process after the other:
+// plain system calls into buffers on the stack, not a file object per entry.
+QByteArray procEntryPath(qint64 pid, const char* entry)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%lld/%s", static_cast<long long>(pid), entry);
+    return QByteArray(path);
+}
+
+// What a small file of /proc holds (its beginning, as much as the buffer takes); empty when it
+// cannot be read.
+QByteArrayView readProcEntry(qint64 pid, const char* entry, char* buffer, size_t size)
+{
+    const int fd = ::open(procEntryPath(pid, entry).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    size_t filled = 0;
+    while (filled < size) {
+        const ssize_t got = ::read(fd, buffer + filled, size - filled);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        filled += size_t(got);
+    }
+    ::close(fd);
+    return QByteArrayView(buffer, qsizetype(filled));
+}
+
 QString executablePathOf(qint64 pid)
 {
-    QString target = QFile::symLinkTarget(procPath(pid, "exe"));
-    if (target.endsWith(deletedMark))
-        target.chop(deletedMark.size());
-    return target;
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(procEntryPath(pid, "exe").constData(), target, sizeof target);
+    if (length <= 0)
+        return {};
+    QString path = QFile::decodeName(QByteArray(target, qsizetype(length)));
+    if (path.endsWith(deletedMark))
+        path.chop(deletedMark.size());
+    return path;
 }
 
 // Field 22 of /proc/PID/stat, counted after the command name, which may hold blanks and
 // parentheses itself.
 qint64 startTimeOf(qint64 pid)
 {
-    QFile stat(procPath(pid, "stat"));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray line = stat.readAll();
+    char buffer[1024];
+    const QByteArrayView line = readProcEntry(pid, "stat", buffer, sizeof buffer);
     const qsizetype nameEnd = line.lastIndexOf(')');
     if (nameEnd < 0)
         return 0;
     // After the name come the state (field 3) and the others; the start time is field 22.
-    const QList<QByteArray> fields = line.mid(nameEnd + 1).simplified().split(' ');
+    const QList<QByteArray> fields = line.sliced(nameEnd + 1).toByteArray().simplified().split(' ');
     return fields.value(22 - 3).toLongLong();
 }
 
@@ -64,44 +103,55 @@ QHash<QString, QString> environmentOf(qint64 pid)
     return environment;
 }
 
+// The value of the line that starts with the key in /proc/PID/status.
+QByteArrayView statusValue(QByteArrayView status, QByteArrayView key)
+{
+    for (qsizetype start = 0; start < status.size();) {
+        qsizetype end = status.indexOf('\n', start);
+        if (end < 0)
+            end = status.size();
+        const QByteArrayView line = status.sliced(start, end - start);
+        if (line.startsWith(key))
+            return line.sliced(key.size()).trimmed();
+        start = end + 1;
+    }
+    return {};
+}
+
 // Whether a signal mask of /proc/PID/status ("SigBlk:", "SigCgt:": hexadecimal, bit n-1 for
 // signal n) holds the signal.
-bool maskHolds(const QByteArray& mask, int signalNumber)
+bool maskHolds(QByteArrayView mask, int signalNumber)
 {
     bool ok = false;
-    const quint64 bits = mask.trimmed().toULongLong(&ok, 16);
+    const quint64 bits = mask.trimmed().toByteArray().toULongLong(&ok, 16);
     return ok && (bits & (quint64(1) << (signalNumber - 1))) != 0;
 }
 
 // Reads the record from /proc/PID/status; nothing for a process that is gone or finished.
 std::optional<ProcessRecord> readRecord(qint64 pid)
 {
-    QFile status(procPath(pid, "status"));
-    if (!status.open(QIODevice::ReadOnly))
+    // Name, State, Uid and the signal masks stand well within this, even after a long Groups line.
+    char buffer[8192];
+    const QByteArrayView status = readProcEntry(pid, "status", buffer, sizeof buffer);
+    if (status.isEmpty())
         return std::nullopt;
     ProcessRecord record;
     record.pid = pid;
-    const QList<QByteArray> lines = status.readAll().split('\n');
-    for (const QByteArray& line : lines) {
-        if (line.startsWith("Name:")) {
-            record.shortName = QString::fromUtf8(line.mid(5).trimmed());
-        } else if (line.startsWith("State:")) {
-            const QByteArray state = line.mid(6).trimmed();
-            // A zombie (Z) or dead (X) process has ended; only its number is left.
-            if (state.startsWith('Z') || state.startsWith('X'))
-                return std::nullopt;
-        } else if (line.startsWith("Uid:")) {
-            const QList<QByteArray> ids = line.mid(4).simplified().split(' ');
-            bool ok = false;
-            const qint64 realId = ids.value(0).toLongLong(&ok);
-            if (ok)
-                record.userId = realId;
-        } else if (line.startsWith("SigBlk:") || line.startsWith("SigCgt:")) {
-            record.takesTerminationSignal = record.takesTerminationSignal || maskHolds(line.mid(7), SIGTERM);
-        }
-    }
-    if (record.userId < 0)
+    record.shortName = QString::fromUtf8(statusValue(status, "Name:"));
+    // A zombie (Z) or dead (X) process has ended; only its number is left.
+    const QByteArrayView state = statusValue(status, "State:");
+    if (state.startsWith('Z') || state.startsWith('X'))
         return std::nullopt;
+    const QByteArrayView ids = statusValue(status, "Uid:");
+    qsizetype idEnd = 0;
+    while (idEnd < ids.size() && ids.at(idEnd) >= '0' && ids.at(idEnd) <= '9')
+        ++idEnd;
+    bool ok = false;
+    const qint64 realId = ids.first(idEnd).toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    record.userId = realId;
+    record.takesTerminationSignal = maskHolds(statusValue(status, "SigBlk:"), SIGTERM) || maskHolds(statusValue(status, "SigCgt:"), SIGTERM);
     record.executablePath = executablePathOf(pid);
     record.startTime = startTimeOf(pid);
     return record;
@@ -110,13 +160,16 @@ std::optional<ProcessRecord> readRecord(qint64 pid)
 QList<qint64> processNumbers()
 {
     QList<qint64> numbers;
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries) {
-        bool ok = false;
-        const qint64 pid = entry.toLongLong(&ok);
-        if (ok && pid > 0)
+    DIR* proc = ::opendir("/proc");
+    if (!proc)
+        return numbers;
+    while (const dirent* entry = ::readdir(proc)) {
+        char* end = nullptr;
+        const long long pid = std::strtoll(entry->d_name, &end, 10);
+        if (end != entry->d_name && *end == '\0' && pid > 0)
             numbers.append(pid);
     }
+    ::closedir(proc);
     return numbers;
 }
 
@@ -125,18 +178,45 @@ qint64 ownUserId()
     return static_cast<qint64>(::getuid());
 }
 
-} // namespace
+// The kernel's short command name from /proc/PID/comm, which costs it far less to tell than
+// the whole status; empty when the process is gone.
+QByteArray commandNameOf(qint64 pid)
+{
+    char buffer[64];
+    QByteArrayView name = readProcEntry(pid, "comm", buffer, sizeof buffer);
+    if (name.endsWith('\n'))
+        name.chop(1);
+    return name.toByteArray();
+}
 
-QList<ProcessRecord> ProcessList::ownProcesses()
+// The processes of our user that pass the test, which looks at a process number before its
+// record is read: most of a scan is the reading of records that are of no interest.
+QList<ProcessRecord> ownProcessesWhere(const std::function<bool(qint64 pid)>& mayMatch)
 {
     QList<ProcessRecord> records;
     const qint64 user = ownUserId();
     for (const qint64 pid : processNumbers()) {
+        if (mayMatch && !mayMatch(pid))
+            continue;
         std::optional<ProcessRecord> record = readRecord(pid);
         if (record && record->userId == user)
             records.append(std::move(*record));
     }
     return records;
+}
+
+// Processes whose short name may be the name; the record's own name still decides.
+QList<ProcessRecord> ownProcessesNamed(const QString& name)
+{
+    const QByteArray wanted = name.toUtf8();
+    return ownProcessesWhere([&wanted](qint64 pid) { return commandNameOf(pid) == wanted; });
+}
+
+} // namespace
+
+QList<ProcessRecord> ProcessList::ownProcesses()
+{
+    return ownProcessesWhere({});
 }
 
 std::optional<ProcessRecord> ProcessList::process(qint64 pid)
@@ -164,9 +244,10 @@ bool ProcessList::processRunning(const QString& suffix)
 QStringList ProcessList::bundlePathesForProcess(const QString& suffix)
 {
     QStringList matching;
-    for (const QString& path : processes()) {
-        if (path.endsWith(suffix))
-            matching.append(path);
+    const auto endsWithSuffix = [&suffix](qint64 pid) { return executablePathOf(pid).endsWith(suffix); };
+    for (const ProcessRecord& record : ownProcessesWhere(endsWithSuffix)) {
+        if (!record.executablePath.isEmpty() && record.executablePath.endsWith(suffix))
+            matching.append(record.executablePath);
     }
     return matching;
 }
@@ -174,7 +255,7 @@ QStringList ProcessList::bundlePathesForProcess(const QString& suffix)
 QList<qint64> ProcessList::processIdsForName(const QString& name)
 {
     QList<qint64> numbers;
-    for (const ProcessRecord& record : ownProcesses()) {
+    for (const ProcessRecord& record : ownProcessesNamed(name)) {
         if (record.shortName == name)
             numbers.append(record.pid);
     }
@@ -184,7 +265,7 @@ QList<qint64> ProcessList::processIdsForName(const QString& name)
 QList<qint64> ProcessList::ownProgramIdsForName(const QString& name)
 {
     QList<qint64> numbers;
-    for (const ProcessRecord& record : ownProcesses()) {
+    for (const ProcessRecord& record : ownProcessesNamed(name)) {
         if (record.shortName == name && InstallLayout::isOwnProgramPath(record.executablePath))
             numbers.append(record.pid);
     }
@@ -198,7 +279,7 @@ QList<ProcessRecord> ownCopiesInThisSession(const QString& name)
 {
     QList<ProcessRecord> copies;
     const QString session = ProcessList::ownSessionBus();
-    for (const ProcessRecord& record : ProcessList::ownProcesses()) {
+    for (const ProcessRecord& record : ownProcessesNamed(name)) {
         if (record.shortName != name || !InstallLayout::isOwnProgramPath(record.executablePath))
             continue;
         // A copy whose session cannot be told belongs to nobody we may end.

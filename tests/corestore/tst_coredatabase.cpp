@@ -159,7 +159,8 @@ private Q_SLOTS:
                                                 convertingReport(4), QStringLiteral("progress 0.5"), QStringLiteral("progress 0.8")}));
         QVERIFY(database.migrated());
         QCOMPARE(temporaryFiles(), temporaryBefore);
-        QCOMPARE(QDir(directory).entryList(QDir::Files), (QStringList{QStringLiteral("Store.data")}));
+        // The converted store and the marker of the open store, no copies.
+        QCOMPARE(QDir(directory).entryList(QDir::Files), (QStringList{QStringLiteral("Store.data"), QStringLiteral("Store.open")}));
         const QVariantMap metadata = database.store()->metadata();
         QCOMPARE(metadata.value(QStringLiteral("ModelVersionName")).toString(), QStringLiteral("23"));
         QCOMPARE(metadata.value(QStringLiteral("PasswordHash")).toString(), QStringLiteral("$argon2id$verifier"));
@@ -311,21 +312,83 @@ private Q_SLOTS:
         QCOMPARE(fileHash(garbage.fileName()), before);
     }
 
-    // A damaged page would fail every later save: the check at the opening refuses the store,
-    // says which file and why, and leaves its bytes alone.
-    void aStoreWithADamagedPageIsRefusedAtTheOpening()
+    // The pages of the file are read at the opening only after an end without closing (the
+    // marker of the open store is left): a damaged store is refused there, its bytes untouched.
+    // After a closed end they are checked in the background while the store is used: damage
+    // found there is told once, and nothing more is written to the file from then on.
+    void aDamagedStoreIsRefusedAtTheOpeningOrStopsBeingWritten_data()
     {
+        QTest::addColumn<bool>("endedWithoutClosing");
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("damaged, ended without closing: refused at the opening") << true << true;
+        QTest::newRow("damaged, closed: told while open, written no more") << false << true;
+        QTest::newRow("healthy, ended without closing") << true << false;
+        QTest::newRow("healthy, closed") << false << false;
+    }
+
+    void aDamagedStoreIsRefusedAtTheOpeningOrStopsBeingWritten()
+    {
+        QFETCH(bool, endedWithoutClosing);
+        QFETCH(bool, damaged);
         const QString directory = newDirectory();
         writeStore(directory, QStringLiteral("23"), [](store::Context& context) { add(context, QStringLiteral("Diary"), {{QStringLiteral("nextFileID"), 8}}); });
         const QString file = CoreDatabase::storeURLForDirectoryPath(directory);
-        damageTable(file, QStringLiteral("ZDIARY"));
+        {
+            CoreDatabase previous(DatabaseModelInfo::diary(), directory);
+            QVERIFY(previous.open());
+            if (!endedWithoutClosing)
+                QVERIFY(previous.close());
+            // Else it goes as a program that ends without closing the store.
+        }
+        if (damaged)
+            damageTable(file, QStringLiteral("ZDIARY"));
         const QByteArray before = fileHash(file);
+
         CoreDatabase database(DatabaseModelInfo::diary(), directory);
+        QSignalSpy troubles(&database, &CoreDatabase::troubleFound);
         foundation::Error error;
-        QVERIFY(!database.open(&error));
-        QCOMPARE(error.localizedDescription(), QStringLiteral("The store did not pass its check."));
+        if (damaged && endedWithoutClosing) {
+            QVERIFY(!database.open(&error));
+            QCOMPARE(error.localizedDescription(), QStringLiteral("The store did not pass its check."));
+            QCOMPARE(error.localizedFailureReason(), QStringLiteral("The diary file \u201c%1\u201d is damaged.").arg(file));
+            QVERIFY(!database.opened());
+            QCOMPARE(fileHash(file), before);
+            return;
+        }
+        QVERIFY(database.open(&error));
+        // After an end without closing the check is over once the store is open.
+        if (endedWithoutClosing)
+            QVERIFY(!database.isCheckingStore());
+        if (!damaged) {
+            QVERIFY(database.waitForStoreCheck());
+            QCoreApplication::processEvents();
+            add(*database.context(), QStringLiteral("Day"), {{QStringLiteral("date"), at(2011, 3, 4)}});
+            QVERIFY(database.context()->save());
+            QCOMPARE(database.trouble(), CoreDatabase::Trouble::None);
+            QVERIFY(troubles.isEmpty());
+            QVERIFY(database.close());
+            QVERIFY(!QFileInfo::exists(CoreDatabase::openMarkerURLForDirectoryPath(directory)));
+            return;
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("the check of the store failed: The diary file .* is damaged\\.$")));
+        QVERIFY(troubles.wait());
+        QCOMPARE(troubles.first().first().value<CoreDatabase::Trouble>(), CoreDatabase::Trouble::Damaged);
+        QCOMPARE(database.trouble(), CoreDatabase::Trouble::Damaged);
+        QCOMPARE(database.waitForStoreCheck(&error), false);
         QCOMPARE(error.localizedFailureReason(), QStringLiteral("The diary file \u201c%1\u201d is damaged.").arg(file));
-        QVERIFY(!database.opened());
+        // A day would go to a table the damage spared: it is refused all the same.
+        add(*database.context(), QStringLiteral("Day"), {{QStringLiteral("date"), at(2011, 3, 4)}});
+        foundation::Error saveError;
+        QVERIFY(!database.context()->save(&saveError));
+        QCOMPARE(store::sqlite::fileTroubleOf(saveError), store::sqlite::FileTrouble::Damaged);
+        QCoreApplication::processEvents();
+        QCOMPARE(troubles.size(), 1);
+        QCOMPARE(fileHash(file), before);
+        // Closed, it is checked at the next opening and refused there.
+        QVERIFY(database.close());
+        CoreDatabase next(DatabaseModelInfo::diary(), directory);
+        QVERIFY(!next.open(&error));
+        QCOMPARE(error.localizedDescription(), QStringLiteral("The store did not pass its check."));
         QCOMPARE(fileHash(file), before);
     }
 
@@ -337,6 +400,8 @@ private Q_SLOTS:
         CoreDatabase database(DatabaseModelInfo::diary(), directory);
         QVERIFY(database.open());
         QCOMPARE(database.trouble(), CoreDatabase::Trouble::None);
+        // The damage comes after the check of the opened store passed.
+        QTRY_VERIFY(!database.isCheckingStore());
         QSignalSpy troubles(&database, &CoreDatabase::troubleFound);
         damageTable(database.storeFile(), QStringLiteral("ZDIARY"));
         for (int attempt = 0; attempt < 2; ++attempt) {
@@ -349,6 +414,16 @@ private Q_SLOTS:
         QCOMPARE(troubles.size(), 1);
         QCOMPARE(troubles.first().first().value<CoreDatabase::Trouble>(), CoreDatabase::Trouble::Damaged);
         QCOMPARE(database.trouble(), CoreDatabase::Trouble::Damaged);
+        // Once told, nothing more is written, not even to the tables the damage spared.
+        database.context()->rollback();
+        const QByteArray told = fileHash(database.storeFile());
+        add(*database.context(), QStringLiteral("Day"), {{QStringLiteral("date"), at(2011, 3, 4)}});
+        foundation::Error refusal;
+        QVERIFY(!database.context()->save(&refusal));
+        QCOMPARE(store::sqlite::fileTroubleOf(refusal), store::sqlite::FileTrouble::Damaged);
+        QCOMPARE(fileHash(database.storeFile()), told);
+        QCoreApplication::processEvents();
+        QCOMPARE(troubles.size(), 1);
         database.close(nullptr, true);
     }
 

@@ -4,6 +4,9 @@
 
 #include "Core/configuration/ConfigurationNode.h"
 #include "Core/dates/DateAdditions.h"
+#include "Core/model/Day.h"
+#include "Core/model/TextElement.h"
+#include "platform/appkit/AttributedText.h"
 #include "MacOS/search/calendar/MonthCalendarView.h"
 #include "MacOS/search/calendar/SelectionCalendarFlowViewController.h"
 #include "MacOS/shell/dispose/DisposeCenter.h"
@@ -184,15 +187,20 @@ private Q_SLOTS:
         makeFlow(320);
         m_flow->setSelectedDay(utc(2015, 5, 12));
         MonthCalendarController* withArrows = calendar(1);
+        QPointer<MonthCalendarController> leaving(calendar(2));
         MonthCalendarView* view = withArrows->calendarView();
         testsupport::sendMouse(view, QEvent::MouseButtonPress, view->rightArrowRect().center());
         QCOMPARE(months(), (QList<QDateTime>{utc(2015, 7, 1), utc(2015, 6, 1), utc(2015, 5, 1)}));
-        // The selection moves along to its month's new calendar.
+        // The clicked calendar moves up to its month's new place with its selection.
+        QCOMPARE(calendar(2), withArrows);
         QCOMPARE(calendar(2)->day(), utc(2015, 5, 12));
-        // The clicked calendar goes only once its click has been handled.
-        QPointer<MonthCalendarController> clicked(withArrows);
+        QVERIFY(!calendar(2)->drawLeftRightArrows());
+        QVERIFY(calendar(1)->drawLeftRightArrows());
+        // Only the month that left the column goes, once the event loop turned.
+        QVERIFY(!leaving.isNull());
         settle();
-        QVERIFY(clicked.isNull());
+        QVERIFY(leaving.isNull());
+        QCOMPARE(m_flow->view()->findChildren<MonthCalendarView*>().size(), 3);
 
         view = calendar(1)->calendarView();
         testsupport::sendMouse(view, QEvent::MouseButtonPress, view->leftArrowRect().center());
@@ -200,6 +208,64 @@ private Q_SLOTS:
         QCOMPARE(months().first(), utc(2015, 5, 1));
         ConfigurationNode node(SelectionCalendarFlowViewController::configurationKey);
         QCOMPARE(node.value(SelectionCalendarFlowViewController::monthKey).toDateTime(), utc(2015, 5, 1));
+    }
+
+    // The column moves its calendars rather than making them again: a switch within the shown
+    // months reads no marks, and after every switch each calendar shows its month's marks.
+    void switchesShowTheRightMonthsAndMarks_data()
+    {
+        QTest::addColumn<QList<QDateTime>>("selections");
+        QTest::addColumn<QList<QDateTime>>("expectedMonths");
+        QTest::addColumn<int>("keptCalendars");
+        QTest::newRow("within the month") << QList<QDateTime>{utc(2015, 6, 2), utc(2015, 6, 20)} << QList<QDateTime>{utc(2015, 6, 1), utc(2015, 5, 1), utc(2015, 4, 1)} << 3;
+        QTest::newRow("to the previous month") << QList<QDateTime>{utc(2015, 6, 1), utc(2015, 5, 31)} << QList<QDateTime>{utc(2015, 5, 1), utc(2015, 4, 1), utc(2015, 3, 1)} << 2;
+        QTest::newRow("to the next month") << QList<QDateTime>{utc(2015, 6, 30), utc(2015, 7, 1)} << QList<QDateTime>{utc(2015, 7, 1), utc(2015, 6, 1), utc(2015, 5, 1)} << 2;
+        QTest::newRow("back and forth") << QList<QDateTime>{utc(2015, 5, 31), utc(2015, 6, 1)} << QList<QDateTime>{utc(2015, 6, 1), utc(2015, 5, 1), utc(2015, 4, 1)} << 2;
+        QTest::newRow("two years away") << QList<QDateTime>{utc(2017, 6, 3)} << QList<QDateTime>{utc(2017, 6, 1), utc(2017, 5, 1), utc(2017, 4, 1)} << 0;
+    }
+    void switchesShowTheRightMonthsAndMarks()
+    {
+        QFETCH(QList<QDateTime>, selections);
+        QFETCH(QList<QDateTime>, expectedMonths);
+        QFETCH(int, keptCalendars);
+        Diary* diary = m_fixture->diary();
+        for (const QDateTime& written : {utc(2015, 6, 2), utc(2015, 5, 31), utc(2015, 4, 10), utc(2015, 3, 1), utc(2015, 7, 1), utc(2017, 5, 6)})
+            diary->dayWithDate(written)->textElement()->setText(appkit::AttributedText(QStringLiteral("Dear diary")));
+        diary->dayWithDate(utc(2015, 6, 20));
+        QVERIFY(m_fixture->save());
+        makeFlow(320);
+        const QList<MonthCalendarController*> before = m_flow->monthCalendarControllers();
+        QList<int> reloads;
+        for (MonthCalendarController* each : before)
+            reloads.append(each->reloadCount());
+
+        for (const QDateTime& day : selections) {
+            // As the sidebar selects a day chosen elsewhere.
+            m_flow->setSelectedDay(day);
+            m_flow->bringSelectedMonthInView();
+        }
+        settle();
+
+        QCOMPARE(months(), expectedMonths);
+        int kept = 0;
+        for (int i = 0; i < expectedMonths.size(); ++i) {
+            MonthCalendarController* shown = calendar(i);
+            QCOMPARE(shown->view()->geometry(), QRect(0, 320 - (i + 1) * 160, 180, 160));
+            QCOMPARE(shown->day(), i == 0 ? selections.last() : QDateTime());
+            QCOMPARE(shown->drawLeftRightArrows(), i == 1);
+            QCOMPARE(shown->drawBottomLine(), i > 0);
+            // The marks are those of the store, whether the calendar moved or is new.
+            MonthCalendarController fresh(diary, shown->month());
+            fresh.view();
+            QCOMPARE(shown->marks(), fresh.marks());
+            const qsizetype earlier = before.indexOf(shown);
+            if (earlier >= 0) {
+                ++kept;
+                QCOMPARE(shown->reloadCount(), reloads.at(earlier));
+            }
+        }
+        QCOMPARE(kept, keptCalendars);
+        QCOMPARE(m_flow->view()->findChildren<MonthCalendarView*>().size(), expectedMonths.size());
     }
 
     void heightsSnapToWholeCalendars_data()

@@ -273,6 +273,55 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_calendar->marks().hasData(3));
     }
 
+    // What the page does at every switch, showing a day and letting it go, reaches the marks
+    // without the month being read again; they end as the store says.
+    void marksFollowThePageWithoutReadingTheMonthAgain()
+    {
+        writeText(utc(2015, 2, 3), QStringLiteral("Skating on the lake"));
+        diary()->dayWithDate(utc(2015, 2, 4));
+        QVERIFY(m_fixture->save());
+        makeCalendar();
+        const int reloads = m_calendar->reloadCount();
+        const auto marksOf = [this](int day) { return std::pair(m_calendar->marks().hasData(day), m_calendar->marks().hasText(day)); };
+
+        // The page holds the day it shows and makes the elements of its layout, here the text
+        // entry; then it lets the day go, which deletes what stayed empty.
+        const auto show = [this](const QDateTime& date) {
+            Day* day = diary()->dayWithDate(date);
+            day->incrementUseCount();
+            day->textElement();
+            context().processPendingChanges();
+            return day;
+        };
+        const auto letGo = [this](Day* day) {
+            day->decrementUseCount();
+            context().processPendingChanges();
+        };
+
+        // A day with data but no entry gets an empty one while shown, which counts as text;
+        // let go, a day that holds nothing goes with it.
+        Day* shown = show(utc(2015, 2, 4));
+        QCOMPARE(marksOf(4), std::pair(true, true));
+        letGo(shown);
+        QCOMPARE(marksOf(4), std::pair(false, false));
+
+        // A day not in the diary is made while shown, and goes again when left empty.
+        Day* empty = show(utc(2015, 2, 9));
+        QCOMPARE(marksOf(9), std::pair(true, true));
+        letGo(empty);
+        QCOMPARE(marksOf(9), std::pair(false, false));
+
+        // The entry of a written day stays.
+        letGo(show(utc(2015, 2, 3)));
+        QCOMPARE(marksOf(3), std::pair(true, true));
+
+        QCOMPARE(m_calendar->reloadCount(), reloads);
+        // Read again, the month shows the same.
+        const MonthCalendarMarks followed = m_calendar->marks();
+        m_calendar->databaseDidChange();
+        QCOMPARE(m_calendar->marks(), followed);
+    }
+
     void theMonthIsReadInTwoQueries()
     {
         // Every day of the month full, each with a text entry.

@@ -4,6 +4,7 @@
 #include "MacOS/shell/progress/ProgressWindowController.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -104,6 +105,45 @@ private Q_SLOTS:
         QCOMPARE(controller.label()->text(), QStringLiteral("Opening"));
         indicator.popTitle();
         QVERIFY(!controller.window()->isVisible());
+        indicator.setDelegate(nullptr);
+    }
+
+    // The completed state stays on screen a moment while the program goes on; work that starts
+    // meanwhile keeps the window.
+    void theCompletedStateStaysWhileTheProgramGoesOn_data()
+    {
+        QTest::addColumn<bool>("moreWork");
+        QTest::newRow("nothing more: the window goes") << false;
+        QTest::newRow("more work meanwhile: the window stays") << true;
+    }
+    void theCompletedStateStaysWhileTheProgramGoesOn()
+    {
+        QFETCH(bool, moreWork);
+        ProgressWindowController controller;
+        WindowDelegate delegate(controller);
+        ProgressIndicator& indicator = ProgressIndicator::sharedIndicator();
+        indicator.setDelegate(&delegate);
+        indicator.setPause(indicator.completedStateHold());
+
+        indicator.push(1, QStringLiteral("Loading"));
+        indicator.popTitle();
+        QVERIFY(controller.window()->isVisible());
+        QCOMPARE(controller.progressIndicator()->value(), 100);
+        // The event loop runs during the hold.
+        bool ran = false;
+        QTimer::singleShot(0, [&] { ran = true; });
+        QTRY_VERIFY(ran);
+        QVERIFY(controller.window()->isVisible());
+        if (moreWork) {
+            indicator.push(2, QStringLiteral("Converting"));
+            QVERIFY(controller.window()->isVisible());
+            QCOMPARE(controller.label()->text(), QStringLiteral("Converting"));
+            QCOMPARE(controller.progressIndicator()->value(), 0);
+            indicator.popTitle();
+            QVERIFY(controller.window()->isVisible());
+        }
+        QTRY_VERIFY(!controller.window()->isVisible());
+        indicator.setPause({});
         indicator.setDelegate(nullptr);
     }
 };

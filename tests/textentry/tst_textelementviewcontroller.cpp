@@ -27,6 +27,7 @@
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QTextList>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -91,6 +92,21 @@ struct Editor {
     }
     TextElementTextView* text() const { return controller->textView(); }
     void type(const QString& characters) const { QTest::keyClicks(text(), characters); }
+};
+
+// The page's scroll area around an editor's view, shown.
+struct Page {
+    QScrollArea area;
+    Page(QWidget* content, QSize size)
+    {
+        area.setWidgetResizable(false);
+        area.resize(size);
+        area.setWidget(content);
+        area.show();
+    }
+    // The editor's view is its controller's to dispose of.
+    ~Page() { area.takeWidget(); }
+    bool exposed() { return QTest::qWaitForWindowExposed(&area); }
 };
 
 } // namespace
@@ -316,6 +332,44 @@ private Q_SLOTS:
         QVERIFY(view->height() > wide);
     }
 
+    void anEntryIsLaidOutAtThePageWidthToItsWholeHeight_data()
+    {
+        QTest::addColumn<int>("paragraphs");
+        QTest::newRow("short: laid out at once") << 4;
+        QTest::newRow("long: laid out from the top in steps") << 400;
+    }
+    void anEntryIsLaidOutAtThePageWidthToItsWholeHeight()
+    {
+        QFETCH(int, paragraphs);
+        TextElement* element = textOf(today);
+        QStringList lines;
+        for (int i = 0; i < paragraphs; ++i)
+            lines << QStringLiteral("Paragraph %1 ").arg(i) + QStringLiteral("words that wrap ").repeated(8);
+        element->setText(appkit::AttributedText(lines.join(u'\n')));
+        Editor editor(element, 300);
+        Page page(editor.controller->view(), QSize(320, 240));
+        QVERIFY(page.exposed());
+        QTextDocument* document = editor.text()->document();
+        const qreal width = editor.controller->view()->width() - 2 * editor.text()->frameWidth();
+        QCOMPARE(document->textWidth(), width);
+
+        // Every paragraph is laid out at the page's width, none at no width at all.
+        const auto laidOut = [](const QTextBlock& block) { return block.layout() && block.layout()->lineCount() > 0; };
+        QTRY_VERIFY(laidOut(document->lastBlock()));
+        for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
+            QVERIFY2(laidOut(block), qPrintable(block.text()));
+            QVERIFY(block.layout()->lineCount() > 1);
+            QVERIFY(block.layout()->boundingRect().width() <= width);
+        }
+        // The page ends where the text does, once the last step told its size.
+        QTRY_COMPARE(editor.controller->view()->height(), qRound(document->documentLayout()->documentSize().height()));
+        QCOMPARE(editor.text()->height(), editor.controller->view()->height());
+        // The end of the text can be reached and is shown.
+        editor.text()->moveCursor(QTextCursor::End);
+        const QPoint caret = editor.text()->viewport()->mapTo(page.area.viewport(), editor.text()->cursorRect().center());
+        QVERIFY(page.area.viewport()->rect().contains(caret));
+    }
+
     void theCaretStaysInSightOfThePage()
     {
         TextElement* element = textOf(today);
@@ -324,20 +378,16 @@ private Q_SLOTS:
             lines << QStringLiteral("Line %1").arg(i);
         element->setText(appkit::AttributedText(lines.join(u'\n')));
         Editor editor(element);
-        QScrollArea page;
-        page.setWidgetResizable(false);
-        page.resize(420, 200);
-        page.setWidget(editor.controller->view());
-        page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
-        QScrollBar* bar = page.verticalScrollBar();
+        Page page(editor.controller->view(), QSize(420, 200));
+        QVERIFY(page.exposed());
+        QScrollBar* bar = page.area.verticalScrollBar();
         QCOMPARE(bar->value(), 0);
 
         editor.text()->moveCursor(QTextCursor::End);
         QVERIFY(bar->value() > 0);
         const int atEnd = bar->value();
-        const QPoint caret = editor.text()->viewport()->mapTo(page.viewport(), editor.text()->cursorRect().center());
-        QVERIFY(page.viewport()->rect().contains(caret));
+        const QPoint caret = editor.text()->viewport()->mapTo(page.area.viewport(), editor.text()->cursorRect().center());
+        QVERIFY(page.area.viewport()->rect().contains(caret));
 
         // A selection that grows backwards shows its start.
         QTextCursor cursor = editor.text()->textCursor();

@@ -39,6 +39,8 @@ ElementContainerViewController::~ElementContainerViewController() = default;
 QWidget* ElementContainerViewController::loadView()
 {
     m_view = new ElementContainerView(this);
+    if (m_initialWidth > 0)
+        appkit::setFrameSize(m_view, QSize(m_initialWidth, m_view->height()));
     return m_view;
 }
 

@@ -30,6 +30,9 @@ public:
     // A box for a printout: set before the view loads.
     bool isPrinting() const { return m_printing; }
     void setIsPrinting(bool printing) { m_printing = printing; }
+    // The width the box will have, when known before its view loads: its element view is made
+    // at that width rather than laid out once more when the box gets it.
+    void setInitialWidth(int width) { m_initialWidth = width; }
 
     const SearchHighlight::List& highlights() const { return m_highlights; }
     // Hands the hits on the element to its view; the same hits again change nothing.
@@ -60,6 +63,7 @@ private:
     Element* m_element;
     ElementInfo* m_elementInfo;
     bool m_printing = false;
+    int m_initialWidth = 0;
     bool m_awaked = false;
     SearchHighlight::List m_highlights;
     LayoutManager* m_layoutManager = nullptr;

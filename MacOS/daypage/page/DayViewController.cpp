@@ -110,6 +110,11 @@ void DayViewController::viewDidLoad()
 {
     m_listView->setBackgroundColor(QColor());
     m_listView->setItemPadding(itemPadding);
+    // The page lays its content out at its width only once it is shown; the boxes are made
+    // before, at the width the last page's content had, which is the width they get unless the
+    // window changed meanwhile. Made at another width, every element view is laid out twice.
+    if (s_lastContentWidth > 0)
+        appkit::setFrameSize(m_listView, QSize(s_lastContentWidth, m_listView->height()));
     m_listObservation = connect(m_listView, &ListView::viewControllersChanged, this, &DayViewController::updateElementsHighlights);
     m_listView->start();
 
@@ -335,7 +340,9 @@ std::unique_ptr<appkit::ViewController> DayViewController::newViewControllerForR
     ElementInfo* info = element ? ElementInfo::elementInfoForElementClass(&element->entityClass()) : nullptr;
     if (!info)
         return nullptr;
-    return std::make_unique<ElementContainerViewController>(info, element);
+    auto box = std::make_unique<ElementContainerViewController>(info, element);
+    box->setInitialWidth(m_listView ? m_listView->width() : 0);
+    return box;
 }
 
 void DayViewController::dispose()
@@ -354,6 +361,8 @@ void DayViewController::dispose()
         foundation::NotificationCenter::defaultCenter().removeObserver(this, Search::filterUpdatedNotificationName, m_search);
         m_search = nullptr;
     }
+    if (m_listView && m_listView->width() > 0)
+        s_lastContentWidth = m_listView->width();
     center.dispose(m_pageView);
     center.dispose(m_listView);
     if (m_day) {

@@ -40,6 +40,7 @@ protected:
 
 private:
     QPointer<DayViewController> m_controller;
+
 };
 
 // The page of one day: a sheet of paper with the date, carrying one box per element of the day
@@ -116,6 +117,9 @@ private:
     void defaultElementsChanged();
     void selectFirstBoxWithHighlights();
     void followViewport();
+
+    // The width of the content of the day page that went last.
+    static inline int s_lastContentWidth = 0;
 
     QObject* m_searchEngine = nullptr;
     Diary* m_diary = nullptr;

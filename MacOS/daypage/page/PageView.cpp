@@ -3,6 +3,7 @@
 #include "PageTitleDrawing.h"
 
 #include "platform/appkit/FrameWatcher.h"
+#include "platform/appkit/InterfaceImages.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -11,21 +12,18 @@
 
 namespace {
 
+using appkit::InterfaceImages::named;
+
 struct ShadowImages {
     QImage right, left, top, bottom, bottomLeft, bottomRight, topLeft, topRight;
 };
 
-QImage pageImage(const char* name)
-{
-    return QImage(QStringLiteral(":/images/") + QLatin1String(name) + QStringLiteral(".png"));
-}
-
 // Made once for every page.
 const ShadowImages& shadowImages()
 {
-    static const ShadowImages images{pageImage("PageShadowRight"),      pageImage("PageShadowLeft"),        pageImage("PageShadowTop"),
-                                     pageImage("PageShadowBottom"),     pageImage("PageShadowBottomLeft"),  pageImage("PageShadowBottomRight"),
-                                     pageImage("PageShadowTopLeft"),    pageImage("PageShadowTopRight")};
+    static const ShadowImages images{named("PageShadowRight"),      named("PageShadowLeft"),        named("PageShadowTop"),
+                                     named("PageShadowBottom"),     named("PageShadowBottomLeft"),  named("PageShadowBottomRight"),
+                                     named("PageShadowTopLeft"),    named("PageShadowTopRight")};
     return images;
 }
 

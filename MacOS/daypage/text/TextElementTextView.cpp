@@ -42,6 +42,10 @@ TextElementTextView::TextElementTextView(QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
     setAcceptRichText(true);
+    // The text wraps at the width its controller gives the document. Left to wrap at its own
+    // width, the editor would lay the whole text out at each change of width, down to its
+    // height, which is the whole text's: a long entry at once instead of from the top in steps.
+    setLineWrapMode(QTextEdit::FixedPixelWidth);
     // The marks of search hits are drawn behind the text.
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);

@@ -15,6 +15,8 @@
 #include "platform/foundation/NotificationCenter.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QLabel>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -98,6 +100,11 @@ void TextElementViewController::loadText(bool atLoad)
 {
     const QByteArray data = m_textElement->textData();
     bool readable = true;
+    // Read without a width, the text is not laid out while it is read; it is laid out once, at
+    // the width the page gives it (updateHeight), and a long one in steps from the top.
+    QTextDocument* shown = m_textView->document();
+    const qreal width = shown->textWidth();
+    shown->setPageSize(QSizeF(0, 0));
     m_textView->loadText([&](QTextDocument& document) {
         if (data.isNull()) {
             document.clear();
@@ -108,6 +115,9 @@ void TextElementViewController::loadText(bool atLoad)
         if (!readable)
             error(QStringLiteral("unable to read the text: %@"), why);
     });
+    // A text read again while shown keeps its width at once: it is never drawn without one.
+    if (width > 0)
+        shown->setTextWidth(width);
     // A text that cannot be read is shown as none, and no edit may overwrite what is stored.
     m_textView->setReadOnly(!readable || isPrinting());
     m_textView->setTextCursor(QTextCursor(m_textView->document()));
@@ -214,16 +224,47 @@ void TextElementViewController::updateHeight()
         return;
     QTextDocument* document = m_textView->document();
     // Without a width there is no height to tell; laying the text out then would be wasted.
-    const qreal width = m_textView->width() - 2 * m_textView->frameWidth();
+    // The editor fills the root view, whose size is current even before it is shown.
+    const qreal width = root->width() - 2 * m_textView->frameWidth();
     if (width <= 0)
         return;
     // The editor learns its width only when it is shown; the page needs the height before.
+    // The editor also lays the text out again by itself, at the width it wraps at and down to
+    // its whole height, when it is first shown at a new width. A short text is told the page's
+    // width for that, so that it is laid out once. A long one is not: at the width 0 that
+    // costs no more than a screenful of one-character lines, while the text is laid out at the
+    // page's width from the top in steps.
+    const int wrap = m_textView->lineWrapColumnOrWidth();
+    if ((wrap == 0 && document->characterCount() <= shortTextLength) || (wrap != 0 && wrap != int(width)))
+        m_textView->setLineWrapColumnOrWidth(int(width));
     if (!qFuzzyCompare(document->textWidth(), width))
         document->setTextWidth(width);
-    const int used = int(std::round(float(document->documentLayout()->documentSize().height())));
+    const int used = int(std::round(float(textHeight(*document))));
     const int height = std::max(0, root->height() - m_textView->height() + used);
     if (height != root->height())
         appkit::setFrameSize(root, QSize(root->width(), height));
+}
+
+qreal TextElementViewController::textHeight(const QTextDocument& document)
+{
+    // A long text is laid out from the top in steps on later turns of the event loop (drawing
+    // lays out what it shows first), and each step tells of its new size. Until the last step,
+    // the height is that of the blocks laid out so far, drawn out over the whole text.
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    const auto isLaidOut = [](const QTextBlock& block) { return block.layout() && block.layout()->lineCount() > 0; };
+    const QTextBlock last = document.lastBlock();
+    const QTextBlock first = document.firstBlock();
+    if (isLaidOut(last) || !last.isVisible() || !isLaidOut(first))
+        return layout->documentSize().height();
+    int laidOut = 0;
+    int notLaidOut = document.blockCount() - 1;
+    while (notLaidOut - laidOut > 1) {
+        const int middle = laidOut + (notLaidOut - laidOut) / 2;
+        (isLaidOut(document.findBlockByNumber(middle)) ? laidOut : notLaidOut) = middle;
+    }
+    const QTextBlock end = document.findBlockByNumber(laidOut);
+    const qreal part = qreal(end.position() + end.length()) / qreal(std::max(1, document.characterCount()));
+    return (layout->blockBoundingRect(end).bottom() + document.documentMargin()) / part;
 }
 
 void TextElementViewController::textViewDidChangeSelection()

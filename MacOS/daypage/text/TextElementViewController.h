@@ -24,6 +24,8 @@ class TextSaveTimer;
 // so that the page scrolls, and it keeps the caret in sight inside the page. While today's
 // entry is written it keeps "DateOfLastKnownText" of the text settings up to date, which the
 // agent's reminder reads.
+class QTextDocument;
+
 class TextElementViewController : public ElementViewController {
     Q_OBJECT
     Q_PROPERTY(bool showEmptyTextLabel READ showEmptyTextLabel NOTIFY showEmptyTextLabelChanged)
@@ -67,6 +69,11 @@ protected:
     void viewDidLoad() override;
 
 private:
+    // The height the text takes at the document's width, as far as it is known.
+    static qreal textHeight(const QTextDocument& document);
+    // Characters up to which a text is laid out whole at once (a few screens).
+    static constexpr int shortTextLength = 4000;
+
     void textDidChange();
     void textViewDidChangeSelection();
     void loadText(bool atLoad);

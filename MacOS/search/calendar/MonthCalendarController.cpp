@@ -5,9 +5,12 @@
 #include "Core/dates/DateAdditions.h"
 #include "Core/model/Day.h"
 #include "Core/model/Diary.h"
+#include "Core/model/Element.h"
 #include "Core/model/TextElement.h"
 #include "MacOS/collectors/days/CurrentDayDetector.h"
 #include "platform/objectstore/Context.h"
+
+#include <algorithm>
 
 MonthCalendarController::MonthCalendarController(Diary* diary, const QDateTime& month, QObject* parent)
     : appkit::ViewController(parent)
@@ -132,7 +135,7 @@ void MonthCalendarController::databaseDidChange()
         m_view->update();
 }
 
-bool MonthCalendarController::isDayOfMonth(const store::ManagedObject* object) const
+const Day* MonthCalendarController::dayOfMonthOf(const store::ManagedObject* object) const
 {
     const auto* day = dynamic_cast<const Day*>(object);
     // A text entry made for a day that is itself still new does not change the day again: the
@@ -140,23 +143,41 @@ bool MonthCalendarController::isDayOfMonth(const store::ManagedObject* object) c
     if (const auto* textElement = dynamic_cast<const TextElement*>(object))
         day = textElement->day();
     if (!day)
-        return false;
+        return nullptr;
     const QDateTime date = day->date();
-    return date.isValid() && date >= m_firstDayOfMonth && date <= m_lastDayOfMonth;
+    return date.isValid() && date >= m_firstDayOfMonth && date <= m_lastDayOfMonth ? day : nullptr;
+}
+
+bool MonthCalendarController::hasTextEntry(const Day* day)
+{
+    const QList<Element*> elements = const_cast<Day*>(day)->elements();
+    return std::any_of(elements.cbegin(), elements.cend(),
+                       [](const Element* element) { return dynamic_cast<const TextElement*>(element) && !element->isDeleted(); });
 }
 
 void MonthCalendarController::managedObjectContextObjectsDidChange(const store::ChangeSet& changes)
 {
     // A new or removed text entry changes its day, which comes among the updated objects, or
-    // comes itself.
-    for (const QList<store::ManagedObject*>* objects : {&changes.inserted, &changes.updated, &changes.deleted}) {
+    // comes itself. The marks of a day that changed are read from the context, which holds the
+    // day and its elements as the store will once they are saved: reading the whole month
+    // again would cost two queries at every switch of the page, which adds and removes the
+    // empty elements of the day it shows.
+    MonthCalendarMarks marks = m_marks;
+    // Deleted objects first: a day deleted and made again for its date in one change ends marked.
+    for (const QList<store::ManagedObject*>* objects : {&changes.deleted, &changes.inserted, &changes.updated}) {
         for (const store::ManagedObject* object : *objects) {
-            if (isDayOfMonth(object)) {
-                databaseDidChange();
-                return;
-            }
+            const Day* day = dayOfMonthOf(object);
+            if (!day)
+                continue;
+            const bool exists = !day->isDeleted();
+            marks.setMarks(DateAdditions::dayOfMonth(day->date()), exists, exists && hasTextEntry(day));
         }
     }
+    if (marks == m_marks)
+        return;
+    m_marks = marks;
+    if (m_view)
+        m_view->update();
 }
 
 QString MonthCalendarController::toolTipForDate(const QDateTime& date) const

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QPointer>
 
+class Day;
 class Diary;
 class MonthCalendarController;
 class MonthCalendarView;
@@ -69,6 +70,7 @@ public:
 
     // Reads the marks of the month again; a failed read keeps the marks shown.
     void databaseDidChange();
+    // Follows the days of the month that the context's changes touch.
     void managedObjectContextObjectsDidChange(const store::ChangeSet& changes);
 
     // The plain text of the day's text entry; null when the day, its entry or its text is
@@ -85,8 +87,10 @@ protected:
     void viewDidLoad() override;
 
 private:
-    // A day of the month, or the text entry of one.
-    bool isDayOfMonth(const store::ManagedObject* object) const;
+    // The day of the month that the object is, or whose text entry it is; none otherwise.
+    const Day* dayOfMonthOf(const store::ManagedObject* object) const;
+    // Whether the day holds a text entry that is not deleted.
+    static bool hasTextEntry(const Day* day);
 
     Diary* m_diary;
     store::Context* m_context;

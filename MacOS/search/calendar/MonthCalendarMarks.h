@@ -19,6 +19,14 @@ public:
         if (isInRange(dayOfMonth))
             m_textElements.set(size_t(dayOfMonth - 1));
     }
+    // Both marks of the day, set or cleared.
+    void setMarks(int dayOfMonth, bool data, bool text)
+    {
+        if (!isInRange(dayOfMonth))
+            return;
+        m_days.set(size_t(dayOfMonth - 1), data);
+        m_textElements.set(size_t(dayOfMonth - 1), data && text);
+    }
 
     friend bool operator==(const MonthCalendarMarks&, const MonthCalendarMarks&) = default;
 

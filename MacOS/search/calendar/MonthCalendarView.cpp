@@ -7,6 +7,7 @@
 #include "Core/logging/LocalizationAdditions.h"
 #include "MacOS/shell/mainwindow/MainWindow.h"
 #include "MacOS/shell/mainwindow/MainWindowController.h"
+#include "platform/appkit/InterfaceImages.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -15,23 +16,14 @@
 #include <QPainter>
 #include <QToolTip>
 
-namespace {
-
-QImage arrowImage(const char* name)
-{
-    return QImage(QStringLiteral(":/images/") + QLatin1String(name) + QStringLiteral(".png"));
-}
-
-} // namespace
-
 MonthCalendarView::MonthCalendarView(MonthCalendarController* controller, QWidget* parent)
     : QWidget(parent)
     , m_controller(controller)
 {
     setObjectName(QStringLiteral("MonthCalendar"));
     setFocusPolicy(Qt::StrongFocus);
-    m_arrowImageLeft = arrowImage("CalendarArrowLeft");
-    m_arrowImageRight = arrowImage("CalendarArrowRight");
+    m_arrowImageLeft = appkit::InterfaceImages::named("CalendarArrowLeft");
+    m_arrowImageRight = appkit::InterfaceImages::named("CalendarArrowRight");
     const QDateTime month = controller->month();
     m_title = QStringLiteral("%1 %2").arg(QLocale().toString(month.date(), QStringLiteral("MMMM"))).arg(DateAdditions::yearOfCommonEra(month));
     m_firstDayOfMonth = controller->firstDayOfMonth();
@@ -62,18 +54,24 @@ QDateTime MonthCalendarView::firstDayOfFirstWeekFor(const QDateTime& firstDayOfM
 
 void MonthCalendarView::setDrawBottomLine(bool draw)
 {
+    if (draw == m_drawBottomLine)
+        return;
     m_drawBottomLine = draw;
     update();
 }
 
 void MonthCalendarView::setDrawTopLine(bool draw)
 {
+    if (draw == m_drawTopLine)
+        return;
     m_drawTopLine = draw;
     update();
 }
 
 void MonthCalendarView::setDrawLeftRightArrows(bool draw)
 {
+    if (draw == m_drawLeftRightArrows)
+        return;
     m_drawLeftRightArrows = draw;
     update();
 }

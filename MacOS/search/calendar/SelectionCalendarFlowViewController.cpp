@@ -8,6 +8,7 @@
 #include "MacOS/search/LayoutOnResizeView.h"
 #include "MacOS/shell/dispose/DisposeCenter.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -70,6 +71,22 @@ void SelectionCalendarFlowViewController::setClock(DiaryClock clock)
         calendar->setClock(m_clock);
 }
 
+MonthCalendarController* SelectionCalendarFlowViewController::makeCalendar(const QDateTime& month)
+{
+    auto* calendar = new MonthCalendarController(m_diary, month, this);
+    calendar->setDelegate(this);
+    calendar->setClock(m_clock);
+    connect(calendar, &MonthCalendarController::dayChanged, this, &SelectionCalendarFlowViewController::calendarDayChanged);
+    calendar->view()->setParent(m_view);
+    calendar->view()->show();
+    return calendar;
+}
+
+QDateTime SelectionCalendarFlowViewController::monthOfCalendar(qsizetype index) const
+{
+    return DateAdditions::dateByAddingYears(m_focusedMonth, 0, -int(index), 0);
+}
+
 void SelectionCalendarFlowViewController::layoutMonthCalendars()
 {
     if (!m_view)
@@ -78,14 +95,7 @@ void SelectionCalendarFlowViewController::layoutMonthCalendars()
     bool added = false;
     bool removed = false;
     while (m_monthCalendarControllers.size() < wanted) {
-        const int i = int(m_monthCalendarControllers.size());
-        auto* calendar = new MonthCalendarController(m_diary, DateAdditions::dateByAddingYears(m_focusedMonth, 0, -i, 0), this);
-        calendar->setDelegate(this);
-        calendar->setClock(m_clock);
-        m_monthCalendarControllers.append(calendar);
-        connect(calendar, &MonthCalendarController::dayChanged, this, &SelectionCalendarFlowViewController::calendarDayChanged);
-        calendar->view()->setParent(m_view);
-        calendar->view()->show();
+        m_monthCalendarControllers.append(makeCalendar(monthOfCalendar(m_monthCalendarControllers.size())));
         added = true;
     }
     while (m_monthCalendarControllers.size() > wanted) {
@@ -95,14 +105,18 @@ void SelectionCalendarFlowViewController::layoutMonthCalendars()
     placeCalendars();
     if (added)
         updateMonthCalenderSelections();
-    if (added || removed) {
-        const qsizetype count = m_monthCalendarControllers.size();
-        for (qsizetype i = 0; i < count; ++i) {
-            MonthCalendarController* calendar = m_monthCalendarControllers.at(i);
-            calendar->setDrawBottomLine(i > 0);
-            calendar->setDrawTopLine(true);
-            calendar->setDrawLeftRightArrows(i == count - 2);
-        }
+    if (added || removed)
+        updateDrawingOptions();
+}
+
+void SelectionCalendarFlowViewController::updateDrawingOptions()
+{
+    const qsizetype count = m_monthCalendarControllers.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        MonthCalendarController* calendar = m_monthCalendarControllers.at(i);
+        calendar->setDrawBottomLine(i > 0);
+        calendar->setDrawTopLine(true);
+        calendar->setDrawLeftRightArrows(i == count - 2);
     }
 }
 
@@ -168,8 +182,27 @@ void SelectionCalendarFlowViewController::moveFocusedMonth(const QDateTime& mont
     m_focusedMonth = month;
     if (m_configuration)
         m_configuration->setValue(m_focusedMonth, monthKey);
-    endAllCalendars();
-    layoutMonthCalendars();
+    if (!m_view)
+        return;
+    // The column the layout would build from nothing: a calendar that shows one of its months
+    // moves to its place, which keeps its marks and its view, and only the others are made.
+    QList<MonthCalendarController*> previous = std::exchange(m_monthCalendarControllers, {});
+    const qsizetype wanted = qsizetype(m_view->height() / calendarHeight) + 1;
+    for (qsizetype i = 0; i < wanted; ++i) {
+        const QDateTime shown = monthOfCalendar(i);
+        const auto kept = std::find_if(previous.begin(), previous.end(), [&shown](MonthCalendarController* calendar) { return isSameMonth(calendar->month(), shown); });
+        if (kept != previous.end()) {
+            m_monthCalendarControllers.append(*kept);
+            previous.erase(kept);
+        } else {
+            m_monthCalendarControllers.append(makeCalendar(shown));
+        }
+    }
+    for (MonthCalendarController* calendar : std::as_const(previous))
+        endCalendar(calendar);
+    placeCalendars();
+    updateMonthCalenderSelections();
+    updateDrawingOptions();
 }
 
 void SelectionCalendarFlowViewController::endCalendar(MonthCalendarController* calendar)

@@ -43,7 +43,7 @@ public:
     void setSelectedDay(const QDateTime& date);
     // Day 1 of the month the bottom calendar shows.
     const QDateTime& focusedMonth() const { return m_focusedMonth; }
-    // Builds the column again with the selected day's month at the bottom.
+    // Shows the selected day's month at the bottom, the months before it above.
     void bringSelectedMonthInView();
 
     // The nearest height of whole calendars.
@@ -72,6 +72,10 @@ protected:
 
 private:
     void calendarDayChanged(const QDateTime& day);
+    MonthCalendarController* makeCalendar(const QDateTime& month);
+    // The month of the calendar at the index, counted from the bottom.
+    QDateTime monthOfCalendar(qsizetype index) const;
+    void updateDrawingOptions();
     void moveFocusedMonth(const QDateTime& month);
     void endCalendar(MonthCalendarController* calendar);
     void endAllCalendars();

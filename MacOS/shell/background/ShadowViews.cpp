@@ -1,21 +1,16 @@
 #include "ShadowViews.h"
 
+#include "platform/appkit/InterfaceImages.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 
-namespace {
-
-QImage resourceImage(const char* name)
-{
-    return QImage(QStringLiteral(":/images/") + QLatin1String(name) + QStringLiteral(".png"));
-}
-
-} // namespace
+using appkit::InterfaceImages::named;
 
 EdgeShadowView::EdgeShadowView(QWidget* parent, const QRect& frame, const char* imageName, Qt::Orientation along)
     : QWidget(parent)
-    , m_image(resourceImage(imageName))
-    , m_cornerImage(resourceImage("BackgroundShadowTopLeft"))
+    , m_image(named(imageName))
+    , m_cornerImage(named("BackgroundShadowTopLeft"))
     , m_along(along)
 {
     if (along == Qt::Vertical)

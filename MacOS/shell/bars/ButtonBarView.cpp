@@ -2,6 +2,7 @@
 
 #include "Core/images/ImageSizeHelper.h"
 #include "platform/appkit/FrameWatcher.h"
+#include "platform/appkit/InterfaceImages.h"
 #include "platform/foundation/Exception.h"
 
 #include <QHelpEvent>
@@ -12,20 +13,11 @@
 
 #include <cmath>
 
-namespace {
-
-QImage barImage(const char* name)
-{
-    return QImage(QStringLiteral(":/images/") + QLatin1String(name) + QStringLiteral(".png"));
-}
-
-} // namespace
-
 ButtonBarView::ButtonBarView(QWidget* parent)
     : QWidget(parent)
-    , m_backgroundImage(barImage("ButtonBarBackground"))
+    , m_backgroundImage(appkit::InterfaceImages::named("ButtonBarBackground"))
     , m_borderLineColor(0, 0, 0, 128)
-    , m_sepImage(barImage("ButtonBarSeparator"))
+    , m_sepImage(appkit::InterfaceImages::named("ButtonBarSeparator"))
     , m_pushOverlayColor(0, 0, 0, 26)
 {
     setMouseTracking(true);

@@ -1,11 +1,13 @@
 #include "SegmentedButtonView.h"
 
+#include "platform/appkit/InterfaceImages.h"
+
 #include <QAbstractButton>
 #include <QPainter>
 
 void SegmentedButtonViewCell::awakeFromNib()
 {
-    m_image = QImage(QStringLiteral(":/images/SegmentedCellBackground.png"));
+    m_image = appkit::InterfaceImages::named("SegmentedCellBackground");
 }
 
 void SegmentedButtonViewCell::drawSegment(QPainter& painter, const QRectF& frame) const

@@ -22,6 +22,9 @@ DatabaseTrashDetector::DatabaseTrashDetector(const QString& databasePath, Termin
     // The folder that holds the store directory: a move of the directory changes it.
     const QString folder = QFileInfo(QDir::cleanPath(m_databasePath)).absolutePath();
     m_directoryWatch = std::make_unique<sys::DirectoryWatch>(folder, this);
+    // A move or removal of the store directory is a change of the folder's own entries; what
+    // happens inside the directory (the element files, tens of thousands) says nothing of it.
+    m_directoryWatch->setDepth(0);
     if (!m_directoryWatch->start()) {
         error(QStringLiteral("unable to start directory watch for path %@"), folder);
         m_directoryWatch.reset();

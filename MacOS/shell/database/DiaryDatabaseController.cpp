@@ -162,8 +162,13 @@ bool DiaryDatabaseController::load(bool* created, foundation::Error* error)
     m_diary = DiarySelector::selectDiaryInContext(m_database->context());
     if (m_diary)
         m_diary->setDataPath(m_database->dataPathForObject(m_diary));
-    if (!m_diary || m_diary->dataPath().isEmpty())
+    if (!m_diary || m_diary->dataPath().isEmpty()) {
+        // A store that cannot give its diary may be damaged: then that is what the user hears.
+        foundation::Error damage;
+        if (!m_database->waitForStoreCheck(&damage))
+            return fail(QStringLiteral("Unable to open database core."), damage, error);
         return fail(QStringLiteral("Unable to get path for internal database files."), {}, error);
+    }
 
     m_fileDeletion = std::make_unique<FileDeletionTracker>(m_diary);
     runDueSweeps();

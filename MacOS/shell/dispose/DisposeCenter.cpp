@@ -9,6 +9,7 @@
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/NotificationCenter.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 bool DisposeCenter::s_removedViewFromSuperview = false;
@@ -78,7 +79,10 @@ void DisposeCenter::disposeLater(QObject* object)
     if (!object)
         return;
     dispose(object);
-    object->deleteLater();
+    // Deleted after the windows have drawn what took its place (repaints are posted at low
+    // priority): a day page that goes costs as much as the new one, and the user waits for
+    // the new one only.
+    QCoreApplication::postEvent(object, new QDeferredDeleteEvent(), deletionPriority);
 }
 
 void DisposeCenter::runOwnDispose(QObject* object)

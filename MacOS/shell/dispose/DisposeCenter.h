@@ -58,8 +58,10 @@ public:
     }
 
     // Disposes the object and deletes it at the next turn of the event loop, since its own code
-    // may still be running; nothing for none.
+    // may still be running, once the repaints already posted are done; nothing for none.
     void disposeLater(QObject* object);
+    // Below the priority at which windows post their repaints.
+    static constexpr int deletionPriority = Qt::LowEventPriority - 1;
     // The same for what the variable holds, which is emptied first.
     template <class T>
     void disposeLater(QPointer<T>* variable)

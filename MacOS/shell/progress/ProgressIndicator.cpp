@@ -1,10 +1,31 @@
 #include "ProgressIndicator.h"
 
-#include <thread>
+#include <QTimer>
 
 ProgressIndicator::ProgressIndicator()
-    : m_pause([](std::chrono::microseconds duration) { std::this_thread::sleep_for(duration); })
+    : m_pause(completedStateHold())
 {
+}
+
+ProgressIndicator::Pause ProgressIndicator::completedStateHold()
+{
+    return [this](std::chrono::microseconds duration) { holdCompletedState(duration); };
+}
+
+void ProgressIndicator::holdCompletedState(std::chrono::microseconds duration)
+{
+    // The window goes only when the time is up, while the event loop runs on: a pause of the
+    // thread would freeze every window of the program (the one that shows the completed state
+    // could not even draw it), and the diary's page would wait for it at every launch.
+    m_holding = true;
+    const int hold = ++m_holdCount;
+    QTimer::singleShot(std::chrono::duration_cast<std::chrono::milliseconds>(duration), [this, hold] {
+        // A later hold has its own end.
+        if (hold != m_holdCount)
+            return;
+        m_holding = false;
+        updateVisibility();
+    });
 }
 
 ProgressIndicator& ProgressIndicator::sharedIndicator()
@@ -112,7 +133,7 @@ void ProgressIndicator::updateVisibility()
         m_visible = true;
         if (m_delegate)
             m_delegate->showProgressIndicator(*this, m_progress, title());
-    } else if (m_visible) {
+    } else if (m_visible && !(m_holding && m_allowVisible && m_stepsStack.isEmpty())) {
         m_visible = false;
         if (m_delegate)
             m_delegate->hideProgressIndicator(*this);

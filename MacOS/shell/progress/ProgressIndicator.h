@@ -56,8 +56,11 @@ public:
     ProgressIndicatorDelegate* delegate() const { return m_delegate; }
     void setDelegate(ProgressIndicatorDelegate* delegate);
 
-    // How the last pop pauses; a pause of the calling thread unless replaced.
+    // How the last pop keeps the completed state on screen before the window goes: unless
+    // replaced, the window stays half a second while the event loop runs on.
     void setPause(Pause pause);
+    // That hold, the pause unless replaced.
+    Pause completedStateHold();
 
     // The spinner: twelve spokes, the opaque one leading; the value moves it by one spoke per
     // twelfth. Flipped coordinates grow downwards, as they do on every widget.
@@ -79,6 +82,7 @@ private:
     ProgressIndicator();
 
     void grow(int steps);
+    void holdCompletedState(std::chrono::microseconds duration);
 
     QList<QString> m_titleStack;
     QList<int> m_stepsStack;
@@ -88,4 +92,7 @@ private:
     float m_progress = 0;
     ProgressIndicatorDelegate* m_delegate = nullptr;
     Pause m_pause;
+    // The completed state stays on screen until the hold of the last pop ends.
+    bool m_holding = false;
+    int m_holdCount = 0;
 };
