@@ -9,6 +9,7 @@
 #include "MacOS/daypage/page/DayViewController.h"
 #include "MacOS/daypage/page/ElementViewClasses.h"
 #include "MacOS/daypage/printing/PrintingController.h"
+#include "MacOS/exchange/macjournal/MacJournalImporter.h"
 #include "MacOS/search/engine/SearchEngine.h"
 #include "MacOS/search/page/SearchViewController.h"
 #include "MacOS/search/sidebar/SelectionViewController.h"
@@ -39,6 +40,7 @@ void registerProgramClasses()
     registry.registerClass<MainWindow>();
     registry.registerClass<DayViewController>();
     registry.registerClass<PrintingController>();
+    registry.registerClass<MacJournalImporter>();
     registerElementViewClasses(registry);
     registry.registerClass<DiaryDatabasePasswordWindowController>();
     registry.registerClass<AddPasswordSheetController>();

@@ -1,0 +1,70 @@
+#include "MacJournalDayText.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+
+namespace {
+
+// A blank line between two parts: two paragraph ends without formats of their own.
+void appendSeparator(QTextCursor& cursor)
+{
+    cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+}
+
+} // namespace
+
+MacJournalDayText::MacJournalDayText(QFont titleFont)
+    : m_titleFont(std::move(titleFont))
+    , m_document(std::make_unique<QTextDocument>())
+{
+}
+
+MacJournalDayText::~MacJournalDayText() = default;
+
+bool MacJournalDayText::isEmpty() const
+{
+    return m_document->isEmpty();
+}
+
+void MacJournalDayText::beginPart(QTextCursor& cursor) const
+{
+    cursor.movePosition(QTextCursor::End);
+    if (!isEmpty())
+        appendSeparator(cursor);
+}
+
+void MacJournalDayText::appendTopic(const QString& topic)
+{
+    QTextCursor cursor(m_document.get());
+    beginPart(cursor);
+    QTextCharFormat title;
+    title.setFont(m_titleFont);
+    cursor.insertText(topic, title);
+}
+
+bool MacJournalDayText::appendContent(const QTextDocument& content)
+{
+    if (content.isEmpty())
+        return false;
+    QTextCursor cursor(m_document.get());
+    beginPart(cursor);
+    cursor.insertFragment(QTextDocumentFragment(&content));
+    return true;
+}
+
+std::optional<appkit::AttributedText> MacJournalDayText::textForEntry(bool entryIsEmpty, const std::function<appkit::AttributedText()>& entryText,
+                                                                      const QTextDocument& imported, int conflictMode)
+{
+    if (entryIsEmpty || conflictMode == int(MacJournalConflictMode::Replace))
+        return appkit::AttributedText::fromDocument(imported);
+    if (conflictMode != int(MacJournalConflictMode::Append))
+        return std::nullopt;
+    std::unique_ptr<QTextDocument> joined = entryText().copyOfDocument();
+    QTextCursor cursor(joined.get());
+    cursor.movePosition(QTextCursor::End);
+    appendSeparator(cursor);
+    cursor.insertFragment(QTextDocumentFragment(&imported));
+    return appkit::AttributedText::fromDocument(*joined);
+}
