@@ -104,7 +104,7 @@ QByteArray rtf(const QString& text, const QByteArray& format)
         else
             body += char(c.unicode());
     }
-    return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Helvetica;}}{\\colortbl;\\red200\\green0\\blue0;}\\f0\\fs24 " + format + body + "\\par}";
+    return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Helvetica;}}{\\colortbl;\\red200\\green0\\blue0;}\\f0\\fs24 " + format + body + "}";
 }
 
 } // namespace macjournaltest

@@ -1,5 +1,6 @@
 #include "MacJournalDayText.h"
 
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -11,6 +12,14 @@ void appendSeparator(QTextCursor& cursor)
 {
     cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
     cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+}
+
+// The whole document at the cursor, in a paragraph of its own. A fragment's first paragraph
+// joins the one it is put into, so that paragraph takes its format first.
+void appendDocument(QTextCursor& cursor, const QTextDocument& document)
+{
+    cursor.setBlockFormat(document.firstBlock().blockFormat());
+    cursor.insertFragment(QTextDocumentFragment(&document));
 }
 
 } // namespace
@@ -50,7 +59,7 @@ bool MacJournalDayText::appendContent(const QTextDocument& content)
         return false;
     QTextCursor cursor(m_document.get());
     beginPart(cursor);
-    cursor.insertFragment(QTextDocumentFragment(&content));
+    appendDocument(cursor, content);
     return true;
 }
 
@@ -65,6 +74,6 @@ std::optional<appkit::AttributedText> MacJournalDayText::textForEntry(bool entry
     QTextCursor cursor(joined.get());
     cursor.movePosition(QTextCursor::End);
     appendSeparator(cursor);
-    cursor.insertFragment(QTextDocumentFragment(&imported));
+    appendDocument(cursor, imported);
     return appkit::AttributedText::fromDocument(*joined);
 }
