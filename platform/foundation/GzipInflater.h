@@ -41,6 +41,9 @@ public:
     Status finish();
 
     Status status() const { return m_status; }
+    // False once more input can change nothing: after a failure, and after a member that is
+    // followed by something other than a member.
+    bool wantsInput() const { return m_status == Status::Unpacking && !m_ignoringRest; }
     qint64 outputSize() const { return m_outputSize; }
     // Why the data were refused; empty while they are not.
     QString errorText() const;

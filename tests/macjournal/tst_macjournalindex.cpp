@@ -205,6 +205,10 @@ private Q_SLOTS:
         using F = MacJournalIndexReader::Failure;
         const QByteArray good = indexXml({journal(QStringLiteral("Diary"), {entry(QStringLiteral("2011-03-04T10:00:00.000"))})});
         QTest::newRow("cut short") << gzip(good).chopped(9) << int(F::Unreadable);
+        // What a damaged index gave so far may be broken XML too: it is the damage that counts.
+        QByteArray damaged = gzip(good);
+        damaged[damaged.size() / 2] = char(damaged.at(damaged.size() / 2) ^ 0x24);
+        QTest::newRow("damaged") << damaged << int(F::Unreadable);
         QTest::newRow("no gzip data") << good << int(F::Unreadable);
         QTest::newRow("nothing packed") << gzip(QByteArray()) << int(F::Unreadable);
         QTest::newRow("empty file") << QByteArray() << int(F::Unreadable);
@@ -233,6 +237,14 @@ private Q_SLOTS:
         QVERIFY(!MacJournalIndexReader::read(packed, &found, &why));
         QCOMPARE(int(found), failure);
         QVERIFY(!why.isEmpty());
+        // However the index arrives.
+        for (const qsizetype pieceSize : {qsizetype(1), qsizetype(7)}) {
+            MacJournalIndexReader reader;
+            for (qsizetype offset = 0; offset < packed.size() && reader.add(packed.mid(offset, pieceSize)); offset += pieceSize) {
+            }
+            QVERIFY(!reader.finish());
+            QCOMPARE(int(reader.failure()), failure);
+        }
     }
 
     void aBookcaseWithoutJournalsIsNoFailure()

@@ -118,13 +118,19 @@ void MacJournalImporter::readDocument(const QString& documentPath)
     m_documentPath = documentPath;
     m_journals.reset();
     m_contentIDToItemName.clear();
-    m_progressSheet.reset(ProgressSheetController::startedProgressSheet(text("OpeningMJDatabase"), m_window));
     m_reading = std::make_unique<MacJournalDocumentReading>(MacJournalPackage(documentPath), m_maximumIndexSize);
-    m_reading->setTurnLength(m_turnLength);
-    connect(m_reading.get(), &MacJournalDocumentReading::progressed, this, &MacJournalImporter::showProgress);
-    // Once the reading's own turn is over, so that it can go.
-    connect(m_reading.get(), &MacJournalDocumentReading::finished, this, &MacJournalImporter::documentRead, Qt::QueuedConnection);
-    m_reading->start();
+    startRun(*m_reading, "OpeningMJDatabase", &MacJournalImporter::documentRead);
+}
+
+template <class Run>
+void MacJournalImporter::startRun(Run& run, const char* titleKey, void (MacJournalImporter::*ended)())
+{
+    m_progressSheet.reset(ProgressSheetController::startedProgressSheet(text(titleKey), m_window));
+    run.setTurnLength(m_turnLength);
+    connect(&run, &Run::progressed, this, &MacJournalImporter::showProgress);
+    // Once the run's own turn is over, so that it can go.
+    connect(&run, &Run::finished, this, ended, Qt::QueuedConnection);
+    run.start();
 }
 
 void MacJournalImporter::documentRead()
@@ -184,13 +190,9 @@ void MacJournalImporter::beginImport(const QList<const MacJournal*>& journals, i
         return;
     }
     m_stage = Stage::Importing;
-    m_progressSheet.reset(ProgressSheetController::startedProgressSheet(text("ImportingMJDatabase"), m_window));
     MacJournalImportRun::Choice choice{m_journals, journals, conflictMode};
     m_importRun = std::make_unique<MacJournalImportRun>(m_diary, std::move(choice), MacJournalPackage(m_documentPath), m_contentIDToItemName, titleFont());
-    m_importRun->setTurnLength(m_turnLength);
-    connect(m_importRun.get(), &MacJournalImportRun::progressed, this, &MacJournalImporter::showProgress);
-    connect(m_importRun.get(), &MacJournalImportRun::finished, this, &MacJournalImporter::importEnded, Qt::QueuedConnection);
-    m_importRun->start();
+    startRun(*m_importRun, "ImportingMJDatabase", &MacJournalImporter::importEnded);
 }
 
 void MacJournalImporter::importEnded()

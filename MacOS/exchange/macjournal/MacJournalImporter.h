@@ -64,6 +64,9 @@ Q_SIGNALS:
 
 private:
     void readDocument(const QString& documentPath);
+    // Shows the run's progress in a sheet of that title and starts it; `ended` follows its end.
+    template <class Run>
+    void startRun(Run& run, const char* titleKey, void (MacJournalImporter::*ended)());
     void documentRead();
     void beginImport(const QList<const MacJournal*>& journals, int conflictMode);
     void importEnded();

@@ -1,7 +1,14 @@
 #include "MacJournalIndexReader.h"
 
 MacJournalIndexReader::MacJournalIndexReader(qint64 maximumIndexSize)
-    : m_inflater(maximumIndexSize, [this](QByteArrayView xml) { return m_parser.add(xml); })
+    // The parser's own failure waits for the end, so that a damaged index is unreadable however
+    // it arrives.
+    : m_inflater(maximumIndexSize,
+                 [this](QByteArrayView xml) {
+                     m_parser.add(xml);
+                     return true;
+                 })
+    , m_maximumIndexSize(maximumIndexSize)
 {
 }
 
@@ -43,13 +50,25 @@ bool MacJournalIndexReader::add(QByteArrayView packed)
 {
     if (m_failure != Failure::None)
         return false;
-    return takeInflaterStatus(m_inflater.add(packed));
+    // Packing never makes data much larger: more packed bytes than the limit cannot unpack
+    // within it.
+    m_packedSize += packed.size();
+    if (m_packedSize > m_maximumIndexSize + packedSlack) {
+        m_failure = Failure::Unreadable;
+        m_errorText = QStringLiteral("the index is larger than %1 bytes").arg(m_maximumIndexSize);
+        return false;
+    }
+    return takeInflaterStatus(m_inflater.add(packed)) && m_inflater.wantsInput();
 }
 
 std::optional<MacJournalList> MacJournalIndexReader::finish()
 {
     if (m_failure != Failure::None || !takeInflaterStatus(m_inflater.finish()))
         return std::nullopt;
+    if (m_parser.failure() != MacJournalIndexParser::Failure::None) {
+        takeParserFailure();
+        return std::nullopt;
+    }
     if (m_inflater.outputSize() == 0) {
         m_failure = Failure::Unreadable;
         m_errorText = QStringLiteral("the index is empty");
