@@ -30,6 +30,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -449,32 +450,60 @@ private Q_SLOTS:
         QVERIFY(m_fixture->save());
     }
 
-    // A save that fails within the import drops what that turn wrote and ends the import; what
-    // earlier turns saved stays, and the alert says how much that was. Nothing waits unsaved.
+    void aFailedSaveEndsTheImportAndKeepsWhatWasSaved_data()
+    {
+        QTest::addColumn<int>("saveInterval");
+        QTest::addColumn<int>("othersSaveAtTurn");
+        QTest::addColumn<int>("lockAtTurn");
+        QTest::addColumn<int>("saved");
+        QTest::newRow("each turn saved") << 0 << 0 << 1 << 1;
+        QTest::newRow("saved by another meanwhile") << 3600000 << 2 << 3 << 2;
+        QTest::newRow("nothing saved yet") << 3600000 << 0 << 1 << 0;
+    }
+
+    // A save that fails within the import drops what was not saved yet and ends the import;
+    // what was saved before, by the import or by another (the autosave, a collector), stays,
+    // and the alert says how much that was. Nothing waits unsaved.
     void aFailedSaveEndsTheImportAndKeepsWhatWasSaved()
     {
+        QFETCH(int, saveInterval);
+        QFETCH(int, othersSaveAtTurn);
+        QFETCH(int, lockAtTurn);
+        QFETCH(int, saved);
         QList<Entry> entries;
         for (int dayOfMonth = 1; dayOfMonth <= 5; ++dayOfMonth)
             entries.append(entry(QStringLiteral("2011-06-%1T10:00:00.000").arg(dayOfMonth, 2, 10, QLatin1Char('0')), std::nullopt,
                                  QStringLiteral("Day %1").arg(dayOfMonth)));
         const QString path = document({journal(QStringLiteral("Diary"), entries)});
         QVERIFY(m_fixture->save());
-        // One day per turn; the lock comes once the first day was saved.
+        // One day per turn: turn n of the import (counted from the first one that comes after
+        // a written day) begins with n days written.
         m_importer->setTurnLength(std::chrono::milliseconds(0));
+        m_importer->setSaveInterval(std::chrono::milliseconds(saveInterval));
         std::unique_ptr<store::sqlite::Connection> other;
+        int turn = 0;
         connect(m_importer.get(), &MacJournalImporter::progressed, this, [&](double fraction) {
-            if (!other && m_importer->stage() == MacJournalImporter::Stage::Importing && fraction > 0.5)
+            if (m_importer->stage() != MacJournalImporter::Stage::Importing || fraction <= 0.5)
+                return;
+            ++turn;
+            if (turn == othersSaveAtTurn)
+                QVERIFY(m_fixture->save());
+            if (turn == lockAtTurn)
                 other = m_fixture->holdWriteLock();
         });
         const QString message = importDocument(path);
-        QCOMPARE(message, QStringLiteral("The import stopped because of an error. 1 entries had been imported and saved before; the rest was not imported."));
+        QCOMPARE(message, saved > 0 ? QStringLiteral("The import stopped because of an error. %1 entries had been imported and saved before; the rest was not imported.").arg(saved)
+                                    : QStringLiteral("The MacJournal entries could not be imported. The diary is as it was."));
         QVERIFY(!m_fixture->context().hasChanges());
         QVERIFY(other->exec(QStringLiteral("ROLLBACK"), nullptr));
         other.reset();
         m_fixture->reopen();
-        QCOMPARE(textOfDay(diary(), utc(2011, 6, 1)), QStringLiteral("Day 1"));
-        for (int dayOfMonth = 2; dayOfMonth <= 5; ++dayOfMonth)
-            QVERIFY(!diary()->dayWithDate(utc(2011, 6, dayOfMonth), false));
+        for (int dayOfMonth = 1; dayOfMonth <= 5; ++dayOfMonth) {
+            if (dayOfMonth <= saved)
+                QCOMPARE(textOfDay(diary(), utc(2011, 6, dayOfMonth)), QStringLiteral("Day %1").arg(dayOfMonth));
+            else
+                QVERIFY(!diary()->dayWithDate(utc(2011, 6, dayOfMonth), false));
+        }
     }
 
     // The importer may go at any turn (the program quits): what it wrote by then is saved and
@@ -489,19 +518,26 @@ private Q_SLOTS:
             items.insert(QStringLiteral("t%1.rtf").arg(dayOfMonth), rtf(QStringLiteral("Text %1").arg(dayOfMonth)));
         }
         const QString path = document({journal(QStringLiteral("Diary"), entries)}, items);
+        // One day per turn, and saved only when the run ends.
         m_importer->setTurnLength(std::chrono::milliseconds(0));
+        m_importer->setSaveInterval(std::chrono::hours(1));
         int importTurns = 0;
+        bool gone = false;
+        // Goes at the next turn of the event loop after the third turn of the import began.
         connect(m_importer.get(), &MacJournalImporter::progressed, this, [&](double fraction) {
-            if (m_importer->stage() == MacJournalImporter::Stage::Importing && fraction > 0.5)
-                ++importTurns;
+            if (m_importer->stage() == MacJournalImporter::Stage::Importing && fraction > 0.5 && ++importTurns == 3) {
+                QTimer::singleShot(0, this, [&] {
+                    m_importer->dispose();
+                    m_importer.reset();
+                    gone = true;
+                });
+            }
         });
         chooseDocument(path);
         QTRY_VERIFY(selectorSheet());
         selectorSheet()->outlineView()->selectAll();
         selectorSheet()->okButton()->click();
-        QTRY_VERIFY(importTurns >= 3);
-        m_importer->dispose();
-        m_importer.reset();
+        QTRY_VERIFY(gone);
         QVERIFY(!m_fixture->context().hasChanges());
         QTRY_VERIFY(!appkit::attachedSheet(m_window.get()));
         m_fixture->reopen();

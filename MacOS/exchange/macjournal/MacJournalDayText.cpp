@@ -7,6 +7,12 @@
 
 namespace {
 
+// Moving by position, since moving to the end would lay the text out first.
+void moveToEnd(QTextCursor& cursor)
+{
+    cursor.setPosition(cursor.document()->characterCount() - 1);
+}
+
 // A blank line between two parts: two paragraph ends without formats of their own.
 void appendSeparator(QTextCursor& cursor)
 {
@@ -39,7 +45,7 @@ bool MacJournalDayText::isEmpty() const
 
 void MacJournalDayText::beginPart(QTextCursor& cursor) const
 {
-    cursor.movePosition(QTextCursor::End);
+    moveToEnd(cursor);
     if (!isEmpty())
         appendSeparator(cursor);
 }
@@ -72,7 +78,7 @@ std::optional<appkit::AttributedText> MacJournalDayText::textForEntry(bool entry
         return std::nullopt;
     std::unique_ptr<QTextDocument> joined = entryText().copyOfDocument();
     QTextCursor cursor(joined.get());
-    cursor.movePosition(QTextCursor::End);
+    moveToEnd(cursor);
     appendSeparator(cursor);
     appendDocument(cursor, imported);
     return appkit::AttributedText::fromDocument(*joined);

@@ -10,9 +10,11 @@
 #include "Core/store/ContextAdditions.h"
 #include "platform/objectstore/Context.h"
 
+#include <QElapsedTimer>
 #include <QTextDocument>
 
 #include <exception>
+#include <utility>
 
 MacJournalImportRun::MacJournalImportRun(Diary* diary, Choice choice, MacJournalPackage package, QHash<QString, QString> contentItems,
                                          QFont titleFont, QObject* parent)
@@ -24,20 +26,37 @@ MacJournalImportRun::MacJournalImportRun(Diary* diary, Choice choice, MacJournal
     , m_contentItems(std::move(contentItems))
     , m_titleFont(std::move(titleFont))
 {
+    m_turns.setTurnLength(defaultTurnLength);
     for (const MacJournal* journal : std::as_const(m_choice.journals))
         m_entryCount += journal->entries.size();
+    // Whoever saves the diary saves whole days of the import.
+    if (m_context)
+        connect(m_context.data(), &store::Context::didSave, this, &MacJournalImportRun::diarySaved);
 }
 
-MacJournalImportRun::~MacJournalImportRun() = default;
+MacJournalImportRun::~MacJournalImportRun()
+{
+    stop();
+}
 
 void MacJournalImportRun::start()
 {
+    m_sinceSave.start();
     m_turns.start([this](const QDeadlineTimer& deadline) { return runTurn(deadline); });
 }
 
 void MacJournalImportRun::stop()
 {
     m_turns.stop();
+    if (m_unsaved && m_context && !save())
+        dropUnsaved();
+}
+
+void MacJournalImportRun::dropUnsaved()
+{
+    m_context->rollback();
+    m_unsaved = false;
+    m_unsavedEntryCount = 0;
 }
 
 bool MacJournalImportRun::runTurn(const QDeadlineTimer& deadline)
@@ -47,57 +66,107 @@ bool MacJournalImportRun::runTurn(const QDeadlineTimer& deadline)
         finish(false);
         return false;
     }
-    store::Context& context = *m_context;
     try {
-        if (m_placing) {
-            Q_EMIT progressed(m_entryCount > 0 ? double(m_placedEntries) / double(m_entryCount) * 0.5 : 0.5);
-            while (m_journalIndex < m_choice.journals.size()) {
-                const MacJournal& journal = *m_choice.journals.at(m_journalIndex);
-                if (m_entryIndex < journal.entries.size()) {
-                    placeEntry(journal.entries.at(m_entryIndex++));
-                    ++m_placedEntries;
-                    if (deadline.hasExpired())
-                        break;
-                } else {
-                    ++m_journalIndex;
-                    m_entryIndex = 0;
-                }
-            }
-            if (m_journalIndex < m_choice.journals.size())
-                return true;
-            m_placing = false;
-            m_nextDay = m_days.cbegin();
-        }
-        Q_EMIT progressed(m_days.isEmpty() ? 1.0 : double(m_importedDays) / double(m_days.size()) * 0.5 + 0.5);
-        int imported = 0;
-        while (m_nextDay != m_days.cend()) {
-            imported += importDay(m_nextDay.key(), m_nextDay.value());
-            ++m_nextDay;
-            ++m_importedDays;
-            if (deadline.hasExpired())
-                break;
-        }
-        // Nothing the import wrote may wait for a later save: another one (the autosave, a
-        // collector's) would keep it even when the import then fails.
-        foundation::Error saveError;
-        if (context.hasChanges() && !ContextAdditions::save(context, &saveError)) {
-            context.rollback();
-            error(QStringLiteral("unable to save: %@"), saveError.localizedDescription());
-            finish(false);
-            return false;
-        }
-        m_importedEntryCount += imported;
-        if (m_nextDay != m_days.cend())
+        if (m_placing && placeEntries(deadline))
             return true;
-        Q_EMIT progressed(1.0);
-        finish(true);
-        return false;
+        return importDays(deadline);
     } catch (const std::exception& exception) {
-        context.rollback();
+        dropUnsaved();
         error(QStringLiteral("error importing: %@"), QString::fromUtf8(exception.what()));
         finish(false);
         return false;
     }
+}
+
+bool MacJournalImportRun::placeEntries(const QDeadlineTimer& deadline)
+{
+    Q_EMIT progressed(m_entryCount > 0 ? double(m_placedEntries) / double(m_entryCount) * 0.5 : 0.5);
+    while (m_journalIndex < m_choice.journals.size()) {
+        const MacJournal& journal = *m_choice.journals.at(m_journalIndex);
+        if (m_entryIndex < journal.entries.size()) {
+            placeEntry(journal.entries.at(m_entryIndex++));
+            ++m_placedEntries;
+            if (deadline.hasExpired())
+                return true;
+        } else {
+            ++m_journalIndex;
+            m_entryIndex = 0;
+        }
+    }
+    m_placing = false;
+    m_nextDay = m_days.cbegin();
+    return false;
+}
+
+bool MacJournalImportRun::importDays(const QDeadlineTimer& deadline)
+{
+    Q_EMIT progressed(m_days.isEmpty() ? 1.0 : double(m_importedDays) / double(m_days.size()) * 0.5 + 0.5);
+    // A turn that ends with a save leaves room for it.
+    const auto length = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline.remainingTimeAsDuration());
+    const bool saveDue = std::chrono::nanoseconds(m_sinceSave.nsecsElapsed()) + length >= m_saveInterval;
+    const QDeadlineTimer writing(saveDue ? std::max(length - m_saveCost, length / 2) : length);
+    while (m_nextDay != m_days.cend()) {
+        if (!m_readAheadEnd.isValid() || m_nextDay.key() > m_readAheadEnd)
+            readAhead();
+        m_unsaved = true;
+        m_unsavedEntryCount += importDay(m_nextDay.key(), m_nextDay.value());
+        ++m_nextDay;
+        ++m_importedDays;
+        if (writing.hasExpired())
+            break;
+    }
+    const bool done = m_nextDay == m_days.cend();
+    if ((done || std::chrono::nanoseconds(m_sinceSave.nsecsElapsed()) >= m_saveInterval) && !save()) {
+        dropUnsaved();
+        finish(false);
+        return false;
+    }
+    if (!done)
+        return true;
+    Q_EMIT progressed(1.0);
+    finish(true);
+    return false;
+}
+
+void MacJournalImportRun::readAhead()
+{
+    Days::const_iterator last = m_nextDay;
+    for (int ahead = 1; ahead < daysReadAhead && std::next(last) != m_days.cend(); ++ahead)
+        ++last;
+    m_readAheadEnd = last.key();
+    m_storedDays.clear();
+    m_storedTexts.clear();
+    store::Context& context = *m_context;
+    for (Day* day : ContextAdditions::fetchObjectsOf<Day>(
+             context, store::Predicate::withFormat(QStringLiteral("diary=%@ AND date>=%@ AND date<=%@"), m_diary, m_nextDay.key(), m_readAheadEnd)))
+        m_storedDays.insert(day->date(), day);
+    for (TextElement* text : ContextAdditions::fetchObjectsOf<TextElement>(
+             context, store::Predicate::withFormat(QStringLiteral("day.diary=%@ AND day.date>=%@ AND day.date<=%@"), m_diary, m_nextDay.key(), m_readAheadEnd))) {
+        if (const Day* day = text->day())
+            m_storedTexts.insert(day, text);
+    }
+}
+
+bool MacJournalImportRun::save()
+{
+    QElapsedTimer saving;
+    saving.start();
+    foundation::Error saveError;
+    if (m_context->hasChanges() && !ContextAdditions::save(*m_context, &saveError)) {
+        error(QStringLiteral("unable to save: %@"), saveError.localizedDescription());
+        return false;
+    }
+    m_saveCost = (m_saveCost * 2 + std::chrono::nanoseconds(saving.nsecsElapsed())) / 3;
+    // Saving nothing saves what is written all the same.
+    diarySaved();
+    return true;
+}
+
+void MacJournalImportRun::diarySaved()
+{
+    m_importedEntryCount += std::exchange(m_unsavedEntryCount, 0);
+    m_unsaved = false;
+    m_sinceSave.restart();
 }
 
 void MacJournalImportRun::placeEntry(const MacJournalEntry& entry)
@@ -136,8 +205,12 @@ std::unique_ptr<QTextDocument> MacJournalImportRun::contentOf(const QString& con
 
 int MacJournalImportRun::importDay(const QDateTime& date, const QList<DayEntry>& entries)
 {
-    Day* day = m_diary->dayWithDate(date);
-    TextElement* element = day ? day->textElement() : nullptr;
+    Day* day = m_storedDays.value(date);
+    if (!day)
+        day = m_diary->dayWithDate(date);
+    TextElement* element = m_storedTexts.value(day);
+    if (!element && day)
+        element = day->textElement();
     if (!element)
         throw foundation::Exception(QStringLiteral("unable to get the text entry of day %1").arg(date.toString(Qt::ISODate)));
     MacJournalDayText text(m_titleFont);

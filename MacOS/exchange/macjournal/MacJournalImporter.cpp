@@ -126,7 +126,8 @@ template <class Run>
 void MacJournalImporter::startRun(Run& run, const char* titleKey, void (MacJournalImporter::*ended)())
 {
     m_progressSheet.reset(ProgressSheetController::startedProgressSheet(text(titleKey), m_window));
-    run.setTurnLength(m_turnLength);
+    if (m_turnLength)
+        run.setTurnLength(*m_turnLength);
     connect(&run, &Run::progressed, this, &MacJournalImporter::showProgress);
     // Once the run's own turn is over, so that it can go.
     connect(&run, &Run::finished, this, ended, Qt::QueuedConnection);
@@ -192,6 +193,8 @@ void MacJournalImporter::beginImport(const QList<const MacJournal*>& journals, i
     m_stage = Stage::Importing;
     MacJournalImportRun::Choice choice{m_journals, journals, conflictMode};
     m_importRun = std::make_unique<MacJournalImportRun>(m_diary, std::move(choice), MacJournalPackage(m_documentPath), m_contentIDToItemName, titleFont());
+    if (m_saveInterval)
+        m_importRun->setSaveInterval(*m_saveInterval);
     startRun(*m_importRun, "ImportingMJDatabase", &MacJournalImporter::importEnded);
 }
 

@@ -2,7 +2,6 @@
 
 #include "MacJournalIndex.h"
 #include "MacJournalIndexReader.h"
-#include "MacJournalTurns.h"
 
 #include "Core/logging/LoggingAdditions.h"
 #include "MacOS/shell/neighbours/Neighbours.h"
@@ -14,7 +13,9 @@
 #include <QPointer>
 #include <QString>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 
 class MacJournalDocumentReading;
 class MacJournalImportRun;
@@ -51,8 +52,10 @@ public:
     ProgressSheetController* progressSheet() const { return m_progressSheet.get(); }
     // An index that unpacks to more is refused.
     void setMaximumIndexSize(qint64 size) { m_maximumIndexSize = size; }
-    // How long each turn of the reading and the import may work.
+    // How long each turn of the reading and the import may work; by default each run's own.
     void setTurnLength(std::chrono::milliseconds length) { m_turnLength = length; }
+    // How long written days may wait for their save; by default the import's own.
+    void setSaveInterval(std::chrono::milliseconds interval) { m_saveInterval = interval; }
 
     void dispose() override;
 
@@ -87,7 +90,8 @@ private:
     QString m_documentPath;
     QHash<QString, QString> m_contentIDToItemName;
     qint64 m_maximumIndexSize = MacJournalIndexReader::defaultMaximumIndexSize;
-    std::chrono::milliseconds m_turnLength = MacJournalTurns::defaultTurnLength;
+    std::optional<std::chrono::milliseconds> m_turnLength;
+    std::optional<std::chrono::milliseconds> m_saveInterval;
     Stage m_stage = Stage::Idle;
     bool m_disposed = false;
 };
