@@ -20,6 +20,7 @@ class ConfigurationNode;
 class DatabaseTrashDetector;
 class Diary;
 class DiaryDatabaseAutosaver;
+class ElementInfo;
 class FileDeletionTracker;
 class UndoController;
 
@@ -100,6 +101,9 @@ public:
     // The default content of a new store (DiaryDatabaseControllerDefaultContent.cpp); nothing
     // is saved.
     void createDefaultDiagrams();
+    // The default diagram of one kind, as when the kind joins the page layout; nothing without a
+    // diary or a creator of the kind in this program.
+    static void createDefaultDiagramsOfKind(const ElementInfo& info, Diary* diary);
     void createDefaultSearches();
     void createDefaultBookmarks();
 

@@ -5,7 +5,6 @@
 #include "Core/model/Diary.h"
 #include "Core/registry/ElementInfo.h"
 #include "MacOS/shell/neighbours/Neighbours.h"
-#include "MacOS/shell/neighbours/ProgramClass.h"
 #include "platform/objectstore/Context.h"
 #include "platform/objectstore/Predicate.h"
 
@@ -18,14 +17,28 @@ void DiaryDatabaseController::createDefaultDiagrams()
     if (!m_diary)
         return;
     for (const QVariant& entry : ElementInfo::defaultElements()) {
-        const ElementInfo* info = ElementInfo::elementInfoForElementId(entry.toMap().value(ElementInfo::elementIdKey).toString());
-        if (!info || !info->diagramCreatorClass())
+        const QString elementId = entry.toMap().value(ElementInfo::elementIdKey).toString();
+        const ElementInfo* info = ElementInfo::elementInfoForElementId(elementId);
+        if (!info) {
+            error(QStringLiteral("missing element info for element id '%@'"), elementId);
             continue;
-        const ProgramClass::Instance<DefaultDiagramCreating> creator
-            = ProgramClass::newInstanceOf<DefaultDiagramCreating>(QString::fromLatin1(info->diagramCreatorClass()->className()));
-        if (creator)
-            creator.offered->createDefaultDiagramsInDiary(m_diary);
+        }
+        createDefaultDiagramsOfKind(*info, m_diary);
     }
+}
+
+void DiaryDatabaseController::createDefaultDiagramsOfKind(const ElementInfo& info, Diary* diary)
+{
+    // Without a diary there is no context to add to.
+    if (!diary || !info.diagramCreatorClass())
+        return;
+    const std::unique_ptr<QObject> creator(info.diagramCreatorClass()->newInstance());
+    auto* creating = dynamic_cast<DefaultDiagramCreating*>(creator.get());
+    if (!creating) {
+        ClassLogger(QStringLiteral("DiaryDatabaseController")).error(QStringLiteral("unable to add default diagram because creator class is not no responding"));
+        return;
+    }
+    creating->createDefaultDiagramsInDiary(diary);
 }
 
 void DiaryDatabaseController::createDefaultSearches()
