@@ -207,8 +207,8 @@ void BM_ImportAppending_Floor(benchmark::State& state)
             appkit::RtfReader::read(bytes, text);
             sqlite3_bind_blob(update, 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
             sqlite3_bind_int64(update, 2, QDateTime(first.addDays(day), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch());
-            if (sqlite3_step(update) != SQLITE_DONE)
-                qFatal("cannot update: %s", sqlite3_errmsg(connection));
+            if (sqlite3_step(update) != SQLITE_DONE || sqlite3_changes(connection) != 1)
+                qFatal("cannot update the text of day %d: %s", day, sqlite3_errmsg(connection));
             sqlite3_reset(update);
         }
         floor.execute("COMMIT");
