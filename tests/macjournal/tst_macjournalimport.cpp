@@ -22,6 +22,7 @@
 #include "platform/objectstore/Context.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -369,6 +370,29 @@ private Q_SLOTS:
         QTRY_COMPARE(ended.count(), 3);
         QCOMPARE(m_importer->stage(), MacJournalImporter::Stage::Idle);
         QLocale::setDefault(QLocale::c());
+    }
+
+    // The panel opens on the usual document when there is one, and at home otherwise (never in
+    // the folder the program happened to be started from).
+    void thePanelOpensOnTheUsualDocument()
+    {
+        const QString home = QDir::homePath();
+        QVERIFY(QDir::setCurrent(m_documents.path()));
+        m_importer->import(m_window.get());
+        QVERIFY(m_importer->openPanel());
+        QCOMPARE(m_importer->openPanel()->directory().absolutePath(), QDir(home).absolutePath());
+        m_importer->openPanel()->reject();
+        QTRY_COMPARE(m_importer->stage(), MacJournalImporter::Stage::Idle);
+
+        const QString usual = writeDocument(home + QStringLiteral("/Library/Application Support/MacJournal"), QStringLiteral("MacJournal Data"),
+                                            {journal(QStringLiteral("Diary"), {entry(QStringLiteral("2011-06-01T10:00:00.000"), std::nullopt, QStringLiteral("Hello"))})});
+        m_importer->import(m_window.get());
+        QVERIFY(m_importer->openPanel());
+        QCOMPARE(m_importer->openPanel()->directory().absolutePath(), QFileInfo(usual).absolutePath());
+        QCOMPARE(m_importer->openPanel()->selectedFiles().value(0), QFileInfo(usual).absoluteFilePath());
+        m_importer->openPanel()->reject();
+        QTRY_COMPARE(m_importer->stage(), MacJournalImporter::Stage::Idle);
+        QVERIFY(QDir(QFileInfo(usual).absolutePath()).removeRecursively());
     }
 
     // Whatever is wrong with the document, the run ends with an alert and the diary is as it was.

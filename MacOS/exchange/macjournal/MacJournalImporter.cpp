@@ -17,6 +17,7 @@
 #include "MacOS/shell/sheets/SheetManager.h"
 #include "platform/appkit/Beep.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QTimer>
@@ -83,10 +84,13 @@ void MacJournalImporter::import(QWidget* window)
     m_panel->setFileMode(QFileDialog::Directory);
     m_panel->setWindowTitle(text("SelectFilePanelMessage"));
     m_panel->setNameFilter(text("MacJournalDocuments") + QStringLiteral(" (*.") + MacJournalPackage::extension + QLatin1Char(')'));
+    // Without the usual document, at home rather than wherever the program was started from.
     const QFileInfo usual(MacJournalPackage::usualDocumentPath());
     if (usual.isDir()) {
         m_panel->setDirectory(usual.absolutePath());
         m_panel->selectFile(usual.absoluteFilePath());
+    } else {
+        m_panel->setDirectory(QDir::homePath());
     }
     QPointer<MacJournalImporter> self = this;
     QPointer<QFileDialog> panel = m_panel;
