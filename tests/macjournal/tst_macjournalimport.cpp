@@ -8,6 +8,7 @@
 #include "Core/model/Diary.h"
 #include "Core/model/TextElement.h"
 #include "Core/store/ContextAdditions.h"
+#include "MacOS/exchange/macjournal/MacJournalImportRun.h"
 #include "MacOS/exchange/macjournal/MacJournalImporter.h"
 #include "MacOS/exchange/macjournal/MacJournalSelectorSheetController.h"
 #include "MacOS/shell/controls/AutoHeightTextField.h"
@@ -476,13 +477,21 @@ private Q_SLOTS:
 
     void aFailedSaveEndsTheImportAndKeepsWhatWasSaved_data()
     {
+        QTest::addColumn<int>("dayCount");
+        QTest::addColumn<int>("turnLength");
         QTest::addColumn<int>("saveInterval");
         QTest::addColumn<int>("othersSaveAtTurn");
         QTest::addColumn<int>("lockAtTurn");
         QTest::addColumn<int>("saved");
-        QTest::newRow("each turn saved") << 0 << 0 << 1 << 1;
-        QTest::newRow("saved by another meanwhile") << 3600000 << 2 << 3 << 2;
-        QTest::newRow("nothing saved yet") << 3600000 << 0 << 1 << 0;
+        const int hour = 3600000;
+        // One day per turn: turn n of the import (counted from the first one that comes after
+        // a written day) begins with n days written.
+        QTest::newRow("each turn saved") << 5 << 0 << 0 << 0 << 1 << 1;
+        QTest::newRow("saved by another meanwhile") << 5 << 0 << hour << 2 << 3 << 2;
+        QTest::newRow("nothing saved yet") << 5 << 0 << hour << 0 << 1 << 0;
+        // However long a turn may be, a save takes a batch of days at most, and the turn ends
+        // with it.
+        QTest::newRow("a batch of days saved") << 40 << hour << hour << 0 << 1 << int(MacJournalImportRun::daysReadAhead);
     }
 
     // A save that fails within the import drops what was not saved yet and ends the import;
@@ -490,19 +499,20 @@ private Q_SLOTS:
     // and the alert says how much that was. Nothing waits unsaved.
     void aFailedSaveEndsTheImportAndKeepsWhatWasSaved()
     {
+        QFETCH(int, dayCount);
+        QFETCH(int, turnLength);
         QFETCH(int, saveInterval);
         QFETCH(int, othersSaveAtTurn);
         QFETCH(int, lockAtTurn);
         QFETCH(int, saved);
+        const QDate first(2011, 6, 1);
         QList<Entry> entries;
-        for (int dayOfMonth = 1; dayOfMonth <= 5; ++dayOfMonth)
-            entries.append(entry(QStringLiteral("2011-06-%1T10:00:00.000").arg(dayOfMonth, 2, 10, QLatin1Char('0')), std::nullopt,
-                                 QStringLiteral("Day %1").arg(dayOfMonth)));
+        for (int number = 0; number < dayCount; ++number)
+            entries.append(entry(first.addDays(number).toString(Qt::ISODate) + QStringLiteral("T10:00:00.000"), std::nullopt,
+                                 QStringLiteral("Day %1").arg(number)));
         const QString path = document({journal(QStringLiteral("Diary"), entries)});
         QVERIFY(m_fixture->save());
-        // One day per turn: turn n of the import (counted from the first one that comes after
-        // a written day) begins with n days written.
-        m_importer->setTurnLength(std::chrono::milliseconds(0));
+        m_importer->setTurnLength(std::chrono::milliseconds(turnLength));
         m_importer->setSaveInterval(std::chrono::milliseconds(saveInterval));
         std::unique_ptr<store::sqlite::Connection> other;
         int turn = 0;
@@ -522,11 +532,12 @@ private Q_SLOTS:
         QVERIFY(other->exec(QStringLiteral("ROLLBACK"), nullptr));
         other.reset();
         m_fixture->reopen();
-        for (int dayOfMonth = 1; dayOfMonth <= 5; ++dayOfMonth) {
-            if (dayOfMonth <= saved)
-                QCOMPARE(textOfDay(diary(), utc(2011, 6, dayOfMonth)), QStringLiteral("Day %1").arg(dayOfMonth));
+        for (int number = 0; number < dayCount; ++number) {
+            const QDateTime date(first.addDays(number), QTime(0, 0), Qt::UTC);
+            if (number < saved)
+                QCOMPARE(textOfDay(diary(), date), QStringLiteral("Day %1").arg(number));
             else
-                QVERIFY(!diary()->dayWithDate(utc(2011, 6, dayOfMonth), false));
+                QVERIFY(!diary()->dayWithDate(date, false));
         }
     }
 

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -56,6 +57,7 @@ void MacJournalImportRun::dropUnsaved()
 {
     m_context->rollback();
     m_unsaved = false;
+    m_unsavedDays = 0;
     m_unsavedEntryCount = 0;
 }
 
@@ -109,14 +111,16 @@ bool MacJournalImportRun::importDays(const QDeadlineTimer& deadline)
         if (!m_readAheadEnd.isValid() || m_nextDay.key() > m_readAheadEnd)
             readAhead();
         m_unsaved = true;
+        ++m_unsavedDays;
         m_unsavedEntryCount += importDay(m_nextDay.key(), m_nextDay.value());
         ++m_nextDay;
         ++m_importedDays;
-        if (writing.hasExpired())
+        if (writing.hasExpired() || m_unsavedDays >= m_daysPerSave)
             break;
     }
     const bool done = m_nextDay == m_days.cend();
-    if ((done || std::chrono::nanoseconds(m_sinceSave.nsecsElapsed()) >= m_saveInterval) && !save()) {
+    const bool saveNow = done || m_unsavedDays >= m_daysPerSave || std::chrono::nanoseconds(m_sinceSave.nsecsElapsed()) >= m_saveInterval;
+    if (saveNow && !save()) {
         dropUnsaved();
         finish(false);
         return false;
@@ -149,6 +153,8 @@ void MacJournalImportRun::readAhead()
 
 bool MacJournalImportRun::save()
 {
+    // Taken first: the save itself tells the run that the days are saved.
+    const qsizetype days = m_unsavedDays;
     QElapsedTimer saving;
     saving.start();
     foundation::Error saveError;
@@ -156,7 +162,17 @@ bool MacJournalImportRun::save()
         error(QStringLiteral("unable to save: %@"), saveError.localizedDescription());
         return false;
     }
-    m_saveCost = (m_saveCost * 2 + std::chrono::nanoseconds(saving.nsecsElapsed())) / 3;
+    const std::chrono::nanoseconds cost(saving.nsecsElapsed());
+    m_saveCost = (m_saveCost * 2 + cost) / 3;
+    if (days >= m_daysPerSave && cost.count() > 0) {
+        // The next save takes as many days as fit in two turns, by what this one took; never
+        // fewer than a batch read ahead, so that what every save costs whatever it writes
+        // stays a small part of the whole.
+        const auto budget = 2 * std::chrono::duration_cast<std::chrono::nanoseconds>(m_turns.turnLength());
+        const qsizetype fitting = qsizetype(double(days) * double(budget.count()) / double(cost.count()));
+        m_daysPerSave = std::clamp<qsizetype>(fitting, std::max<qsizetype>(daysReadAhead, m_daysPerSave / 2),
+                                              std::min(maximumDaysPerSave, m_daysPerSave * 2));
+    }
     // Saving nothing saves what is written all the same.
     diarySaved();
     return true;
@@ -166,6 +182,7 @@ void MacJournalImportRun::diarySaved()
 {
     m_importedEntryCount += std::exchange(m_unsavedEntryCount, 0);
     m_unsaved = false;
+    m_unsavedDays = 0;
     m_sinceSave.restart();
 }
 

@@ -33,7 +33,7 @@ class Context;
 // given; a second pass builds each day's text from its entries and writes it into the day's
 // text entry by the conflict mode, whole days at a time. What it wrote is saved every so often
 // and at the end; whoever saves the diary meanwhile (the autosave, a collector) saves whole
-// days too. A failed save or a failure within a turn drops what was not saved yet and ends the
+// days too. Saves come often enough that none outlasts a turn by much. A failed save or a failure within a turn drops what was not saved yet and ends the
 // import; what was saved before stays, and counts. A run that is stopped saves what it wrote.
 // The progress runs from 0 to 0.5 over the first pass and on to 1 over the second.
 class MacJournalImportRun : public QObject, public LoggingAdditions {
@@ -43,8 +43,11 @@ public:
     // How long written days may wait for their save: a save waits for the disk, so saving at
     // every turn would make the import many times slower.
     static constexpr std::chrono::milliseconds defaultSaveInterval{250};
-    // How many days ahead a turn reads from the diary at once.
-    static constexpr int daysReadAhead = 64;
+    // How many days ahead a turn reads from the diary at once: reading them costs about as much
+    // as writing them.
+    static constexpr int daysReadAhead = 16;
+    // How many written days a save takes at most; fewer when saving them would outlast two turns.
+    static constexpr qsizetype maximumDaysPerSave = 256;
 
     struct Choice {
         // Kept alive for the chosen journals, which point into it.
@@ -119,13 +122,16 @@ private:
     QHash<QDateTime, Day*> m_storedDays;
     QHash<const Day*, TextElement*> m_storedTexts;
 
-    // Whether days were written since the diary was last saved, their entries, and those saved.
+    // Whether days were written since the diary was last saved, how many, their entries, and
+    // the entries saved.
     bool m_unsaved = false;
+    qsizetype m_unsavedDays = 0;
     int m_unsavedEntryCount = 0;
     int m_importedEntryCount = 0;
     QElapsedTimer m_sinceSave;
-    // What a save took lately.
+    // What a save took lately, and how many days a save may take to fit in two turns.
     std::chrono::nanoseconds m_saveCost{0};
+    qsizetype m_daysPerSave = daysReadAhead;
     bool m_finished = false;
     bool m_succeeded = false;
 };

@@ -26,6 +26,7 @@ public:
     bool isRunning() const { return m_timer.isActive(); }
     // How long a turn may work; 0 makes each turn one step.
     void setTurnLength(std::chrono::milliseconds length) { m_turnLength = length; }
+    std::chrono::milliseconds turnLength() const { return m_turnLength; }
 
 private:
     void runTurn();
