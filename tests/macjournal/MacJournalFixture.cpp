@@ -43,6 +43,15 @@ void appendJournal(QString& xml, const Journal& journal)
 
 } // namespace
 
+Entry entry(std::optional<QString> date, std::optional<QString> contentID, std::optional<QString> topic)
+{
+    Entry made;
+    made.date = std::move(date);
+    made.contentID = std::move(contentID);
+    made.topic = std::move(topic);
+    return made;
+}
+
 QByteArray indexXml(const QList<Journal>& journals)
 {
     QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<macjournalml version=\"1.0\">\n<bookcase><children>\n");

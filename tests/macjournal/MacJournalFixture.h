@@ -19,14 +19,9 @@ struct Entry {
 };
 
 // An entry of that date, content and title.
-inline Entry entry(std::optional<QString> date, std::optional<QString> contentID = std::nullopt, std::optional<QString> topic = std::nullopt)
-{
-    Entry made;
-    made.date = std::move(date);
-    made.contentID = std::move(contentID);
-    made.topic = std::move(topic);
-    return made;
-}
+// Not inline: inlined into a caller's table of entries, some compilers take moving an unset
+// optional for reading it.
+Entry entry(std::optional<QString> date, std::optional<QString> contentID = std::nullopt, std::optional<QString> topic = std::nullopt);
 
 struct Journal {
     QString name;

@@ -63,6 +63,11 @@ struct MacJournalIndexParser::Handlers {
 
 void MacJournalIndexParser::ContextFree::operator()(_xmlParserCtxt* context) const
 {
+    // Declared entities make the parser keep a document of its own to hold them, even without
+    // a tree being built.
+    if (context->myDoc)
+        xmlFreeDoc(context->myDoc);
+    context->myDoc = nullptr;
     xmlFreeParserCtxt(context);
 }
 
