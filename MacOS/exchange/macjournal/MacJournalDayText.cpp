@@ -13,6 +13,19 @@ void moveToEnd(QTextCursor& cursor)
     cursor.setPosition(cursor.document()->characterCount() - 1);
 }
 
+// Edits in one block: a cursor that is not within one lays the text out after every edit to
+// know where it stands on its line.
+class EditBlock {
+public:
+    explicit EditBlock(QTextCursor& cursor) : m_cursor(cursor) { m_cursor.beginEditBlock(); }
+    ~EditBlock() { m_cursor.endEditBlock(); }
+    EditBlock(const EditBlock&) = delete;
+    EditBlock& operator=(const EditBlock&) = delete;
+
+private:
+    QTextCursor& m_cursor;
+};
+
 // A blank line between two parts: two paragraph ends without formats of their own.
 void appendSeparator(QTextCursor& cursor)
 {
@@ -53,6 +66,7 @@ void MacJournalDayText::beginPart(QTextCursor& cursor) const
 void MacJournalDayText::appendTopic(const QString& topic)
 {
     QTextCursor cursor(m_document.get());
+    const EditBlock block(cursor);
     beginPart(cursor);
     QTextCharFormat title;
     title.setFont(m_titleFont);
@@ -64,6 +78,7 @@ bool MacJournalDayText::appendContent(const QTextDocument& content)
     if (content.isEmpty())
         return false;
     QTextCursor cursor(m_document.get());
+    const EditBlock block(cursor);
     beginPart(cursor);
     appendDocument(cursor, content);
     return true;
@@ -77,9 +92,12 @@ std::optional<appkit::AttributedText> MacJournalDayText::textForEntry(bool entry
     if (conflictMode != int(MacJournalConflictMode::Append))
         return std::nullopt;
     std::unique_ptr<QTextDocument> joined = entryText().copyOfDocument();
-    QTextCursor cursor(joined.get());
-    moveToEnd(cursor);
-    appendSeparator(cursor);
-    appendDocument(cursor, imported);
+    {
+        QTextCursor cursor(joined.get());
+        const EditBlock block(cursor);
+        moveToEnd(cursor);
+        appendSeparator(cursor);
+        appendDocument(cursor, imported);
+    }
     return appkit::AttributedText::fromDocument(*joined);
 }
