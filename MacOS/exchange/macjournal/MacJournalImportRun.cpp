@@ -141,11 +141,16 @@ void MacJournalImportRun::readAhead()
     m_storedDays.clear();
     m_storedTexts.clear();
     store::Context& context = *m_context;
+    QList<store::ManagedObject*> days;
     for (Day* day : ContextAdditions::fetchObjectsOf<Day>(
-             context, store::Predicate::withFormat(QStringLiteral("diary=%@ AND date>=%@ AND date<=%@"), m_diary, m_nextDay.key(), m_readAheadEnd)))
+             context, store::Predicate::withFormat(QStringLiteral("diary=%@ AND date>=%@ AND date<=%@"), m_diary, m_nextDay.key(), m_readAheadEnd))) {
         m_storedDays.insert(day->date(), day);
-    for (TextElement* text : ContextAdditions::fetchObjectsOf<TextElement>(
-             context, store::Predicate::withFormat(QStringLiteral("day.diary=%@ AND day.date>=%@ AND day.date<=%@"), m_diary, m_nextDay.key(), m_readAheadEnd))) {
+        days.append(day);
+    }
+    if (days.isEmpty())
+        return;
+    // By the days just read, which the store finds by key.
+    for (TextElement* text : ContextAdditions::fetchObjectsOf<TextElement>(context, store::Predicate::withFormat(QStringLiteral("day IN %@"), days))) {
         if (const Day* day = text->day())
             m_storedTexts.insert(day, text);
     }
