@@ -14,6 +14,7 @@
 #include "MacOS/daypage/printing/PrintingController.h"
 #include "MacOS/search/editor/SearchEditViewController.h"
 #include "MacOS/exchange/ExchangeClasses.h"
+#include "MacOS/exchange/macjournal/MacJournalImporter.h"
 #include "MacOS/search/engine/SearchEngine.h"
 #include "MacOS/search/navigation/EnterDateSheetController.h"
 #include "MacOS/search/navigation/MainWindowQuickNavigationController.h"
@@ -51,6 +52,7 @@ void registerProgramClasses()
     registry.registerClass<MainWindow>();
     registry.registerClass<DayViewController>();
     registry.registerClass<PrintingController>();
+    registry.registerClass<MacJournalImporter>();
     registry.registerClass<DiagramPrintView>();
     registerDiagramClasses(registry);
     registerElementViewClasses(registry);
