@@ -355,6 +355,8 @@ private Q_SLOTS:
         std::unique_ptr<DaemonAppDelegate> delegate = makeDelegate();
         delegate->applicationDidFinishLaunching();
         QVERIFY(delegate->connected());
+        // The check of the healthy store ends first: it is the save that meets the damage.
+        QTRY_VERIFY(!delegate->database()->coreDatabase()->isCheckingStore());
         const QString storeFile = CoreDatabase::storeURLForDirectoryPath(DiaryDatabaseController::databasePath());
         diarytest::damageTable(storeFile, QStringLiteral("ZDIARY"));
         store::Context* context = delegate->database()->context();

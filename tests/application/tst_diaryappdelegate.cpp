@@ -577,6 +577,8 @@ private Q_SLOTS:
     {
         launch();
         QCOMPARE(journal().count(QStringLiteral("collectors started")), 1);
+        // The check of the healthy store ends first: it is a save that meets the damage.
+        QTRY_VERIFY(!database()->coreDatabase()->isCheckingStore());
         const QString storeFile = CoreDatabase::storeURLForDirectoryPath(DiaryDatabaseController::databasePath());
         diarytest::damageTable(storeFile, QStringLiteral("ZDIARY"));
         store::Context* context = database()->context();
