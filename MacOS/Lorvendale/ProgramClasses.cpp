@@ -9,6 +9,8 @@
 #include "MacOS/daypage/page/DayViewController.h"
 #include "MacOS/daypage/page/ElementViewClasses.h"
 #include "MacOS/daypage/printing/PrintingController.h"
+#include "MacOS/preferences/configuration/ElementInfoConfigurationSheetController.h"
+#include "MacOS/preferences/window/PreferenceWindowController.h"
 #include "MacOS/search/engine/SearchEngine.h"
 #include "MacOS/search/page/SearchViewController.h"
 #include "MacOS/search/sidebar/SelectionViewController.h"
@@ -44,6 +46,8 @@ void registerProgramClasses()
     registry.registerClass<AddPasswordSheetController>();
     registry.registerClass<ChangePasswordSheetController>();
     registry.registerClass<RemovePasswordSheetController>();
+    registry.registerClass<PreferenceWindowController>();
+    registry.registerClass<ElementInfoConfigurationSheetController>();
     registry.registerClass<DaemonDataCollectorManager>();
     registry.registerClass<MailCollector>();
     registry.registerClass<ScreenCaptureCollector>();

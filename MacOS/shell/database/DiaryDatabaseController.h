@@ -20,6 +20,7 @@ class ConfigurationNode;
 class DatabaseTrashDetector;
 class Diary;
 class DiaryDatabaseAutosaver;
+class ElementInfo;
 class FileDeletionTracker;
 class UndoController;
 
@@ -100,6 +101,9 @@ public:
     // The default content of a new store (DiaryDatabaseControllerDefaultContent.cpp); nothing
     // is saved.
     void createDefaultDiagrams();
+    // What became of one kind's default diagrams in the diary.
+    enum class KindDiagrams { NoCreator, Created, CreatorNotResponding };
+    static KindDiagrams createDefaultDiagrams(const ElementInfo& kind, Diary* diary);
     void createDefaultSearches();
     void createDefaultBookmarks();
 

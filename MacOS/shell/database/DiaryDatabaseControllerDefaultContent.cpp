@@ -18,14 +18,21 @@ void DiaryDatabaseController::createDefaultDiagrams()
     if (!m_diary)
         return;
     for (const QVariant& entry : ElementInfo::defaultElements()) {
-        const ElementInfo* info = ElementInfo::elementInfoForElementId(entry.toMap().value(ElementInfo::elementIdKey).toString());
-        if (!info || !info->diagramCreatorClass())
-            continue;
-        const ProgramClass::Instance<DefaultDiagramCreating> creator
-            = ProgramClass::newInstanceOf<DefaultDiagramCreating>(QString::fromLatin1(info->diagramCreatorClass()->className()));
-        if (creator)
-            creator.offered->createDefaultDiagramsInDiary(m_diary);
+        if (const ElementInfo* info = ElementInfo::elementInfoForElementId(entry.toMap().value(ElementInfo::elementIdKey).toString()))
+            createDefaultDiagrams(*info, m_diary);
     }
+}
+
+DiaryDatabaseController::KindDiagrams DiaryDatabaseController::createDefaultDiagrams(const ElementInfo& kind, Diary* diary)
+{
+    if (!diary || !kind.diagramCreatorClass())
+        return KindDiagrams::NoCreator;
+    const ProgramClass::Instance<DefaultDiagramCreating> creator
+        = ProgramClass::newInstanceOf<DefaultDiagramCreating>(QString::fromLatin1(kind.diagramCreatorClass()->className()));
+    if (!creator)
+        return KindDiagrams::CreatorNotResponding;
+    creator.offered->createDefaultDiagramsInDiary(diary);
+    return KindDiagrams::Created;
 }
 
 void DiaryDatabaseController::createDefaultSearches()
