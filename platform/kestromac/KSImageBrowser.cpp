@@ -400,8 +400,9 @@ void KSImageBrowser::mouseDoubleClickEvent(QMouseEvent* event)
 
 void KSImageBrowser::contextMenuEvent(QContextMenuEvent* event)
 {
-    // The delegate reads the item under the mouse while it prepares the menu.
-    const QModelIndex index = indexAt(viewport()->mapFrom(this, event->pos()));
+    // The delegate reads the item under the mouse while it prepares the menu. The event comes
+    // through the viewport, in its coordinates.
+    const QModelIndex index = indexAt(event->pos());
     m_indexOfItemForMenu = index.isValid() ? quint32(index.row()) : notFound;
     QMenu* menu = m_delegate ? m_delegate->imageBrowserMenuForEvent(*this) : nullptr;
     if (!menu)
