@@ -40,9 +40,13 @@ void DefaultElementsConfigurationTableView::keyPressEvent(QKeyEvent* event)
 
 void DefaultElementsConfigurationTableView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    // Empty space too: without a selected row the controller beeps.
-    if (!indexAt(event->position().toPoint()).isValid())
+    // Empty space too: without a selected row the controller beeps. The row double-clicked is
+    // the selected one, as its first click made it.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid())
         clearSelection();
+    else if (!selectionModel()->isRowSelected(index.row(), QModelIndex()) || selectionModel()->selectedRows().size() > 1)
+        selectRow(index.row());
     if (m_controller)
         m_controller->tableDoubleClick();
     event->accept();

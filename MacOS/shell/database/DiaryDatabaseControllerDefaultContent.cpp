@@ -5,7 +5,6 @@
 #include "Core/model/Diary.h"
 #include "Core/registry/ElementInfo.h"
 #include "MacOS/shell/neighbours/Neighbours.h"
-#include "MacOS/shell/neighbours/ProgramClass.h"
 #include "platform/objectstore/Context.h"
 #include "platform/objectstore/Predicate.h"
 
@@ -27,11 +26,12 @@ DiaryDatabaseController::KindDiagrams DiaryDatabaseController::createDefaultDiag
 {
     if (!diary || !kind.diagramCreatorClass())
         return KindDiagrams::NoCreator;
-    const ProgramClass::Instance<DefaultDiagramCreating> creator
-        = ProgramClass::newInstanceOf<DefaultDiagramCreating>(QString::fromLatin1(kind.diagramCreatorClass()->className()));
+    // The registry found the class already, under the name its table gives.
+    const std::unique_ptr<QObject> instance(kind.diagramCreatorClass()->newInstance());
+    auto* creator = dynamic_cast<DefaultDiagramCreating*>(instance.get());
     if (!creator)
         return KindDiagrams::CreatorNotResponding;
-    creator.offered->createDefaultDiagramsInDiary(diary);
+    creator->createDefaultDiagramsInDiary(diary);
     return KindDiagrams::Created;
 }
 
