@@ -129,8 +129,8 @@ private Q_SLOTS:
             m_appearance->setValue(QVariant(), key);
         m_window = std::make_unique<appkit::Window>();
         m_pane = std::make_unique<AppearancePreferenceViewController>();
-        m_window->setContentView(m_pane->view());
         m_window->resize(m_pane->view()->size());
+        m_window->setContentView(m_pane->view());
         m_window->show();
         m_beeps = 0;
     }

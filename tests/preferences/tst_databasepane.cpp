@@ -7,6 +7,7 @@
 #include "MacOS/shell/controls/AutoWidthButton.h"
 #include "MacOS/shell/database/DiaryDatabaseController.h"
 #include "MacOS/shell/dispose/DisposeCenter.h"
+#include "MacOS/shell/controls/AutoWidthTextField.h"
 #include "MacOS/shell/password/AddPasswordSheetController.h"
 #include "MacOS/shell/password/ChangePasswordSheetController.h"
 #include "MacOS/shell/password/RemovePasswordSheetController.h"
@@ -104,8 +105,8 @@ private Q_SLOTS:
         QVERIFY(m_database->loadDatabase());
         m_window = std::make_unique<appkit::Window>();
         m_pane = std::make_unique<DatabasePreferenceViewController>(m_database.get());
-        m_window->setContentView(m_pane->view());
         m_window->resize(m_pane->view()->size());
+        m_window->setContentView(m_pane->view());
         m_window->show();
         m_beeps = 0;
         messages().clear();
@@ -118,6 +119,27 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_database->unloadDatabase();
         m_database.reset();
+    }
+
+    // Each sheet carries its own title, and its labels end where their entries begin.
+    void thePasswordSheetsShowTheirTitlesAndLabels()
+    {
+        auto* add = openedSheet<AddPasswordSheetController>(m_pane->addPasswordButton());
+        QVERIFY(add);
+        QCOMPARE(add->title(), LocalizationAdditions::localizedStringForKey<AddPasswordSheetController>(QStringLiteral("Sheet_Title")));
+        QVERIFY(add->title() != QLatin1String("Sheet_Title"));
+        for (QWidget* label : {static_cast<QWidget*>(add->newPasswordLabelTextField()), static_cast<QWidget*>(add->confirmPasswordLabelTextField())}) {
+            QVERIFY(label->x() >= 0);
+            QCOMPARE(label->geometry().right() + 1, PasswordSheetParts::margin + PasswordSheetParts::labelWidth);
+            QVERIFY(label->width() >= label->sizeHint().width());
+        }
+        add->cancelButton()->click();
+        QTRY_VERIFY(!appkit::attachedSheet(window()));
+        addPassword(secret);
+        auto* change = openedSheet<ChangePasswordSheetController>(m_pane->changePasswordButton());
+        QCOMPARE(change->title(), LocalizationAdditions::localizedStringForKey<ChangePasswordSheetController>(QStringLiteral("Sheet_Title")));
+        change->cancelButton()->click();
+        QTRY_VERIFY(!appkit::attachedSheet(window()));
     }
 
     void addingAPasswordMakesTheDiaryAskForIt()
@@ -243,6 +265,8 @@ private Q_SLOTS:
     // The buttons share the width of the widest title, and the texts end before them.
     void theButtonsShareOneWidth()
     {
+        // The column stands at the pane's right margin.
+        QCOMPARE(m_pane->addPasswordButton()->geometry().right() + 1, m_pane->view()->width() - 20);
         m_pane->deleteDatabaseButton()->setTitle(QStringLiteral("A much longer title than any of the others"));
         const int width = m_pane->deleteDatabaseButton()->width();
         QVERIFY(width > 200);

@@ -17,6 +17,7 @@
 #include "MacOS/preferences/pagelayout/DefaultElementsConfigurationViewController.h"
 #include "MacOS/preferences/pagelayout/ElementConfigurationViewItem.h"
 #include "MacOS/shell/bars/ButtonBarItem.h"
+#include "MacOS/shell/bars/ButtonBarView.h"
 #include "MacOS/shell/dispose/DisposeCenter.h"
 #include "MacOS/shell/neighbours/Neighbours.h"
 #include "MacOS/shell/sheets/AlertSheet.h"
@@ -163,8 +164,8 @@ private:
     {
         m_window = std::make_unique<appkit::Window>();
         m_pane = std::make_unique<DefaultElementsConfigurationViewController>(diary);
-        m_window->setContentView(m_pane->view());
         m_window->resize(m_pane->view()->size());
+        m_window->setContentView(m_pane->view());
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
@@ -256,6 +257,15 @@ private Q_SLOTS:
     void theListShowsTheLayoutWithASignForKindsWithSettings()
     {
         QCOMPARE(shownKinds(), layout());
+        // The bar under the list holds its three buttons side by side.
+        QCOMPARE(m_pane->buttonBar()->items().size(), 3);
+        QCOMPARE(m_pane->buttonBar()->height(), m_pane->buttonBar()->defaultHeight());
+        QCOMPARE(m_pane->buttonBar()->y(), table()->geometry().bottom() + 1);
+        for (ButtonBarItem* button : m_pane->buttonBar()->items()) {
+            QVERIFY(!button->image().isNull());
+            QVERIFY(button->frame().width() > button->image().width());
+            QVERIFY(m_pane->buttonBar()->rect().contains(button->frame().toAlignedRect()));
+        }
         ElementConfigurationViewItem* text = m_pane->itemAtRow(0);
         QCOMPARE(text->title(), ElementInfo::elementInfoForElementId(QStringLiteral("Text"))->title());
         QVERIFY(!text->userDescription().isEmpty());

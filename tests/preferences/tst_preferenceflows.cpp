@@ -128,6 +128,11 @@ private:
         QVERIFY(!database()->loaded());
         DiaryDatabasePasswordWindowController* asking = m_delegate->passwordWindow();
         QVERIFY(asking && asking->window()->isVisible());
+        // Its entry and buttons are in the window, where the user can reach them.
+        const QRect inside = asking->window()->contentView()->rect();
+        for (QWidget* part : {static_cast<QWidget*>(asking->textField()), static_cast<QWidget*>(asking->okButton()), static_cast<QWidget*>(asking->cancelButton())})
+            QVERIFY2(inside.contains(part->geometry()), qPrintable(QStringLiteral("%1 outside").arg(part->metaObject()->className())));
+        QVERIFY(asking->descriptionTextField()->geometry().bottom() < asking->textField()->y());
         QVERIFY(!m_delegate->passwordWindowControllerTryPassword(asking, wrong));
         QVERIFY(!database()->loaded());
         QVERIFY(m_delegate->passwordWindowControllerTryPassword(asking, right));

@@ -158,6 +158,9 @@ private Q_SLOTS:
         QCOMPARE(tall.top(), small.top());
         QCOMPARE(tall.left(), small.left());
         QCOMPARE(tall.height() - small.height(), tallPane.height() - smallPane.height());
+        // The window is the pane under the toolbar, and as wide as the pane.
+        QCOMPARE(tall.size(), QSize(tallPane.width(), window->toolbar()->height() + tallPane.height()));
+        QCOMPARE(window->toolbar()->width(), tallPane.width());
         window->selectItem(PreferenceWindowController::databaseItemIdentifier);
         QCOMPARE(frame->geometry(), small);
         close(window);

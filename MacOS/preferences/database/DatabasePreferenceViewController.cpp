@@ -10,6 +10,7 @@
 #include "MacOS/shell/password/RemovePasswordSheetController.h"
 #include "MacOS/shell/sheets/SheetManager.h"
 #include "platform/appkit/Autoresizing.h"
+#include "platform/appkit/FrameWatcher.h"
 #include "platform/foundation/NotificationCenter.h"
 
 #include <QFrame>
@@ -25,10 +26,13 @@ constexpr int textGap = 12;
 
 AutoWidthButton* paneButton(QWidget* parent, int top, const QString& title)
 {
-    auto* button = new AutoWidthButton(parent, QRect(paneWidth - margin - buttonWidth, top, buttonWidth, buttonHeight));
-    // Grows to the left, keeping the column's right edge.
+    const QRect frame(paneWidth - margin - buttonWidth, top, buttonWidth, buttonHeight);
+    auto* button = new AutoWidthButton(parent, frame);
+    // Grows to the left, keeping the column's right edge; its first measurement (without a
+    // title) is undone once the frame's width is its minimum.
     appkit::setAutoresizingMask(button, appkit::Autoresizing::FlexibleLeftMargin);
     button->setInitialWidthIsMinimumWidth(true);
+    appkit::setFrame(button, frame);
     button->setTitle(title);
     return button;
 }

@@ -16,6 +16,7 @@
 #include "platform/appkit/ArrayController.h"
 #include "platform/appkit/ArrayTableModel.h"
 #include "platform/appkit/Beep.h"
+#include "platform/appkit/FrameWatcher.h"
 
 #include <QHeaderView>
 #include <QJsonArray>
@@ -114,7 +115,8 @@ QWidget* DefaultElementsConfigurationViewController::loadView()
 
     const int barTop = margin + tableHeight;
     m_buttonBar = new ButtonBarView(view);
-    m_buttonBar->setGeometry(margin, barTop, 120, 0);
+    // It narrows itself to its buttons once they are in.
+    m_buttonBar->setGeometry(margin, barTop, width, m_buttonBar->defaultHeight());
     m_resetButton = new QPushButton(LocalizationAdditions::localizedStringForKey(this, QStringLiteral("ResetButton")), view);
     const int resetWidth = m_resetButton->sizeHint().width() + 20;
     m_resetButton->setGeometry(paneWidth - margin - resetWidth, barTop + 8, resetWidth, buttonHeight);
@@ -148,7 +150,7 @@ void DefaultElementsConfigurationViewController::buildButtonBar()
     m_buttonBar->setDrawLeftBorder(true);
     m_buttonBar->setDrawRightBorder(true);
     m_buttonBar->setDrawBottomBorder(true);
-    m_buttonBar->setAutoWidth(true);
+    appkit::setFrameSize(m_buttonBar, QSize(m_buttonBar->width(), m_buttonBar->defaultHeight()));
 
     m_addMenu = std::make_unique<QMenu>();
     m_addMenu->setObjectName(QStringLiteral("AddElementMenu"));
@@ -168,8 +170,8 @@ void DefaultElementsConfigurationViewController::buildButtonBar()
     m_addButtonBarItem->setMenu(m_addMenu.get());
     m_removeButtonBarItem = item("RemoveCross", "RemoveElement", [this] { removeElement(); });
     m_settingsButtonBarItem = item("ActionWheelWithoutArrow", "ElementSettings", [this] { showEditSheet(); });
-    m_buttonBar->resize(m_buttonBar->width(), m_buttonBar->defaultHeight());
-    m_buttonBar->layout();
+    // The bar never widens itself: it narrows to its buttons once they are all in.
+    m_buttonBar->setAutoWidth(true);
 }
 
 ElementConfigurationViewItem* DefaultElementsConfigurationViewController::itemAtRow(int row) const

@@ -74,7 +74,6 @@ appkit::Window* PreferenceWindowController::loadWindow()
 {
     auto* window = new appkit::Window;
     window->setWindowTitle(LocalizationAdditions::localizedStringForKey(this, QStringLiteral("Window_Title")));
-    window->setUserResizable(false);
     auto* content = new QWidget;
 
     m_toolbar = new QToolBar(content);
@@ -94,7 +93,10 @@ appkit::Window* PreferenceWindowController::loadWindow()
     }
     m_autoUpdateToolBarItem->setIcon(QIcon(QPixmap::fromImage(m_autoUpdatePreferenceViewController->image())));
 
+    // The content has its first size before its subviews are placed, so that they follow it
+    // from there.
     const int toolbarHeight = m_toolbar->sizeHint().height();
+    content->resize(initialWidth, toolbarHeight + initialContainerHeight);
     m_toolbar->setGeometry(0, 0, initialWidth, toolbarHeight);
     appkit::setAutoresizingMask(m_toolbar, appkit::Autoresizing::FlexibleWidth);
     m_container = new ContainerView(content, QRect(0, toolbarHeight, initialWidth, initialContainerHeight));
@@ -102,7 +104,8 @@ appkit::Window* PreferenceWindowController::loadWindow()
     appkit::setAutoresizesSubviews(content, true);
 
     window->resize(initialWidth, toolbarHeight + initialContainerHeight);
-    content->resize(window->size());
+    // Each pane decides the size, never the user; the size is fixed once it has been set.
+    window->setUserResizable(false);
     window->setContentView(content);
     return window;
 }
