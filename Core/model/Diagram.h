@@ -27,6 +27,16 @@ public:
         Pictures = 11,
         CameraImages = 12,
     };
+    // Type 2 is stored but cannot be drawn; a span of past units is captioned but not drawn.
+    enum PeriodType : qint64 {
+        PeriodWholeDiary = 0,
+        PeriodYear = 1,
+        PeriodMonth = 3,
+        PeriodDay = 4,
+        PeriodCustomRange = 5,
+        PeriodPastUnits = 6,
+    };
+    enum SplitUnit : qint64 { SplitYear = 0, SplitQuarter = 1, SplitMonth = 2, SplitWeek = 3, SplitDay = 4 };
 
     static inline const QString displayTitleKey = QStringLiteral("displayTitle");
 

@@ -8,6 +8,8 @@
 #include "MacOS/collectors/registration/CalendarWebsitesChatClasses.h"
 #include "MacOS/daypage/page/DayViewController.h"
 #include "MacOS/daypage/page/ElementViewClasses.h"
+#include "MacOS/daypage/printing/DiagramPrintView.h"
+#include "MacOS/diagrams/DiagramClasses.h"
 #include "MacOS/daypage/printing/PrintingController.h"
 #include "MacOS/preferences/configuration/ElementInfoConfigurationSheetController.h"
 #include "MacOS/preferences/window/PreferenceWindowController.h"
@@ -41,6 +43,8 @@ void registerProgramClasses()
     registry.registerClass<MainWindow>();
     registry.registerClass<DayViewController>();
     registry.registerClass<PrintingController>();
+    registry.registerClass<DiagramPrintView>();
+    registerDiagramClasses(registry);
     registerElementViewClasses(registry);
     registry.registerClass<DiaryDatabasePasswordWindowController>();
     registry.registerClass<AddPasswordSheetController>();

@@ -89,6 +89,13 @@ public:
 
     virtual QString description() const;
 
+    // Checks before a save, which callers may also run ahead of one (a sheet that will not end
+    // with an object that cannot be saved). The base checks required properties (and deny rules
+    // on delete); overrides call it and add their own.
+    virtual bool validateForInsert(foundation::Error* error);
+    virtual bool validateForUpdate(foundation::Error* error);
+    virtual bool validateForDelete(foundation::Error* error);
+
 protected:
     // Hooks: after insertion (defaults are set), after the first load of the values, after a
     // rollback restored the values, after a to-many set changed (also through the inverse).
@@ -96,11 +103,6 @@ protected:
     virtual void awakeFromFetch() {}
     virtual void didRevert() {}
     virtual void toManyChanged(const Relationship&) {}
-    // Checks before a save. The base checks required properties (and deny rules on delete);
-    // overrides call it and add their own.
-    virtual bool validateForInsert(foundation::Error* error);
-    virtual bool validateForUpdate(foundation::Error* error);
-    virtual bool validateForDelete(foundation::Error* error);
     // Keys that are no properties of the entity (derived and transient values); nil for none.
     virtual QVariant derivedValue(const QString& key) const;
 

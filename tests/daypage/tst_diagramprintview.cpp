@@ -195,8 +195,7 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("periodType");
         QTest::addColumn<QString>("logged");
         QTest::newRow("controller without layers") << qint64(Diagram::Pie) << qint64(1) << QString();
-        QTest::newRow("type without controller") << qint64(Diagram::Timeline) << qint64(1)
-                                                 << QStringLiteral("no controller for diagram type '%1' in this program").arg(Diagram::stringForType(Diagram::Timeline));
+        QTest::newRow("no diagram type") << qint64(9) << qint64(1) << QStringLiteral("diagram type 'unknown diagram type' not implemented");
         QTest::newRow("period that cannot be drawn") << qint64(Diagram::Bar) << qint64(2) << QStringLiteral("invalid period type");
     }
 

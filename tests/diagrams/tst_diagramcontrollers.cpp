@@ -3,14 +3,20 @@
 #include "model/DiaryFixture.h"
 #include "support/TestEnvironment.h"
 
+#include "MacOS/diagrams/controllers/EmptyDiagramController.h"
 #include "MacOS/diagrams/periods/DiagramPeriodCalculator.h"
 #include "MacOS/diagrams/periods/DiagramPeriodStrings.h"
+#include "MacOS/diagrams/periods/DiagramSubPeriods.h"
+#include "MacOS/diagrams/periods/WeekOfYear.h"
 
+#include "Core/dates/DateAdditions.h"
 #include "Core/model/Day.h"
 #include "Core/model/Diagram.h"
 
 #include <QApplication>
 #include <QtTest>
+
+#include <ctime>
 
 using diarytest::utc;
 using namespace diagramtest;
@@ -35,6 +41,39 @@ void expectLogLine(const QString& message)
 }
 
 const QDateTime none;
+
+// Each part as "first..last", in ISO dates.
+QStringList described(const QList<DiagramSubPeriod>& periods)
+{
+    QStringList texts;
+    for (const DiagramSubPeriod& period : periods)
+        texts.append(period.first.date().toString(Qt::ISODate) + QStringLiteral("..") + period.last.date().toString(Qt::ISODate));
+    return texts;
+}
+
+// The process's time zone, as the programs read it, for the lifetime of the object.
+class SystemTimeZone {
+public:
+    explicit SystemTimeZone(const QByteArray& zone) : m_previous(qgetenv("TZ")), m_hadPrevious(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+        DateAdditions::updateSystemTimeZone();
+    }
+    ~SystemTimeZone()
+    {
+        if (m_hadPrevious)
+            qputenv("TZ", m_previous);
+        else
+            qunsetenv("TZ");
+        tzset();
+        DateAdditions::updateSystemTimeZone();
+    }
+
+private:
+    QByteArray m_previous;
+    bool m_hadPrevious;
+};
 
 } // namespace
 
@@ -184,7 +223,7 @@ private Q_SLOTS:
         QTest::newRow("first quarter, a year") << qint64(1) << qint64(1) << utc(2011, 3, 31) << QStringLiteral("1");
         QTest::newRow("month, a year") << qint64(2) << qint64(1) << april << QStringLiteral("April");
         QTest::newRow("month, custom range") << qint64(2) << qint64(5) << april << QStringLiteral("April 1, 2011");
-        QTest::newRow("week") << qint64(3) << qint64(1) << utc(2011, 1, 5) << QStringLiteral("01");
+        QTest::newRow("week, counted as the locale counts weeks") << qint64(3) << qint64(1) << utc(2011, 1, 5) << QStringLiteral("02");
         QTest::newRow("day, a year") << qint64(4) << qint64(1) << april << QStringLiteral("01 April");
         QTest::newRow("day, a month") << qint64(4) << qint64(3) << april << QStringLiteral("01");
         QTest::newRow("day, a day") << qint64(4) << qint64(4) << april << QStringLiteral("April 1, 2011");
@@ -199,6 +238,149 @@ private Q_SLOTS:
         QFETCH(QString, label);
 
         QCOMPARE(DiagramPeriodStrings::labelForDate(start, newDiagram(periodType, {}, {}, splitUnit)), label);
+    }
+
+    void subPeriods_data()
+    {
+        QTest::addColumn<QDateTime>("from");
+        QTest::addColumn<QDateTime>("to");
+        QTest::addColumn<qint64>("splitUnit");
+        QTest::addColumn<int>("count");
+        // All parts, or the first ones and the last when fewer than the count are given.
+        QTest::addColumn<QStringList>("parts");
+
+        QTest::newRow("days of a leap February") << utc(2012, 2, 1) << utc(2012, 2, 29) << qint64(Diagram::SplitDay) << 29
+                                                 << QStringList{"2012-02-01..2012-02-01", "2012-02-29..2012-02-29"};
+        QTest::newRow("weeks start on the period's first day, the last ends with it")
+            << utc(2012, 2, 1) << utc(2012, 2, 29) << qint64(Diagram::SplitWeek) << 5
+            << QStringList{"2012-02-01..2012-02-07", "2012-02-08..2012-02-14", "2012-02-15..2012-02-21", "2012-02-22..2012-02-28", "2012-02-29..2012-02-29"};
+        QTest::newRow("weeks of a year, across the year's end") << utc(2010, 1, 1) << utc(2010, 12, 31) << qint64(Diagram::SplitWeek) << 53
+                                                                << QStringList{"2010-01-01..2010-01-07", "2010-12-31..2010-12-31"};
+        QTest::newRow("weeks across a month's end") << utc(2011, 1, 27) << utc(2011, 2, 9) << qint64(Diagram::SplitWeek) << 2
+                                                    << QStringList{"2011-01-27..2011-02-02", "2011-02-03..2011-02-09"};
+        QTest::newRow("months from the 31st keep to each month's end")
+            << utc(2011, 1, 31) << utc(2011, 6, 30) << qint64(Diagram::SplitMonth) << 6
+            << QStringList{"2011-01-31..2011-02-27", "2011-02-28..2011-03-30", "2011-03-31..2011-04-29", "2011-04-30..2011-05-30",
+                           "2011-05-31..2011-06-29", "2011-06-30..2011-06-30"};
+        QTest::newRow("months from the 31st in a leap year") << utc(2012, 1, 31) << utc(2012, 3, 31) << qint64(Diagram::SplitMonth) << 3
+                                                             << QStringList{"2012-01-31..2012-02-28", "2012-02-29..2012-03-30", "2012-03-31..2012-03-31"};
+        QTest::newRow("quarters of a year") << utc(2010, 1, 1) << utc(2010, 12, 31) << qint64(Diagram::SplitQuarter) << 4
+                                            << QStringList{"2010-01-01..2010-03-31", "2010-04-01..2010-06-30", "2010-07-01..2010-09-30", "2010-10-01..2010-12-31"};
+        QTest::newRow("years from a leap day") << utc(2012, 2, 29) << utc(2016, 3, 1) << qint64(Diagram::SplitYear) << 5
+                                               << QStringList{"2012-02-29..2013-02-27", "2013-02-28..2014-02-27", "2014-02-28..2015-02-27",
+                                                              "2015-02-28..2016-02-28", "2016-02-29..2016-03-01"};
+        QTest::newRow("ten years of days") << utc(2010, 1, 1) << utc(2019, 12, 31) << qint64(Diagram::SplitDay) << 3652
+                                           << QStringList{"2010-01-01..2010-01-01", "2019-12-31..2019-12-31"};
+        QTest::newRow("a month cut by months") << utc(2012, 3, 7) << utc(2012, 3, 7) << qint64(Diagram::SplitMonth) << 1
+                                               << QStringList{"2012-03-07..2012-03-07"};
+        QTest::newRow("times of day are left out") << utc(2012, 3, 7, 17, 45) << utc(2012, 3, 9, 0, 0, 1) << qint64(Diagram::SplitDay) << 3
+                                                   << QStringList{"2012-03-07..2012-03-07", "2012-03-08..2012-03-08", "2012-03-09..2012-03-09"};
+        QTest::newRow("a period that ends before it starts") << utc(2012, 4, 2) << utc(2012, 3, 7) << qint64(Diagram::SplitDay) << 0 << QStringList{};
+    }
+
+    void subPeriods()
+    {
+        QFETCH(QDateTime, from);
+        QFETCH(QDateTime, to);
+        QFETCH(qint64, splitUnit);
+        QFETCH(int, count);
+        QFETCH(QStringList, parts);
+
+        const QList<DiagramSubPeriod> periods = DiagramSubPeriods::periodsFromDate(from, to, splitUnit);
+        QCOMPARE(periods.size(), count);
+        const QStringList shown = described(periods);
+        if (parts.size() == count) {
+            QCOMPARE(shown, parts);
+        } else {
+            QCOMPARE(shown.first(parts.size() - 1), parts.first(parts.size() - 1));
+            QCOMPARE(shown.last(), parts.last());
+        }
+        // The parts follow each other without a gap, each starting at midnight.
+        for (qsizetype index = 1; index < periods.size(); ++index) {
+            QCOMPARE(periods[index - 1].last.addDays(1), periods[index].first);
+            QCOMPARE(periods[index].first.time(), QTime(0, 0));
+            QCOMPARE(periods[index].first, DiagramSubPeriods::startOfPeriod(from, splitUnit, int(index)));
+        }
+    }
+
+    void aSplitUnitThatIsNoneIsRefused()
+    {
+        expectLogLine(QStringLiteral("period unit type '7' not supported"));
+        QCOMPARE(raisedBy([] { DiagramSubPeriods::periodsFromDate(utc(2010, 1, 1), utc(2010, 2, 1), 7); }),
+                 QStringLiteral("period unit type '7' not supported"));
+    }
+
+    void weeksAsTheLocaleCountsThem_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<int>("week");
+
+        const QLocale american(QLocale::English, QLocale::UnitedStates);
+        const QLocale german(QLocale::German, QLocale::Germany);
+        // Weeks from Sunday; week 1 holds 1 January.
+        QTest::newRow("US: a Friday, 1 January") << american << QDate(2010, 1, 1) << 1;
+        QTest::newRow("US: the Sunday after") << american << QDate(2010, 1, 3) << 2;
+        QTest::newRow("US: a Saturday before the new year's week") << american << QDate(2012, 12, 29) << 52;
+        QTest::newRow("US: a Sunday of the new year's week") << american << QDate(2012, 12, 30) << 1;
+        QTest::newRow("US: the leap day") << american << QDate(2012, 2, 29) << 9;
+        // Weeks from Monday; week 1 holds four days of the year.
+        QTest::newRow("Germany: a Friday, 1 January") << german << QDate(2010, 1, 1) << 53;
+        QTest::newRow("Germany: the Monday after") << german << QDate(2010, 1, 4) << 1;
+        QTest::newRow("Germany: a Sunday at the year's end") << german << QDate(2012, 12, 30) << 52;
+        QTest::newRow("Germany: the Monday after it") << german << QDate(2012, 12, 31) << 1;
+        QTest::newRow("Germany: a year of 53 weeks") << german << QDate(2015, 12, 31) << 53;
+    }
+
+    void weeksAsTheLocaleCountsThem()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QDate, day);
+        QFETCH(int, week);
+
+        QCOMPARE(WeekOfYear::weekNumber(day, locale), week);
+        QLocale::setDefault(locale);
+        const QString label = DiagramPeriodStrings::labelForDate(QDateTime(day, QTime(0, 0), Qt::UTC), newDiagram(1, {}, {}, Diagram::SplitWeek));
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QCOMPARE(label, QStringLiteral("%1").arg(week, 2, 10, QLatin1Char('0')));
+    }
+
+    void periodsAcrossAClockChange_data()
+    {
+        QTest::addColumn<qint64>("periodType");
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("to");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("the month the clocks go forward") << qint64(Diagram::PeriodMonth) << utc(2012, 3, 1) << utc(2012, 3, 31) << QStringLiteral("March 2012");
+        QTest::newRow("the day the clocks go forward") << qint64(Diagram::PeriodDay) << utc(2012, 3, 25) << utc(2012, 3, 25) << QStringLiteral("March 25, 2012");
+        QTest::newRow("the month the clocks go back") << qint64(Diagram::PeriodMonth) << utc(2012, 10, 1) << utc(2012, 10, 31) << QStringLiteral("October 2012");
+        QTest::newRow("a year of both changes") << qint64(Diagram::PeriodYear) << utc(2012, 1, 1) << utc(2012, 12, 31) << QStringLiteral("2012");
+    }
+
+    void periodsAcrossAClockChange()
+    {
+        QFETCH(qint64, periodType);
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, to);
+        QFETCH(QString, caption);
+
+        const SystemTimeZone berlin("Europe/Berlin");
+        QVERIFY(DateAdditions::systemTimeZone().hasDaylightTime());
+        Diagram* diagram = newDiagram(periodType, start, {}, Diagram::SplitDay);
+        QDateTime from;
+        QDateTime last;
+        DiagramPeriodCalculator::periodOfDiagram(diagram, &from, &last);
+        QCOMPARE(from, start);
+        QCOMPARE(last, to);
+        QCOMPARE(DiagramPeriodStrings::titlePeroidFromDate(from, last, diagram), caption);
+        // Every day is a whole day, the short and the long one alike.
+        const QList<DiagramSubPeriod> days = DiagramSubPeriods::periodsFromDate(from, last, Diagram::SplitDay);
+        QCOMPARE(days.size(), from.daysTo(last) + 1);
+        for (const DiagramSubPeriod& day : days) {
+            QCOMPARE(day.first, day.last);
+            QCOMPARE(day.first.time(), QTime(0, 0));
+            QCOMPARE(day.first.timeSpec(), Qt::UTC);
+        }
     }
 
     void aLabelNeedsASplitDiagram()
@@ -344,12 +526,33 @@ private Q_SLOTS:
         QVERIFY(!controller->printing());
     }
 
-    void theFactoryAnswersNothingForATypeWithoutController()
+    void aTypeWithoutItsOwnControllerGetsAnEmptyPage_data()
     {
-        Diagram* diagram = newDiagram(1, utc(2010, 1, 1));
-        diagram->setType(Diagram::Timeline);
-        expectLogLine(QStringLiteral("no controller for diagram type '%1' in this program").arg(Diagram::stringForType(Diagram::Timeline)));
-        QVERIFY(!DiagramController::controllerForDiagram(diagram));
+        QTest::addColumn<qint64>("type");
+        QTest::addColumn<bool>("printable");
+        QTest::newRow("timeline") << qint64(Diagram::Timeline) << false;
+        QTest::newRow("flow") << qint64(Diagram::Flow) << false;
+        QTest::newRow("lines") << qint64(Diagram::Lines) << true;
+        QTest::newRow("cloud") << qint64(Diagram::Cloud) << true;
+    }
+
+    void aTypeWithoutItsOwnControllerGetsAnEmptyPage()
+    {
+        QFETCH(qint64, type);
+        QFETCH(bool, printable);
+
+        // Not an error: the page shows the title and the period.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        Diagram* diagram = newDiagram(3, utc(2012, 2, 1));
+        diagram->setType(type);
+        std::unique_ptr<DiagramController> controller = DiagramController::controllerForDiagram(diagram);
+        auto* empty = qobject_cast<EmptyDiagramController*>(controller.get());
+        QVERIFY(empty);
+        QCOMPARE(empty->isPrintable(), printable);
+        QCOMPARE(empty->periodTo(), utc(2012, 2, 29));
+        DiagramLayer* layer = empty->layer();
+        QVERIFY(layer);
+        QVERIFY(layer->sublayers().isEmpty());
     }
 
     void theFactoryRaisesForUnknownTypesAndPeriods()

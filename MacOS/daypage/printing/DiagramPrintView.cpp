@@ -37,8 +37,16 @@ QRectF fromBottom(const QRectF& bounds, double x, double y, const QSizeF& size)
 
 } // namespace
 
-DiagramPrintView::DiagramPrintView(Diagram* diagram, QObject* parent) : QObject(parent), m_diagram(diagram)
+DiagramPrintView::DiagramPrintView(Diagram* diagram, QObject* parent) : QObject(parent)
 {
+    initWithDiagram(diagram);
+}
+
+DiagramPrintView::DiagramPrintView() = default;
+
+void DiagramPrintView::initWithDiagram(Diagram* diagram)
+{
+    m_diagram = diagram;
     try {
         m_diagramController = DiagramController::controllerForDiagram(diagram);
     } catch (const foundation::Exception&) {

@@ -39,13 +39,12 @@ public:
     Q_INVOKABLE virtual void dispose();
 
     // The controller of the diagram's type, with the diagram and its period set; none, after
-    // logging, when no period can be computed or the type has no controller in this program.
-    // Raises for a type that is no diagram type, and passes on what the period calculation
-    // raises.
+    // logging, when no period can be computed. Raises for a type that is no diagram type, and
+    // passes on what the period calculation raises.
     static std::unique_ptr<DiagramController> controllerForDiagram(Diagram* diagram);
 
-    // How the concrete controller of a diagram type is made; each type's controller registers
-    // its maker once.
+    // How the concrete controller of a diagram type is made. Registering one puts it in the
+    // place of the type's own (tests put theirs there).
     using Maker = std::function<std::unique_ptr<DiagramController>()>;
     static void registerControllerMaker(qint64 type, Maker maker);
 

@@ -1,4 +1,5 @@
 #include "DiagramController.h"
+#include "EmptyDiagramController.h"
 
 #include "MacOS/diagrams/periods/DiagramPeriodCalculator.h"
 
@@ -8,15 +9,29 @@
 
 namespace {
 
-QHash<qint64, DiagramController::Maker>& makers()
+DiagramController::Maker emptyPage(bool printable)
 {
-    static QHash<qint64, DiagramController::Maker> table;
-    return table;
+    return [printable] { return std::make_unique<EmptyDiagramController>(printable); };
 }
 
-bool isDiagramType(qint64 type)
+// The controller of each diagram type. A type whose own controller has not joined the program
+// yet shows its title and period over an empty page, printable as its own controller will be.
+QHash<qint64, DiagramController::Maker> controllersOfTheTypes()
 {
-    return type >= Diagram::Cloud && type <= Diagram::Lines;
+    return {
+        {Diagram::Cloud, emptyPage(true)},
+        {Diagram::Pie, emptyPage(true)},
+        {Diagram::Bar, emptyPage(true)},
+        {Diagram::Timeline, emptyPage(false)},
+        {Diagram::Flow, emptyPage(false)},
+        {Diagram::Lines, emptyPage(true)},
+    };
+}
+
+QHash<qint64, DiagramController::Maker>& makers()
+{
+    static QHash<qint64, DiagramController::Maker> table = controllersOfTheTypes();
+    return table;
 }
 
 } // namespace
@@ -37,14 +52,9 @@ std::unique_ptr<DiagramController> DiagramController::controllerForDiagram(Diagr
         return nullptr;
     }
     const qint64 type = diagram->type().value_or(-1);
-    if (!isDiagramType(type))
-        logger.throwError(QStringLiteral("diagram type '%@' not implemented"), Diagram::stringForType(type));
     const Maker maker = makers().value(type);
-    if (!maker) {
-        // The concrete controllers of the diagram types join one by one.
-        logger.error(QStringLiteral("no controller for diagram type '%@' in this program"), Diagram::stringForType(type));
-        return nullptr;
-    }
+    if (!maker)
+        logger.throwError(QStringLiteral("diagram type '%@' not implemented"), Diagram::stringForType(type));
     std::unique_ptr<DiagramController> controller = maker();
     controller->setDiagram(diagram);
     controller->setPeriodFrom(from);

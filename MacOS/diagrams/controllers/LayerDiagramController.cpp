@@ -62,6 +62,9 @@ void LayerDiagramController::dispose()
 {
     if (m_layer) {
         m_layer->removeFromSuperlayer();
+        // Out of its tree it is the controller's again, and goes with it rather than at some
+        // later turn of the event loop.
+        m_layer->setParent(this);
         DisposeCenter::sharedCenter().dispose(m_layer);
     }
     DiagramController::dispose();

@@ -14,10 +14,14 @@ public:
     QSizeF margin() const { return m_margin; }
     void setMargin(const QSizeF& margin) { m_margin = margin; }
     bool printing() const { return m_printing; }
-    void setPrinting(bool printing) { m_printing = printing; }
+    void setPrinting(bool printing);
 
     // Ends the layer's own timers and observations: none here.
     Q_INVOKABLE virtual void dispose();
+
+protected:
+    // After each change of the printing mode, for layers whose colours follow it.
+    virtual void printingChanged() {}
 
 private:
     QSizeF m_margin{10, 10};

@@ -46,22 +46,22 @@ void DiagramPeriodCalculator::periodOfDiagram(Diagram* diagram, QDateTime* from,
     QDateTime last;
     const QDateTime start = diagram->periodStartDate();
     switch (*diagram->periodType()) {
-    case 0:
+    case Diagram::PeriodWholeDiary:
         first = outerDayDate(*diagram, true);
         last = outerDayDate(*diagram, false);
         break;
-    case 1:
+    case Diagram::PeriodYear:
         first = start;
         last = DateAdditions::dateByAddingYears(start, 1, 0, -1);
         break;
-    case 3:
+    case Diagram::PeriodMonth:
         first = start;
         last = DateAdditions::dateByAddingYears(start, 0, 1, -1);
         break;
-    case 4:
+    case Diagram::PeriodDay:
         first = last = start;
         break;
-    case 5:
+    case Diagram::PeriodCustomRange:
         first = start;
         last = diagram->periodEndDate();
         break;

@@ -1,4 +1,5 @@
 #include "DiagramPeriodStrings.h"
+#include "WeekOfYear.h"
 
 #include "Core/logging/LoggingAdditions.h"
 #include "Core/model/Diagram.h"
@@ -10,9 +11,6 @@ namespace {
 
 const ClassLogger logger(QStringLiteral("DiagramPeriodStrings"));
 
-enum SplitUnit : qint64 { Year = 0, Quarter = 1, Month = 2, Week = 3, Day = 4 };
-enum PeriodType : qint64 { WholeDiary = 0, OneYear = 1, OneMonth = 3, OneDay = 4, CustomRange = 5, PastUnits = 6 };
-
 QString formatted(const QDate& date, const QString& pattern)
 {
     return QLocale().toString(date, pattern);
@@ -21,8 +19,22 @@ QString formatted(const QDate& date, const QString& pattern)
 QString quarterLabel(const QDate& date, qint64 periodType)
 {
     const int quarter = (date.month() - 1) / 3 + 1;
-    const bool inOneYearOrLess = periodType == OneYear || periodType == OneMonth || periodType == OneDay;
+    const bool inOneYearOrLess = periodType == Diagram::PeriodYear || periodType == Diagram::PeriodMonth || periodType == Diagram::PeriodDay;
     return inOneYearOrLess ? QString::number(quarter) : QStringLiteral("%1 %2").arg(quarter).arg(date.year());
+}
+
+// The locale's long date format without the weekday, worked out once per locale and thread:
+// the labels of a long daily diagram ask for it thousands of times.
+QString longDatePattern(const QLocale& locale)
+{
+    thread_local QString localeName;
+    thread_local QString pattern;
+    if (pattern.isNull() || localeName != locale.name()) {
+        static const QRegularExpression weekday(QStringLiteral("d{4}[^dMyLh']*"));
+        localeName = locale.name();
+        pattern = locale.dateFormat(QLocale::LongFormat).remove(weekday).trimmed();
+    }
+    return pattern;
 }
 
 } // namespace
@@ -30,10 +42,8 @@ QString quarterLabel(const QDate& date, qint64 periodType)
 QString DiagramPeriodStrings::longDate(const QDate& date)
 {
     // The locale's long format names the weekday too; a period caption does not.
-    static const QRegularExpression weekday(QStringLiteral("d{4}[^dMyLh']*"));
-    QString pattern = QLocale().dateFormat(QLocale::LongFormat);
-    pattern.remove(weekday);
-    return formatted(date, pattern.trimmed());
+    const QLocale locale;
+    return locale.toString(date, longDatePattern(locale));
 }
 
 QString DiagramPeriodStrings::titlePeroidFromDate(const QDateTime& from, const QDateTime& to, Diagram* diagram)
@@ -47,15 +57,15 @@ QString DiagramPeriodStrings::titlePeroidFromDate(const QDateTime& from, const Q
     if (!diagram->periodType())
         logger.throwError(QStringLiteral("invalid diagram peroid type"));
     switch (*diagram->periodType()) {
-    case WholeDiary:
-    case CustomRange:
-    case PastUnits:
+    case Diagram::PeriodWholeDiary:
+    case Diagram::PeriodCustomRange:
+    case Diagram::PeriodPastUnits:
         return QStringLiteral("%1 - %2").arg(longDate(from.date()), longDate(to.date()));
-    case OneYear:
+    case Diagram::PeriodYear:
         return formatted(from.date(), QStringLiteral("yyyy"));
-    case OneMonth:
+    case Diagram::PeriodMonth:
         return formatted(from.date(), QStringLiteral("MMMM yyyy"));
-    case OneDay:
+    case Diagram::PeriodDay:
         return longDate(from.date());
     default:
         logger.throwError(QStringLiteral("period type not implemented"));
@@ -71,18 +81,18 @@ QString DiagramPeriodStrings::labelForDate(const QDateTime& date, Diagram* diagr
     const qint64 periodType = *diagram->periodType();
     const QDate day = date.date();
     switch (*diagram->splitUnit()) {
-    case Year:
+    case Diagram::SplitYear:
         return formatted(day, QStringLiteral("yyyy"));
-    case Quarter:
+    case Diagram::SplitQuarter:
         return quarterLabel(day, periodType);
-    case Month:
-        return periodType == OneYear ? formatted(day, QStringLiteral("MMMM")) : longDate(day);
-    case Week:
-        return QStringLiteral("%1").arg(day.weekNumber(), 2, 10, QLatin1Char('0'));
-    case Day:
-        if (periodType == OneYear)
+    case Diagram::SplitMonth:
+        return periodType == Diagram::PeriodYear ? formatted(day, QStringLiteral("MMMM")) : longDate(day);
+    case Diagram::SplitWeek:
+        return QStringLiteral("%1").arg(WeekOfYear::weekNumber(day, QLocale()), 2, 10, QLatin1Char('0'));
+    case Diagram::SplitDay:
+        if (periodType == Diagram::PeriodYear)
             return formatted(day, QStringLiteral("dd MMMM"));
-        if (periodType == OneMonth)
+        if (periodType == Diagram::PeriodMonth)
             return formatted(day, QStringLiteral("dd"));
         return longDate(day);
     default:

@@ -231,9 +231,7 @@ void DefaultElementsConfigurationViewController::defaultElementAddedAtIndex(qint
         error(QStringLiteral("missing element info for element id '%@'"), elementId);
         return;
     }
-    // Without a diary (the welcome window) there is nowhere to put diagrams.
-    if (m_diary && DiaryDatabaseController::createDefaultDiagrams(*info, m_diary) == DiaryDatabaseController::KindDiagrams::CreatorNotResponding)
-        error(QStringLiteral("unable to add default diagram because creator class is not no responding"));
+    DiaryDatabaseController::createDefaultDiagramsOfKind(*info, m_diary);
     if (info->configurationViewControllerClass())
         beginConfigurationSheet(std::shared_ptr<ConfigurationNode>(info->configuration(), [](ConfigurationNode*) {}), info);
 }

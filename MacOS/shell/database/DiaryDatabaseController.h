@@ -18,7 +18,6 @@
 
 class ConfigurationNode;
 class DatabaseTrashDetector;
-class DeletedStoreRemoval;
 class Diary;
 class DiaryDatabaseAutosaver;
 class ElementInfo;
@@ -61,10 +60,8 @@ public:
     bool loadDatabase(bool* created = nullptr, foundation::Error* error = nullptr);
     // Disposes the services and closes the store. It does not save: callers save first.
     void unloadDatabase();
-    // Deletes the store directory while nothing holds it: it is gone from its place at once,
-    // and its files are removed on a thread of their own.
+    // Deletes the store directory while nothing holds it.
     bool deleteDatabase();
-    DeletedStoreRemoval* deletedStoreRemoval() const { return m_deletedStores.get(); }
 
     // The opening reports of the store: a report with a text becomes the progress title.
     void database(CoreDatabase* database, const QString& openingOperation, std::optional<double> progress) override;
@@ -104,9 +101,9 @@ public:
     // The default content of a new store (DiaryDatabaseControllerDefaultContent.cpp); nothing
     // is saved.
     void createDefaultDiagrams();
-    // What became of one kind's default diagrams in the diary.
-    enum class KindDiagrams { NoCreator, Created, CreatorNotResponding };
-    static KindDiagrams createDefaultDiagrams(const ElementInfo& kind, Diary* diary);
+    // The default diagram of one kind, as when the kind joins the page layout; nothing without a
+    // diary or a creator of the kind in this program.
+    static void createDefaultDiagramsOfKind(const ElementInfo& info, Diary* diary);
     void createDefaultSearches();
     void createDefaultBookmarks();
 
@@ -146,5 +143,4 @@ private:
     std::unique_ptr<DiaryDatabaseAutosaver> m_autosaver;
     std::unique_ptr<UndoController> m_undoController;
     bool m_loaded = false;
-    std::unique_ptr<DeletedStoreRemoval> m_deletedStores;
 };

@@ -17,22 +17,28 @@ void DiaryDatabaseController::createDefaultDiagrams()
     if (!m_diary)
         return;
     for (const QVariant& entry : ElementInfo::defaultElements()) {
-        if (const ElementInfo* info = ElementInfo::elementInfoForElementId(entry.toMap().value(ElementInfo::elementIdKey).toString()))
-            createDefaultDiagrams(*info, m_diary);
+        const QString elementId = entry.toMap().value(ElementInfo::elementIdKey).toString();
+        const ElementInfo* info = ElementInfo::elementInfoForElementId(elementId);
+        if (!info) {
+            error(QStringLiteral("missing element info for element id '%@'"), elementId);
+            continue;
+        }
+        createDefaultDiagramsOfKind(*info, m_diary);
     }
 }
 
-DiaryDatabaseController::KindDiagrams DiaryDatabaseController::createDefaultDiagrams(const ElementInfo& kind, Diary* diary)
+void DiaryDatabaseController::createDefaultDiagramsOfKind(const ElementInfo& info, Diary* diary)
 {
-    if (!diary || !kind.diagramCreatorClass())
-        return KindDiagrams::NoCreator;
-    // The registry found the class already, under the name its table gives.
-    const std::unique_ptr<QObject> instance(kind.diagramCreatorClass()->newInstance());
-    auto* creator = dynamic_cast<DefaultDiagramCreating*>(instance.get());
-    if (!creator)
-        return KindDiagrams::CreatorNotResponding;
-    creator->createDefaultDiagramsInDiary(diary);
-    return KindDiagrams::Created;
+    // Without a diary there is no context to add to.
+    if (!diary || !info.diagramCreatorClass())
+        return;
+    const std::unique_ptr<QObject> creator(info.diagramCreatorClass()->newInstance());
+    auto* creating = dynamic_cast<DefaultDiagramCreating*>(creator.get());
+    if (!creating) {
+        ClassLogger(QStringLiteral("DiaryDatabaseController")).error(QStringLiteral("unable to add default diagram because creator class is not no responding"));
+        return;
+    }
+    creating->createDefaultDiagramsInDiary(diary);
 }
 
 void DiaryDatabaseController::createDefaultSearches()
