@@ -279,12 +279,15 @@ private Q_SLOTS:
 
         agents->events.clear();
         preferencetest::choose(pane->useTypePopupButton(), 0);
-        QTRY_COMPARE(agents->events, QStringList{"launch disconnect"});
+        // The launched agent is then reached on its own time: only the launch is the pane's doing.
+        QTRY_VERIFY(!agents->events.isEmpty());
+        QCOMPARE(agents->events.first(), QStringLiteral("launch disconnect"));
         QVERIFY(loginItemPaths().isEmpty());
 
         preferencetest::choose(pane->useTypePopupButton(), 1);
         QTRY_COMPARE(loginItemPaths(), QStringList{FakeAgentEnvironment::agentPath});
         QCOMPARE(agents->agents.size(), 1);
+        QCOMPARE(agents->events.filter(QStringLiteral("launch")).size(), 1);
         close(window);
         control.dispose();
     }
