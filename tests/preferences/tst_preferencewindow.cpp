@@ -122,6 +122,26 @@ private Q_SLOTS:
         close(window);
     }
 
+    // The items look alike: each has an image that fills the toolbar's image size.
+    void everyItemHasAnImageOfTheToolbarsSize()
+    {
+        auto window = makeWindow();
+        const QSize size = window->toolbar()->iconSize();
+        for (const QString& identifier : window->toolbarSelectableItemIdentifiers()) {
+            const QPixmap image = window->toolbarItem(identifier)->icon().pixmap(size);
+            QVERIFY2(!image.isNull(), qPrintable(identifier));
+            QCOMPARE(image.deviceIndependentSize().toSize(), size);
+            // Drawn, not a blank square.
+            const QImage pixels = image.toImage().convertToFormat(QImage::Format_ARGB32);
+            int drawn = 0;
+            for (int y = 0; y < pixels.height(); ++y)
+                for (int x = 0; x < pixels.width(); ++x)
+                    drawn += qAlpha(pixels.pixel(x, y)) > 0 ? 1 : 0;
+            QVERIFY2(drawn > pixels.width() * pixels.height() / 4, qPrintable(identifier));
+        }
+        close(window);
+    }
+
     // Each pane is made anew and the one it replaces goes; the update pane is kept.
     void panesAreMadeForEachShowingExceptTheUpdatePane()
     {

@@ -2,6 +2,7 @@
 
 #include "AutoUpdatePreferenceViewController.h"
 #include "GeneralPreferenceViewController.h"
+#include "PreferenceToolbarIcons.h"
 
 #include "Core/logging/LocalizationAdditions.h"
 #include "MacOS/preferences/appearance/AppearancePreferenceViewController.h"
@@ -17,10 +18,8 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QApplication>
 #include <QIcon>
 #include <QScreen>
-#include <QStyle>
 #include <QToolBar>
 #include <QVariantAnimation>
 
@@ -28,11 +27,6 @@ namespace {
 
 constexpr int initialWidth = 560;
 constexpr int initialContainerHeight = 300;
-
-QIcon styleIcon(QStyle::StandardPixmap pixmap)
-{
-    return QApplication::style()->standardIcon(pixmap);
-}
 
 } // namespace
 
@@ -112,17 +106,10 @@ appkit::Window* PreferenceWindowController::loadWindow()
 
 void PreferenceWindowController::addToolbarItem(const Pane& pane)
 {
-    static const QHash<QString, QStyle::StandardPixmap> icons{
-        {pageConfigurationItemIdentifier, QStyle::SP_FileDialogDetailedView},
-        {generalItemIdentifier, QStyle::SP_ComputerIcon},
-        {appearanceItemIdentifier, QStyle::SP_DesktopIcon},
-        {databaseItemIdentifier, QStyle::SP_DriveHDIcon},
-    };
     auto* item = m_toolbar->addAction(LocalizationAdditions::localizedStringForKey(this, pane.labelKey));
     item->setObjectName(pane.identifier);
     item->setCheckable(true);
-    if (icons.contains(pane.identifier))
-        item->setIcon(styleIcon(icons.value(pane.identifier)));
+    item->setIcon(PreferenceToolbarIcons::iconForItem(pane.identifier));
     m_items.append(item);
     m_factories.append(pane.makeController);
     connect(item, &QAction::triggered, this, [this, item] { performItemAction(item); });
