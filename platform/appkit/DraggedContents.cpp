@@ -1,5 +1,6 @@
 #include "DraggedContents.h"
 
+#include <QDir>
 #include <QMimeData>
 #include <QUrl>
 
@@ -19,8 +20,13 @@ QStringList localFilePaths(const QMimeData& contents)
     if (!contents.hasUrls())
         return paths;
     for (const QUrl& url : contents.urls()) {
-        if (url.isLocalFile())
-            paths.append(url.toLocalFile());
+        if (!url.isLocalFile())
+            continue;
+        // A path with a null character names no file, and a relative one would name a file of
+        // the current folder, not one the sender named.
+        const QString path = url.toLocalFile();
+        if (!path.contains(QChar(u'\0')) && QDir::isAbsolutePath(path))
+            paths.append(path);
     }
     return paths;
 }

@@ -14,7 +14,8 @@ namespace appkit::DraggedContents {
 // The types a view that takes pictures registers for.
 QStringList pictureTypes();
 
-// The local files the contents name, as paths, in their order.
+// The local files the contents name, as absolute paths, in their order; an address whose path
+// holds a null character or is relative names none.
 QStringList localFilePaths(const QMimeData& contents);
 
 // The image data as a picture; none when there is none, it cannot be read, or another program

@@ -31,6 +31,8 @@
 
 #include <sys/stat.h>
 
+#include <utility>
+
 namespace {
 
 const QStringList builtIn{QStringLiteral("Wood_1"), QStringLiteral("Wood_2"), QStringLiteral("Wood_3"), QStringLiteral("Wood_4"),
@@ -71,6 +73,8 @@ private:
     std::unique_ptr<appkit::Window> m_window;
     std::unique_ptr<AppearancePreferenceViewController> m_pane;
     int m_beeps = 0;
+    // The current folder a test left, put back after it.
+    QString m_previousFolder;
 
     BackgroundTextureRegistry& registry() { return BackgroundTextureRegistry::registry(); }
     KSImageBrowser* browser() const { return m_pane->imageBrowser(); }
@@ -138,6 +142,8 @@ private Q_SLOTS:
     void cleanup()
     {
         AppearancePreferenceViewController::setFileChooser({});
+        if (!m_previousFolder.isEmpty())
+            QDir::setCurrent(std::exchange(m_previousFolder, QString()));
         DisposeCenter::sharedCenter().disposeRef(&m_pane);
         m_window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -307,6 +313,8 @@ private Q_SLOTS:
         QTest::newRow("pipe of a picture's name") << QStringLiteral("fifo");
         QTest::newRow("folder of a picture's name") << QStringLiteral("folder");
         QTest::newRow("image data that is no picture") << QStringLiteral("data");
+        // An address that names a picture only when read from the current folder.
+        QTest::newRow("relative address") << QStringLiteral("relative");
     }
 
     void whatIsNoPictureIsRefused()
@@ -328,6 +336,12 @@ private Q_SLOTS:
         } else if (kind == QLatin1String("folder")) {
             QVERIFY(folder.mkpath(QStringLiteral("album.png")));
             contents = filesContents({folder.filePath(QStringLiteral("album.png"))});
+        } else if (kind == QLatin1String("relative")) {
+            QVERIFY(!source(QStringLiteral("moss.png")).isEmpty());
+            m_previousFolder = QDir::currentPath();
+            QVERIFY(QDir::setCurrent(folder.path()));
+            contents = std::make_unique<QMimeData>();
+            contents->setData(QStringLiteral("text/uri-list"), "file:moss.png\r\n");
         } else {
             contents = std::make_unique<QMimeData>();
             contents->setData(QStringLiteral("image/png"), QByteArray("not a picture at all"));
