@@ -15,6 +15,8 @@
 #include "MacOS/search/editor/SearchEditViewController.h"
 #include "MacOS/exchange/ExchangeClasses.h"
 #include "MacOS/exchange/macjournal/MacJournalImporter.h"
+#include "MacOS/preferences/configuration/ElementInfoConfigurationSheetController.h"
+#include "MacOS/preferences/window/PreferenceWindowController.h"
 #include "MacOS/search/engine/SearchEngine.h"
 #include "MacOS/search/navigation/EnterDateSheetController.h"
 #include "MacOS/search/navigation/MainWindowQuickNavigationController.h"
@@ -60,6 +62,8 @@ void registerProgramClasses()
     registry.registerClass<AddPasswordSheetController>();
     registry.registerClass<ChangePasswordSheetController>();
     registry.registerClass<RemovePasswordSheetController>();
+    registry.registerClass<PreferenceWindowController>();
+    registry.registerClass<ElementInfoConfigurationSheetController>();
     registry.registerClass<DaemonDataCollectorManager>();
     registry.registerClass<MailCollector>();
     registry.registerClass<ScreenCaptureCollector>();

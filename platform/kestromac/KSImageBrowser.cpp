@@ -400,13 +400,40 @@ void KSImageBrowser::mouseDoubleClickEvent(QMouseEvent* event)
 
 void KSImageBrowser::contextMenuEvent(QContextMenuEvent* event)
 {
+    // The delegate reads the item under the mouse while it prepares the menu. The event comes
+    // through the viewport, in its coordinates.
+    const QModelIndex index = indexAt(event->pos());
+    m_indexOfItemForMenu = index.isValid() ? quint32(index.row()) : notFound;
     QMenu* menu = m_delegate ? m_delegate->imageBrowserMenuForEvent(*this) : nullptr;
     if (!menu)
         return;
-    const QModelIndex index = indexAt(viewport()->mapFrom(this, event->pos()));
-    if (index.isValid() && !selectionModel()->isSelected(index))
+    if (m_selectItemWhenShowingMenu && index.isValid() && !selectionModel()->isSelected(index))
         setSelectedIndexes({quint32(index.row())});
     menu->popup(event->globalPos());
+}
+
+void KSImageBrowser::setAllowsMultipleSelection(bool allows)
+{
+    setSelectionMode(allows ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+bool KSImageBrowser::allowsMultipleSelection() const
+{
+    return selectionMode() != QAbstractItemView::SingleSelection;
+}
+
+QItemSelectionModel::SelectionFlags KSImageBrowser::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    const QItemSelectionModel::SelectionFlags command = QListView::selectionCommand(index, event);
+    if (!m_avoidEmptySelection || numberOfItems() == 0)
+        return command;
+    // A click on empty space, or one that would take away the only selected item, keeps the selection.
+    if (!index.isValid())
+        return QItemSelectionModel::NoUpdate;
+    const bool removes = command.testFlag(QItemSelectionModel::Deselect) || command.testFlag(QItemSelectionModel::Toggle);
+    if (removes && selectionModel()->isSelected(index) && selectionModel()->selectedIndexes().size() <= 1)
+        return QItemSelectionModel::NoUpdate;
+    return command;
 }
 
 void KSImageBrowser::startDrag(Qt::DropActions)

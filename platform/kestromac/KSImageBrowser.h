@@ -59,6 +59,8 @@ class KSImageBrowser : public QListView {
 public:
     // The index of a drop that is not over the browser.
     static constexpr quint32 noDropIndex = 0xFFFFFFFFu;
+    // The index of no item.
+    static constexpr quint32 notFound = 0xFFFFFFFFu;
 
     explicit KSImageBrowser(QWidget* parent = nullptr);
     ~KSImageBrowser() override;
@@ -77,6 +79,17 @@ public:
     bool lazyImageLoading() const { return m_lazyImageLoading; }
     void setImageWidth(float width);
     float imageWidth() const { return m_imageWidth; }
+    // Whether a right click selects the item under it before the menu shows. On.
+    void setSelectItemWhenShowingMenu(bool select) { m_selectItemWhenShowingMenu = select; }
+    bool selectItemWhenShowingMenu() const { return m_selectItemWhenShowingMenu; }
+    // Whether the user may leave no item selected. Off.
+    void setAvoidEmptySelection(bool avoid) { m_avoidEmptySelection = avoid; }
+    bool avoidEmptySelection() const { return m_avoidEmptySelection; }
+    // On.
+    void setAllowsMultipleSelection(bool allows);
+    bool allowsMultipleSelection() const;
+    // The item under the mouse when the context menu was last asked for; notFound for none.
+    quint32 indexOfItemForMenu() const { return m_indexOfItemForMenu; }
     void setSelectionColor(const QColor& colour) { m_selectionColor = colour; }
     void setSelectionBorderColor(const QColor& colour) { m_selectionBorderColor = colour; }
     void setSelectionBorderThickness(float thickness) { m_selectionBorderThickness = thickness; }
@@ -126,6 +139,7 @@ protected:
     // The delete keys: by default the selection is removed at once.
     virtual void deleteKeyPressed();
 
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event = nullptr) const override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -159,4 +173,7 @@ private:
     QColor m_selectionBorderColor{0, 0, 0, 51};
     float m_selectionBorderThickness = 0.5f;
     quint32 m_dragDestinationIndex = noDropIndex;
+    quint32 m_indexOfItemForMenu = notFound;
+    bool m_selectItemWhenShowingMenu = true;
+    bool m_avoidEmptySelection = false;
 };

@@ -6,8 +6,10 @@
 #include "Core/model/Day.h"
 #include "Core/model/Diary.h"
 #include "Core/registry/ElementInfo.h"
+#include "Core/store/ApplicationSupportDirectory.h"
 #include "Core/store/CoreDatabase.h"
 #include "MacOS/shell/database/DatabaseTrashDetector.h"
+#include "MacOS/shell/database/DeletedStoreRemoval.h"
 #include "MacOS/shell/database/DiaryDatabaseAutosaver.h"
 #include "MacOS/shell/database/DiaryDatabaseController.h"
 #include "MacOS/shell/database/FileDeletionTracker.h"
@@ -23,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -240,6 +243,54 @@ private Q_SLOTS:
         controller.unloadDatabase();
         QVERIFY(controller.deleteDatabase());
         QVERIFY(!QFileInfo::exists(DiaryDatabaseController::databasePath()));
+    }
+
+    // The store's folder is gone from its place at once; its files follow on a thread of
+    // their own, while a new diary is loaded in its place.
+    void aDeletedStoreIsRemovedWhileTheNextOneLoads()
+    {
+        DiaryDatabaseController controller;
+        QVERIFY(controller.loadDatabase());
+        const QDir files(QDir(DiaryDatabaseController::databasePath()).filePath(QStringLiteral("many/files")));
+        QVERIFY(QDir().mkpath(files.path()));
+        for (int number = 0; number < 500; ++number) {
+            QFile file(files.filePath(QStringLiteral("%1.emlx").arg(number)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        // A link out of the folder is removed, never followed.
+        QTemporaryDir outside;
+        QFile kept(QDir(outside.path()).filePath(QStringLiteral("kept.txt")));
+        QVERIFY(kept.open(QIODevice::WriteOnly));
+        kept.close();
+        QVERIFY(QFile::link(outside.path(), files.filePath(QStringLiteral("outside"))));
+        controller.unloadDatabase();
+
+        QVERIFY(controller.deleteDatabase());
+        QVERIFY(!QFileInfo::exists(DiaryDatabaseController::databasePath()));
+        QVERIFY(controller.loadDatabase());
+        QVERIFY(controller.diary());
+        QTRY_VERIFY(controller.deletedStoreRemoval()->setAsideFolders().isEmpty());
+        QTRY_VERIFY(!controller.deletedStoreRemoval()->isRemoving());
+        QVERIFY(kept.exists());
+        QVERIFY(QFileInfo::exists(CoreDatabase::storeURLForDirectoryPath(DiaryDatabaseController::databasePath())));
+    }
+
+    // A removal the program did not finish is taken up after the next load.
+    void whatAnEndedProgramLeftSetAsideIsRemovedLater()
+    {
+        {
+            DiaryDatabaseController first;
+            QVERIFY(first.loadDatabase());
+            first.unloadDatabase();
+            QVERIFY(DeletedStoreRemoval::setAside(DiaryDatabaseController::databasePath()));
+        }
+        QCOMPARE(DeletedStoreRemoval(ApplicationSupportDirectory::path()).setAsideFolders().size(), 1);
+        DiaryDatabaseController next;
+        QVERIFY(next.loadDatabase());
+        QTRY_VERIFY(next.deletedStoreRemoval()->setAsideFolders().isEmpty());
+        // A controller that goes while it removes stops between two files.
+        next.unloadDatabase();
+        QVERIFY(next.deleteDatabase());
     }
 
     void aViewDescriptorFindsItsObjectInTheLoadedStore()

@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 // A file of one colour, with a dark first row when asked, for telling textures apart.
@@ -146,6 +148,21 @@ private Q_SLOTS:
         QCOMPARE(registry().textureIDs().size(), 7);
     }
 
+    // Their copy would never end: a pipe waits for a writer, a folder is no file.
+    void aPipeOrAFolderOfAPicturesNameIsNotImported()
+    {
+        const QDir folder(m_sources.path());
+        const QString pipe = folder.filePath(QStringLiteral("pipe.png"));
+        QFile::remove(pipe);
+        QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QVERIFY(folder.mkpath(QStringLiteral("album.jpg")));
+        for (const QString& path : {pipe, folder.filePath(QStringLiteral("album.jpg"))}) {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refused to import the texture")));
+            QVERIFY(registry().importTextureFromPath(path).isNull());
+        }
+        QCOMPARE(registry().textureIDs().size(), 7);
+    }
+
     void deletingTakesOnlyCustomTexturesThatAreListed()
     {
         const QString source = writeImage(QDir(m_sources.path()), QStringLiteral("Moss.png"), Qt::darkGreen);
@@ -233,11 +250,13 @@ private Q_SLOTS:
         QCOMPARE(QImage(png).pixelColor(150, 700), QColor(200, 40, 40));
 
         QVERIFY(registry().deleteTextureWithID(textureID));
-        // The loaded image stays until the drawing is rebuilt...
-        QCOMPARE(shot(view).pixelColor(10, 700), QColor(200, 40, 40));
-        // ...which a change of any background key brings, falling back to the first wood.
-        m_appearance->setValue(BackgroundDrawing::textureMode, BackgroundDrawing::modeKey);
+        // The chosen texture is gone: the view falls back to the first wood at once, while the
+        // choice stays stored.
         const QImage wood = registry().imageWithTextureID(QStringLiteral("Wood_1")).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shot(view).pixelColor(10, 700), wood.pixelColor(10, 700 % 256));
+        QCOMPARE(m_appearance->value(BackgroundDrawing::textureKey), QVariant(textureID));
+        // A change of any background key keeps it there.
+        m_appearance->setValue(BackgroundDrawing::textureMode, BackgroundDrawing::modeKey);
         QTRY_COMPARE(shot(view).pixelColor(10, 700), wood.pixelColor(10, 700 % 256));
     }
 

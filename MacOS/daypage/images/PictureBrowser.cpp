@@ -7,6 +7,7 @@
 #include "MacOS/daypage/lists/ElementItemsArrayController.h"
 #include "MacOS/shell/sheets/DeleteWarningSheet.h"
 #include "platform/appkit/Beep.h"
+#include "platform/appkit/DraggedContents.h"
 #include "platform/objectstore/ManagedObject.h"
 #include "platform/system/Workspace.h"
 
@@ -18,8 +19,7 @@
 
 QStringList PictureBrowser::draggedTypes()
 {
-    return {QStringLiteral("text/uri-list"), QStringLiteral("application/x-qt-image"), QStringLiteral("image/tiff"), QStringLiteral("image/png"),
-            QStringLiteral("image/jpeg"), QStringLiteral("image/bmp")};
+    return appkit::DraggedContents::pictureTypes();
 }
 
 PictureBrowser::PictureBrowser(PictureKind kind, ElementItemsArrayController& items, QWidget* parent)

@@ -4,14 +4,13 @@
 #include "Core/images/ImageAdditions.h"
 #include "Core/model/Element.h"
 #include "MacOS/collectors/images/PictureItems.h"
+#include "platform/appkit/DraggedContents.h"
 #include "platform/foundation/Range.h"
 #include "platform/kestromac/KSImageBrowser.h"
 #include "platform/objectstore/Context.h"
 
 #include <QFileInfo>
 #include <QImageReader>
-#include <QMimeData>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -24,14 +23,7 @@ PictureDraggingDestination::PictureDraggingDestination(PictureKind kind, Element
 
 QStringList PictureDraggingDestination::filePaths(const QMimeData& contents)
 {
-    QStringList paths;
-    if (!contents.hasUrls())
-        return paths;
-    for (const QUrl& url : contents.urls()) {
-        if (url.isLocalFile())
-            paths.append(url.toLocalFile());
-    }
-    return paths;
+    return appkit::DraggedContents::localFilePaths(contents);
 }
 
 bool PictureDraggingDestination::isPictureFile(const QString& path)
@@ -41,23 +33,7 @@ bool PictureDraggingDestination::isPictureFile(const QString& path)
 
 std::optional<QImage> PictureDraggingDestination::draggedImage(const QMimeData& contents)
 {
-    if (contents.hasImage()) {
-        const QImage image = qvariant_cast<QImage>(contents.imageData());
-        if (!image.isNull())
-            return image;
-    }
-    // Image data other programs offer under a picture type.
-    for (const QString& format : contents.formats()) {
-        if (!format.startsWith(QLatin1String("image/")))
-            continue;
-        const QByteArray data = contents.data(format);
-        if (data.size() > maximumFileBytes)
-            continue;
-        QImage image;
-        if (image.loadFromData(data) && !image.isNull())
-            return image;
-    }
-    return std::nullopt;
+    return appkit::DraggedContents::image(contents, maximumFileBytes);
 }
 
 Qt::DropAction PictureDraggingDestination::draggingEntered(const QMimeData& contents)

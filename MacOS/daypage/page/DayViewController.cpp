@@ -141,6 +141,8 @@ void DayViewController::viewDidLoad()
     clipView->setGeometry(QRect(QPoint(0, 0), m_scrollView->size()));
     clipView->setScrollView(m_scrollView);
     m_scrollView->setWidget(m_pageView);
+    // The scroll view fills its widget's background, which would hide the wood.
+    m_pageView->setAutoFillBackground(false);
     clipView->installEventFilter(this);
     followViewport();
     m_awaked = true;

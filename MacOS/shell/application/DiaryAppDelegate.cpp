@@ -18,6 +18,7 @@
 #include "platform/foundation/StringFormat.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kestromac/KSAutoUpdate.h"
+#include "platform/kestromac/KSAutoUpdatePrefPane.h"
 #include "platform/system/AgentService.h"
 #include "platform/system/DistributedNotificationCenter.h"
 #include "platform/system/InstallLayout.h"
@@ -355,7 +356,8 @@ void DiaryAppDelegate::loadDiaryAndShowWindows()
     if (isTerminating())
         return;
     try {
-        m_autoUpdate->checkForUpdateWithDialog(false);
+        if (KSAutoUpdatePrefPane::checksAtLaunch())
+            m_autoUpdate->checkForUpdateWithDialog(false);
     } catch (const foundation::Exception& exception) {
         error(QStringLiteral("error check for updates: %@"), exception.description());
     }

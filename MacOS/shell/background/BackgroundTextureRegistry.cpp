@@ -115,6 +115,13 @@ QString BackgroundTextureRegistry::importTextureFromPath(const QString& path)
 {
     if (!isSupportedImage(path))
         return {};
+    // A pipe, a device or a folder of a picture's name would never end its copy, nor would a
+    // huge file end it soon.
+    const QFileInfo source(path);
+    if (source.exists() && (!source.isFile() || source.size() > maximumTextureBytes)) {
+        error(QStringLiteral("refused to import the texture '%@': it is no picture file of at most %lld bytes"), path, maximumTextureBytes);
+        return {};
+    }
     const QString name = freeNameFor(QFileInfo(path).fileName());
     if (!QFile::copy(path, m_customTexturesPath + QLatin1Char('/') + name)) {
         error(QStringLiteral("unable to copy the texture '%@' into '%@'"), path, m_customTexturesPath);

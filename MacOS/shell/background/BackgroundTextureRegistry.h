@@ -18,6 +18,9 @@ class BackgroundTextureRegistry : public QObject, public LoggingAdditions, publi
     Q_OBJECT
     Q_PROPERTY(QStringList textureIDs READ textureIDs NOTIFY textureIDsChanged)
 public:
+    // Larger files are not taken as textures.
+    static constexpr qint64 maximumTextureBytes = 64 * 1024 * 1024;
+
     static BackgroundTextureRegistry& registry();
     ~BackgroundTextureRegistry() override;
 
@@ -39,8 +42,8 @@ public:
     static QStringList allowedImageTypes();
 
     // Copies the image file into the custom folder under a free name and answers that name,
-    // the new texture's identifier; nothing for a file that is no supported image or that
-    // cannot be copied.
+    // the new texture's identifier; nothing for a file that is no supported image, no regular
+    // file, larger than the cap, or that cannot be copied.
     QString importTextureFromPath(const QString& path);
     // Removes a custom texture's file; false for a built-in texture or a failed removal.
     bool deleteTextureWithID(const QString& textureID);

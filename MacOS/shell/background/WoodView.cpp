@@ -20,6 +20,11 @@ BackgroundSettings::BackgroundSettings(QObject* parent)
             Q_EMIT drawingChanged();
         }
     });
+    // The chosen texture may come or go in the custom folder: a deleted one falls back.
+    connect(&m_registry, &BackgroundTextureRegistry::textureIDsChanged, this, [this] {
+        updateBackgroundDrawingInfo();
+        Q_EMIT drawingChanged();
+    });
     updateBackgroundDrawingInfo();
 }
 
@@ -35,6 +40,7 @@ void BackgroundSettings::dispose()
 {
     if (m_appearanceConfigurationNode)
         disconnect(m_appearanceConfigurationNode.get(), nullptr, this, nullptr);
+    disconnect(&m_registry, nullptr, this, nullptr);
     DisposeCenter::sharedCenter().disposeRef(&m_appearanceConfigurationNode);
 }
 

@@ -14,7 +14,7 @@ class ConfigurationNode;
 
 // Follows the appearance settings for a background view: it keeps its own "Appearance" node and
 // rebuilds the drawing whenever one of the four background keys changes, in this view or in any
-// other, in this program or in the other.
+// other, in this program or in the other, and whenever the registry's textures change.
 class BackgroundSettings : public QObject, public foundation::Disposable {
     Q_OBJECT
 public:

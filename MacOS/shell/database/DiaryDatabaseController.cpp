@@ -2,6 +2,7 @@
 
 #include "DatabaseLeakedObjectCollector.h"
 #include "DatabaseTrashDetector.h"
+#include "DeletedStoreRemoval.h"
 #include "DiaryDatabaseAutosaver.h"
 #include "FileDeletionTracker.h"
 
@@ -29,6 +30,7 @@
 DiaryDatabaseController::DiaryDatabaseController(QObject* parent)
     : QObject(parent)
     , m_configuration(std::make_unique<ConfigurationNode>(configurationKey))
+    , m_deletedStores(std::make_unique<DeletedStoreRemoval>(ApplicationSupportDirectory::path()))
 {
 }
 
@@ -176,6 +178,8 @@ bool DiaryDatabaseController::load(bool* created, foundation::Error* error)
 
     ProgressIndicator::sharedIndicator().step();
     m_loaded = true;
+    // What an earlier deletion could not finish before its program ended.
+    m_deletedStores->start();
     return true;
 }
 
@@ -239,14 +243,19 @@ bool DiaryDatabaseController::deleteDatabase()
     if (!QFileInfo::exists(path))
         return true;
     const QString refusal = QStringLiteral("unable to delete database image");
-    return withStoreLock(
+    // Set aside at once and removed meanwhile: a large diary takes a while to remove.
+    const bool setAside = withStoreLock(
         [this, &path, &refusal] {
-            if (QDir(path).removeRecursively())
+            QString why;
+            if (DeletedStoreRemoval::setAside(path, &why))
                 return true;
-            error(refusal);
+            error(QStringLiteral("%@: %@"), refusal, why);
             return false;
         },
         refusal);
+    if (setAside)
+        m_deletedStores->start();
+    return setAside;
 }
 
 bool DiaryDatabaseController::withStoreLock(const std::function<bool()>& work, const QString& refusal)

@@ -18,6 +18,7 @@
 
 class ConfigurationNode;
 class DatabaseTrashDetector;
+class DeletedStoreRemoval;
 class Diary;
 class DiaryDatabaseAutosaver;
 class ElementInfo;
@@ -60,8 +61,10 @@ public:
     bool loadDatabase(bool* created = nullptr, foundation::Error* error = nullptr);
     // Disposes the services and closes the store. It does not save: callers save first.
     void unloadDatabase();
-    // Deletes the store directory while nothing holds it.
+    // Deletes the store directory while nothing holds it: it is gone from its place at once,
+    // and its files are removed on a thread of their own.
     bool deleteDatabase();
+    DeletedStoreRemoval* deletedStoreRemoval() const { return m_deletedStores.get(); }
 
     // The opening reports of the store: a report with a text becomes the progress title.
     void database(CoreDatabase* database, const QString& openingOperation, std::optional<double> progress) override;
@@ -153,4 +156,5 @@ private:
     std::unique_ptr<DiaryDatabaseAutosaver> m_autosaver;
     std::unique_ptr<UndoController> m_undoController;
     bool m_loaded = false;
+    std::unique_ptr<DeletedStoreRemoval> m_deletedStores;
 };

@@ -18,6 +18,7 @@ constexpr int helpHeight = 34;
 AddPasswordSheetController::AddPasswordSheetController(QObject* parent)
     : PasswordEntrySheetController({}, parent)
 {
+    takeTitleFromStrings();
 }
 
 int AddPasswordSheetController::extraHeight() const

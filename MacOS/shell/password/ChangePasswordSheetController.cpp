@@ -3,4 +3,5 @@
 ChangePasswordSheetController::ChangePasswordSheetController(PasswordTest currentPasswordTest, QObject* parent)
     : PasswordEntrySheetController(std::move(currentPasswordTest), parent)
 {
+    takeTitleFromStrings();
 }

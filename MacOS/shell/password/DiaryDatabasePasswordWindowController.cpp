@@ -54,6 +54,10 @@ appkit::Window* DiaryDatabasePasswordWindowController::loadWindow()
     auto text = [this](const char* key) { return LocalizationAdditions::localizedStringForKey(this, QString::fromLatin1(key)); };
     auto* window = new PasswordWindow(this);
     auto* content = new QWidget;
+    // Its size is the window's before anything is placed: the views pinned to the bottom follow
+    // every later change of it, and would follow a change from a default size too.
+    const int height = margin + descriptionHeight + 12 + fieldHeight + 20 + buttonHeight + margin;
+    content->resize(windowWidth, height);
     m_descriptionTextField = new AutoHeightTextField(content, QRect(margin, margin, windowWidth - 2 * margin, descriptionHeight));
     m_descriptionTextField->setStringValue(text("PasswordDescription"));
     appkit::setAutoresizingMask(m_descriptionTextField, appkit::Autoresizing::FlexibleBottomMargin);
@@ -79,7 +83,7 @@ appkit::Window* DiaryDatabasePasswordWindowController::loadWindow()
     connect(m_okButton, &QPushButton::clicked, this, &DiaryDatabasePasswordWindowController::ok);
     connect(m_cancelButton, &QPushButton::clicked, this, &DiaryDatabasePasswordWindowController::cancel);
     appkit::setAutoresizesSubviews(content, true);
-    window->resize(windowWidth, top + buttonHeight + margin);
+    window->resize(windowWidth, height);
     window->setUserResizable(false);
     window->setContentView(content);
     awakeFromNib();

@@ -13,6 +13,10 @@ PasswordEntrySheetController::PasswordEntrySheetController(PasswordTest currentP
     : SheetViewController(parent)
     , m_currentPasswordTest(std::move(currentPasswordTest))
 {
+}
+
+void PasswordEntrySheetController::takeTitleFromStrings()
+{
     setTitle(LocalizationAdditions::localizedStringForKey(this, QStringLiteral("Sheet_Title")));
 }
 

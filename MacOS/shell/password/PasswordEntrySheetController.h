@@ -46,6 +46,10 @@ protected:
     // With a test, the sheet asks for the current password first.
     explicit PasswordEntrySheetController(PasswordTest currentPasswordTest, QObject* parent = nullptr);
 
+    // The title of the subclass's strings table: called from the subclass's constructor, as
+    // only there the table is looked up under the subclass's name.
+    void takeTitleFromStrings();
+
     QWidget* loadView() override;
     // The height the subclass adds under the rows (before the bar), and what it puts there.
     virtual int extraHeight() const { return 0; }

@@ -5,6 +5,7 @@
 #include "MacOS/shell/layout/LayoutConstrain.h"
 #include "MacOS/shell/layout/LayoutManager.h"
 #include "platform/appkit/Autoresizing.h"
+#include "platform/appkit/FrameWatcher.h"
 #include "platform/appkit/KeyEquivalent.h"
 
 #include <QSignalBlocker>
@@ -30,8 +31,12 @@ QLineEdit* makeSecureField(QWidget* parent, const QRect& frame)
 
 AutoWidthTextField* makeRowLabel(QWidget* parent, int top, const QString& text)
 {
-    auto* label = new AutoWidthTextField(parent, QRect(margin, top + 3, labelWidth, rowHeight - 6));
+    const QRect frame(margin, top + 3, labelWidth, rowHeight - 6);
+    auto* label = new AutoWidthTextField(parent, frame);
+    // Right-aligned, it keeps its right edge at the entry; its first measurement (without a
+    // text, still left-aligned) is undone first.
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    appkit::setFrame(label, frame);
     label->setStringValue(text);
     return label;
 }
