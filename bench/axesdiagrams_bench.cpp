@@ -2,9 +2,8 @@
 // (split by months where the kind allows a split) shown on its page, from the store to the first
 // drawn frame, beside the floor of the same kind: the rows its columns are made of, read and
 // summed up with SQLite alone.
-#include "BenchDiaryCopy.h"
+#include "FlooredDiaryCopy.h"
 #include "BenchEnvironment.h"
-#include "SqliteFloor.h"
 
 #include "Core/model/Diagram.h"
 #include "Core/model/Diary.h"
@@ -14,7 +13,6 @@
 
 #include <QApplication>
 #include <QLocale>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -59,11 +57,7 @@ const std::vector<Kind>& kinds()
     return table;
 }
 
-struct Shared {
-    std::unique_ptr<QTemporaryDir> folder;
-    std::unique_ptr<benchdiary::BenchDiaryCopy> diary;
-    std::unique_ptr<benchdiary::SqliteFloor> floor;
-    qint64 diaryKey = 0;
+struct Shared : benchdiary::FlooredDiaryCopy {
 };
 
 Shared& shared()
@@ -141,15 +135,11 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
 
     Shared& bench = shared();
-    bench.folder = std::make_unique<QTemporaryDir>();
-    bench.diary = std::make_unique<benchdiary::BenchDiaryCopy>(bench.folder->filePath(QStringLiteral("Database.noindex")));
-    bench.floor = std::make_unique<benchdiary::SqliteFloor>(bench.diary->storeFile());
-    bench.diaryKey = bench.diary->diary()->objectID().primaryKey();
+    bench.open();
 
     registerBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    bench.floor.reset();
-    bench.diary.reset();
+    bench.close();
     return 0;
 }

@@ -2,10 +2,9 @@
 // beside the same two rows read with SQLite; the ten years cut into their 3,652 days, with and
 // without their labels, beside a plain loop over the same dates; a diagram's page built and
 // drawn once, as a row chosen in the sidebar shows it; and the diagram sheet opened.
-#include "BenchDiaryCopy.h"
+#include "FlooredDiaryCopy.h"
 #include "BenchEnvironment.h"
 #include "SharedBenchDiary.h"
-#include "SqliteFloor.h"
 
 #include "Core/model/Diagram.h"
 #include "Core/model/Diary.h"
@@ -20,7 +19,6 @@
 
 #include <QApplication>
 #include <QLocale>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -28,11 +26,7 @@
 
 namespace {
 
-struct Shared {
-    std::unique_ptr<QTemporaryDir> folder;
-    std::unique_ptr<benchdiary::BenchDiaryCopy> diary;
-    std::unique_ptr<benchdiary::SqliteFloor> floor;
-    qint64 diaryKey = 0;
+struct Shared : benchdiary::FlooredDiaryCopy {
     // Over the whole diary, drawn as bars: the page's period is read from the store.
     Diagram* wholeDiary = nullptr;
     // Whole days of the ten years, split by day.
@@ -176,10 +170,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
 
     Shared& bench = shared();
-    bench.folder = std::make_unique<QTemporaryDir>();
-    bench.diary = std::make_unique<benchdiary::BenchDiaryCopy>(bench.folder->filePath(QStringLiteral("Database.noindex")));
-    bench.floor = std::make_unique<benchdiary::SqliteFloor>(bench.diary->storeFile());
-    bench.diaryKey = bench.diary->diary()->objectID().primaryKey();
+    bench.open();
     bench.first = benchdiary::SharedBenchDiary::firstDay();
     bench.last = bench.first.addDays(benchdiary::SharedBenchDiary::dayCount() - 1);
 
@@ -200,7 +191,6 @@ int main(int argc, char** argv)
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    bench.floor.reset();
-    bench.diary.reset();
+    bench.close();
     return 0;
 }

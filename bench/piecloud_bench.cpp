@@ -2,10 +2,9 @@
 // of the applications, each made by its controller from the store and laid out at a page's size,
 // then also drawn once, beside the SQL that counts the same (the topic items per topic of the diary's
 // days; the seconds in front per application, with the diary's applications).
-#include "BenchDiaryCopy.h"
+#include "FlooredDiaryCopy.h"
 #include "BenchEnvironment.h"
 #include "SharedBenchDiary.h"
-#include "SqliteFloor.h"
 
 #include "Core/model/Diagram.h"
 #include "Core/model/Diary.h"
@@ -15,7 +14,6 @@
 
 #include <QApplication>
 #include <QLocale>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -23,11 +21,7 @@
 
 namespace {
 
-struct Shared {
-    std::unique_ptr<QTemporaryDir> folder;
-    std::unique_ptr<benchdiary::BenchDiaryCopy> diary;
-    std::unique_ptr<benchdiary::SqliteFloor> floor;
-    qint64 diaryKey = 0;
+struct Shared : benchdiary::FlooredDiaryCopy {
     qint64 firstDay = 0;
     qint64 lastDay = 0;
     Diagram* topicsCloud = nullptr;
@@ -136,10 +130,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
 
     Shared& bench = shared();
-    bench.folder = std::make_unique<QTemporaryDir>();
-    bench.diary = std::make_unique<benchdiary::BenchDiaryCopy>(bench.folder->filePath(QStringLiteral("Database.noindex")));
-    bench.floor = std::make_unique<benchdiary::SqliteFloor>(bench.diary->storeFile());
-    bench.diaryKey = bench.diary->diary()->objectID().primaryKey();
+    bench.open();
     const QDateTime first = benchdiary::SharedBenchDiary::firstDay();
     bench.firstDay = first.toMSecsSinceEpoch();
     bench.lastDay = first.addDays(benchdiary::SharedBenchDiary::dayCount() - 1).toMSecsSinceEpoch();
@@ -148,7 +139,6 @@ int main(int argc, char** argv)
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    bench.floor.reset();
-    bench.diary.reset();
+    bench.close();
     return 0;
 }
