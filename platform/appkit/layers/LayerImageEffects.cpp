@@ -1,6 +1,5 @@
 #include "LayerImageEffects.h"
 
-#include <QPainter>
 
 #include <array>
 #include <cmath>
@@ -52,6 +51,16 @@ void boxLine(QRgb* line, int count, int step, int radius, std::vector<QRgb>& scr
     }
 }
 
+// The premultiplied pixel times alpha / 255, each channel rounded.
+QRgb scaledByAlpha(QRgb pixel, int alpha)
+{
+    const auto scaled = [alpha](int channel) {
+        const int product = channel * alpha;
+        return (product + (product >> 8) + 0x80) >> 8;
+    };
+    return qRgba(scaled(qRed(pixel)), scaled(qGreen(pixel)), scaled(qBlue(pixel)), scaled(qAlpha(pixel)));
+}
+
 } // namespace
 
 void blur(QImage& image, double sigma)
@@ -77,13 +86,16 @@ void blur(QImage& image, double sigma)
 
 QImage shadowOf(const QImage& image, const QColor& colour, double sigma)
 {
-    QImage shadow(image.size(), QImage::Format_ARGB32_Premultiplied);
-    shadow.setDevicePixelRatio(image.devicePixelRatio());
-    shadow.fill(colour);
-    {
-        QPainter painter(&shadow);
-        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        painter.drawImage(0, 0, image);
+    const QImage source = image.format() == QImage::Format_ARGB32_Premultiplied ? image : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage shadow(source.size(), QImage::Format_ARGB32_Premultiplied);
+    shadow.setDevicePixelRatio(source.devicePixelRatio());
+    // The colour scaled by each pixel's alpha, in one pass rather than a fill and a composition.
+    const QRgb ink = qPremultiply(colour.rgba());
+    for (int y = 0; y < source.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(shadow.scanLine(y));
+        for (int x = 0; x < source.width(); ++x)
+            to[x] = scaledByAlpha(ink, qAlpha(from[x]));
     }
     blur(shadow, sigma);
     return shadow;

@@ -219,9 +219,11 @@ void LayerRenderer::drawContent(Layer& layer, const LayerState& state, const Tar
             layer.drawInContext(painter);
             painter.restore();
         } else {
+            // The picture spans whole pixels from the bounds' origin: drawn at its own size it
+            // is copied as it stands where the layer sits on pixels, not resampled to the bounds.
             const QImage& picture = cachedContent(layer, state, target.contentScale);
             if (!picture.isNull())
-                drawImageUpright(painter, bounds, picture);
+                drawImageUpright(painter, QRectF(bounds.topLeft(), picture.deviceIndependentSize()), picture);
         }
     } else if (!layer.contents().isNull()) {
         const QImage& contents = layer.contents();
