@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -151,6 +152,7 @@ std::optional<ProcessRecord> readRecord(qint64 pid)
     if (!ok)
         return std::nullopt;
     record.userId = realId;
+    record.parentPid = statusValue(status, "PPid:").toByteArray().toLongLong();
     record.takesTerminationSignal = maskHolds(statusValue(status, "SigBlk:"), SIGTERM) || maskHolds(statusValue(status, "SigCgt:"), SIGTERM);
     record.executablePath = executablePathOf(pid);
     record.startTime = startTimeOf(pid);
@@ -286,10 +288,23 @@ QList<ProcessRecord> ownCopiesInThisSession(const QString& name)
         if (ProcessList::sessionBusOf(record.pid) == session)
             copies.append(record);
     }
-    return copies;
+    return startedCopies(copies);
 }
 
 } // namespace
+
+QList<ProcessRecord> startedCopies(const QList<ProcessRecord>& processes)
+{
+    QSet<qint64> numbers;
+    for (const ProcessRecord& process : processes)
+        numbers.insert(process.pid);
+    QList<ProcessRecord> copies;
+    for (const ProcessRecord& process : processes) {
+        if (!numbers.contains(process.parentPid))
+            copies.append(process);
+    }
+    return copies;
+}
 
 QList<qint64> ProcessList::ownProgramIdsInThisSession(const QString& name)
 {

@@ -21,6 +21,8 @@ struct ProcessRecord {
     QString executablePath;
     // When the process started, in clock ticks since the machine booted.
     qint64 startTime = 0;
+    // The process that started it.
+    qint64 parentPid = 0;
     // Whether SIGTERM is caught or held back by it: false while a program is still loading,
     // before its own code could prepare for the signal, which would then end it by force.
     bool takesTerminationSignal = false;
@@ -31,6 +33,10 @@ struct ProcessRecord {
         return startTime != other.startTime ? startTime > other.startTime : pid > other.pid;
     }
 };
+
+// The copies of a program among its processes: a process whose parent is one of them is a child
+// that a copy forked to start another program and that has not started it yet, not a copy.
+QList<ProcessRecord> startedCopies(const QList<ProcessRecord>& processes);
 
 // The other running copies of one of our programs in this process's session, split by age.
 struct SessionCopies {

@@ -202,6 +202,31 @@ private Q_SLOTS:
         QCOMPARE(ProcessList::ownProgramIdsInThisSession(sys::InstallLayout::agentProgramName), QList<qint64>{here});
     }
 
+    // A copy that forks to start another program leaves, until the child has started it, a
+    // child of the copy's own name and path: it is no newer copy to give way to.
+    void childrenOfACopyAreNoCopies()
+    {
+        const auto record = [](qint64 pid, qint64 parent) {
+            sys::ProcessRecord process;
+            process.pid = pid;
+            process.parentPid = parent;
+            return process;
+        };
+        const auto numbers = [](const QList<sys::ProcessRecord>& processes) {
+            QList<qint64> result;
+            for (const sys::ProcessRecord& process : processes)
+                result.append(process.pid);
+            return result;
+        };
+        QCOMPARE(numbers(sys::startedCopies({record(10, 1), record(20, 1)})), (QList<qint64>{10, 20}));
+        QCOMPARE(numbers(sys::startedCopies({record(10, 1), record(11, 10), record(20, 1)})), (QList<qint64>{10, 20}));
+        // A copy started by a process that is no copy (a shell, the desktop) counts.
+        QCOMPARE(numbers(sys::startedCopies({record(10, 5), record(11, 7)})), (QList<qint64>{10, 11}));
+        QVERIFY(sys::startedCopies({}).isEmpty());
+        // The parent is read from the process table.
+        QCOMPARE(ProcessList::process(QCoreApplication::applicationPid())->parentPid, qint64(::getppid()));
+    }
+
     void theLaterStartIsTheNewerCopy()
     {
         const sys::ProcessRecord self = *ProcessList::process(QCoreApplication::applicationPid());
