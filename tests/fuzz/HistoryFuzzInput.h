@@ -16,6 +16,7 @@
 #include "MacOS/collectors/framework/DaemonDataCollector.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QList>
@@ -28,6 +29,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 namespace historyfuzz {
@@ -102,6 +104,16 @@ inline const QString& scratchFolder()
                                                                                   : QDir::tempPath() + QStringLiteral("/lorvendale-fuzz-XXXXXX"));
     static const QString path = folder.path();
     return path;
+}
+
+// Sets up the fuzzing process: no log output, diary dates without daylight-saving changes (a
+// visit's date stays inside its window), and the application the store needs.
+inline void initializeProcess(int* argc, char*** argv)
+{
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    qputenv("TZ", "UTC");
+    tzset();
+    static QCoreApplication application(*argc, *argv);
 }
 
 struct Table {

@@ -6,26 +6,9 @@
 
 #include "Core/dates/DateAdditions.h"
 
-#include <QCoreApplication>
-#include <QLoggingCategory>
-
-#include <ctime>
-
-namespace {
-
-void quiet(QtMsgType, const QMessageLogContext&, const QString&)
-{
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    qInstallMessageHandler(quiet);
-    // Diary dates without daylight-saving changes: a visit's date stays inside its window.
-    qputenv("TZ", "UTC");
-    tzset();
-    static QCoreApplication application(*argc, *argv);
+    historyfuzz::initializeProcess(argc, argv);
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "PreferenceTestSupport.h"
 
+#include "support/LogWatch.h"
 #include "support/TestEnvironment.h"
 
 #include "Core/logging/LocalizationAdditions.h"
@@ -23,25 +24,6 @@ namespace {
 
 const QString secret = QStringLiteral("Sesame, open up");
 
-QStringList& messages()
-{
-    static QStringList lines;
-    return lines;
-}
-
-QtMessageHandler& previousHandler()
-{
-    static QtMessageHandler handler = nullptr;
-    return handler;
-}
-
-void recordMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    messages().append(message);
-    if (previousHandler())
-        previousHandler()(type, context, message);
-}
-
 } // namespace
 
 // The diary pane: whether the diary asks for a password, the sheets that change that, and the
@@ -54,6 +36,8 @@ private:
     std::unique_ptr<appkit::Window> m_window;
     std::unique_ptr<DatabasePreferenceViewController> m_pane;
     int m_beeps = 0;
+    // Log lines of the current case that hold the password.
+    std::unique_ptr<testsupport::LogWatch> m_secretLogged;
 
     QWidget* window() const { return m_window.get(); }
 
@@ -92,7 +76,6 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        previousHandler() = qInstallMessageHandler(recordMessage);
         appkit::setBeepHandler([this] { ++m_beeps; });
     }
 
@@ -109,11 +92,12 @@ private Q_SLOTS:
         m_window->setContentView(m_pane->view());
         m_window->show();
         m_beeps = 0;
-        messages().clear();
+        m_secretLogged = std::make_unique<testsupport::LogWatch>(secret);
     }
 
     void cleanup()
     {
+        m_secretLogged.reset();
         DisposeCenter::sharedCenter().disposeRef(&m_pane);
         m_window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -149,8 +133,7 @@ private Q_SLOTS:
         verifyShows(Protection::Asks);
         QVERIFY(m_database->testStorePassword(secret));
         // The pane, the sheet and the store keep no copy of it; nothing writes it to the log.
-        for (const QString& line : messages())
-            QVERIFY2(!line.contains(secret), qPrintable(line));
+        QCOMPARE(m_secretLogged->count(), 0);
         for (QLineEdit* field : m_window->findChildren<QLineEdit*>())
             QVERIFY(!field->text().contains(secret));
 
