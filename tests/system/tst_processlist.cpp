@@ -7,7 +7,9 @@
 #include "platform/system/ProgramLauncher.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -126,10 +128,23 @@ private Q_SLOTS:
         QVERIFY(ProcessList::isProcessRunningWithId(foreign));
     }
 
+    // Whether another user may pass through every folder above the path (a build in a private
+    // folder, such as one made by mktemp, cannot be run by "nobody").
+    static bool othersReach(const QString& path)
+    {
+        for (QDir folder = QFileInfo(path).absoluteDir(); !folder.isRoot(); folder = QFileInfo(folder.absolutePath()).absoluteDir()) {
+            if (!(QFileInfo(folder.absolutePath()).permissions() & QFileDevice::ExeOther))
+                return false;
+        }
+        return true;
+    }
+
     void leavesOutAndRefusesOtherUsersProcesses()
     {
         if (::getuid() != 0)
             QSKIP("starting a process as another user needs root");
+        if (!othersReach(testagent::Fixture::mainProgramPath()))
+            QSKIP("another user cannot reach the build's programs");
         testagent::Fixture fixture;
         // Our own main program, run as "nobody": the right executable but not our user.
         qint64 foreign = 0;
