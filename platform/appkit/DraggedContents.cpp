@@ -1,5 +1,7 @@
 #include "DraggedContents.h"
 
+#include "ImageDataCheck.h"
+
 #include <QDir>
 #include <QMimeData>
 #include <QUrl>
@@ -45,7 +47,7 @@ std::optional<QImage> image(const QMimeData& contents, qint64 maximumBytes)
         if (!format.startsWith(QLatin1String("image/")))
             continue;
         const QByteArray data = contents.data(format);
-        if (data.size() > maximumBytes)
+        if (data.size() > maximumBytes || !ImageDataCheck::declaresNoMoreThanItHolds(data))
             continue;
         QImage image;
         if (image.loadFromData(data) && !image.isNull())
