@@ -205,7 +205,7 @@ private Q_SLOTS:
             justTooDeep += "END:X-LEVEL\r\n";
         QTest::newRow("one level more than allowed, closed again") << justTooDeep + "END:VCALENDAR\r\n" << tooDeep;
         // Inside one event, written so that only the library's own reading of lines nests.
-        const auto inEvent = [levels](const QByteArray& opening, const QByteArray& lineEnd) {
+        const auto inEvent = [](const QByteArray& opening, const QByteArray& lineEnd) {
             QByteArray text = "BEGIN:VCALENDAR" + lineEnd + "BEGIN:VEVENT" + lineEnd + "UID:nested" + lineEnd + "DTSTART:20240312T090000Z" + lineEnd;
             for (int level = 0; level < levels; ++level)
                 text += opening + lineEnd;

@@ -342,7 +342,7 @@ private Q_SLOTS:
                                                         QStringLiteral("/bin/sleep"), QStringLiteral("60")});
         QVERIFY(holder.waitForStarted());
         DiaryDatabaseController controller;
-        QTRY_VERIFY([&controller] {
+        QTRY_VERIFY([] {
             sys::ExclusiveFileLock probe(CoreDatabase::lockURLForDirectoryPath(DiaryDatabaseController::databasePath()));
             return !probe.tryLock();
         }());

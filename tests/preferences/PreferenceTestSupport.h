@@ -2,6 +2,7 @@
 
 #include "platform/appkit/Sheet.h"
 #include "platform/appkit/ViewController.h"
+#include "platform/appkit/Window.h"
 
 #include <QComboBox>
 #include <QLineEdit>
