@@ -298,6 +298,28 @@ private Q_SLOTS:
         QVERIFY(!mainWindowShown());
         QCOMPARE(preferences()->selectedItemIdentifier(), PreferenceWindowController::pageConfigurationItemIdentifier);
     }
+
+    void theProgramsKeysWorkWhileThePreferenceWindowIsActive()
+    {
+        launch();
+        QVERIFY(openDatabasePane());
+        QWidget* window = preferences()->window();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+
+        const auto keysOf = [this](MainMenu::Item item) { return m_delegate->mainMenu()->action(item)->shortcut(); };
+        QTest::keySequence(window, keysOf(MainMenu::Item::CloseWindow));
+        QTRY_VERIFY(!window->isVisible());
+        QVERIFY(mainWindowShown());
+
+        QVERIFY(openDatabasePane());
+        QVERIFY(window->isVisible());
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QCOMPARE(m_terminations, 0);
+        QTest::keySequence(window, keysOf(MainMenu::Item::Quit));
+        QTRY_VERIFY(m_terminations > 0);
+    }
 };
 
 LORVENDALE_TEST_MAIN(PreferenceFlowsTest)

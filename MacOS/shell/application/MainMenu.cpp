@@ -26,11 +26,11 @@ MainMenu::MainMenu(Target& target, QObject* parent)
     m_applicationMenu->setTitle(text("ApplicationMenu"));
     addItem(m_applicationMenu, Item::About, QStringLiteral("About"));
     m_applicationMenu->addSeparator();
-    addItem(m_applicationMenu, Item::Preferences, QStringLiteral("Preferences"))->setShortcut(QKeySequence::Preferences);
+    addKeyedItem(m_applicationMenu, Item::Preferences, QStringLiteral("Preferences"), QKeySequence::Preferences, QStringLiteral("Ctrl+,"));
     addItem(m_applicationMenu, Item::CheckForUpdate, QStringLiteral("CheckForUpdate"));
     m_applicationMenu->addSeparator();
-    addItem(m_applicationMenu, Item::CloseWindow, QStringLiteral("CloseWindow"))->setShortcut(QKeySequence::Close);
-    addItem(m_applicationMenu, Item::Quit, QStringLiteral("Quit"))->setShortcut(QKeySequence::Quit);
+    addKeyedItem(m_applicationMenu, Item::CloseWindow, QStringLiteral("CloseWindow"), QKeySequence::Close, QStringLiteral("Ctrl+W"));
+    addKeyedItem(m_applicationMenu, Item::Quit, QStringLiteral("Quit"), QKeySequence::Quit, QStringLiteral("Ctrl+Q"));
 
     m_helpMenu->setTitle(text("HelpMenu"));
     addItem(m_helpMenu, Item::QuickStartGuide, QStringLiteral("QuickStartGuide"));
@@ -64,6 +64,16 @@ MainMenu::~MainMenu()
 MainMenu* MainMenu::current()
 {
     return currentMenu();
+}
+
+void MainMenu::addKeyedItem(QMenu* menu, Item item, const QString& key, QKeySequence::StandardKey keys, const QString& fallback)
+{
+    QAction* action = addItem(menu, item, key);
+    // Some platforms (the offscreen one among them) bind no key to these; the usual one stands in.
+    const QList<QKeySequence> bindings = QKeySequence::keyBindings(keys);
+    action->setShortcuts(bindings.isEmpty() ? QList<QKeySequence>{QKeySequence(fallback)} : bindings);
+    // The menu bar is the main window's, but these keys work in every window of the program.
+    action->setShortcutContext(Qt::ApplicationShortcut);
 }
 
 QAction* MainMenu::addItem(QMenu* menu, Item item, const QString& key)

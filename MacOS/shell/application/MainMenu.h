@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMap>
+#include <QKeySequence>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -47,6 +48,7 @@ Q_SIGNALS:
 
 private:
     QAction* addItem(QMenu* menu, Item item, const QString& key);
+    void addKeyedItem(QMenu* menu, Item item, const QString& key, QKeySequence::StandardKey keys, const QString& fallback);
 
     Target& m_target;
     QMenu* m_applicationMenu;
