@@ -5,6 +5,7 @@
 #include "platform/appkit/layers/LayerDelegate.h"
 
 #include <QFont>
+#include <QPainterPath>
 #include <QPointer>
 #include <QUrl>
 
