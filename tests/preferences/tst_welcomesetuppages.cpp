@@ -2,15 +2,21 @@
 
 #include "Core/configuration/ElementConfigurationNode.h"
 #include "Core/registry/ElementInfo.h"
+#include "MacOS/preferences/welcome/CollectorSourcesSummary.h"
 #include "MacOS/preferences/welcome/SetupWizardPages.h"
 #include "MacOS/preferences/welcome/WeatherPlaceSetupPage.h"
 #include "MacOS/preferences/welcome/WelcomeWindowController.h"
 #include "MacOS/shell/dispose/DisposeCenter.h"
 #include "platform/appkit/Beep.h"
 #include "platform/appkit/Window.h"
+#include "platform/system/StandardLocations.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -150,6 +156,44 @@ private Q_SLOTS:
         QCOMPARE(weatherNode()->value(WeatherPlaceSetupPage::nameKey).toString(), QStringLiteral("Lyon"));
     }
 
+    void theLastPageTellsWhereTheCollectorsRead()
+    {
+        const auto places = [] {
+            QStringList found;
+            for (const CollectorSourcesSummary::Source& source : CollectorSourcesSummary::sources())
+                found.append(source.kindKey + QStringLiteral(": ") + source.places.join(QStringLiteral(", ")));
+            return found;
+        };
+        QCOMPARE(places(), (QStringList{QStringLiteral("Mail: "), QStringLiteral("Calendars: "), QStringLiteral("Browsers: ")}));
+        QVERIFY(CollectorSourcesSummary::text().contains(QStringLiteral("none found yet")));
+
+        // A Maildir, Evolution's calendars, a Firefox profile list and a Chromium folder; a mere
+        // Firefox folder without profiles is no browser.
+        const QString home = QDir::homePath();
+        const QString data = sys::StandardLocations::applicationSupportDirectory();
+        const QString configuration = sys::StandardLocations::preferencesDirectory();
+        for (const QString& folder : {home + QStringLiteral("/Maildir/cur"), data + QStringLiteral("/evolution/calendar"), home + QStringLiteral("/.mozilla/firefox"),
+                                      configuration + QStringLiteral("/chromium"), home + QStringLiteral("/snap/firefox/common/.mozilla/firefox")})
+            QVERIFY(QDir().mkpath(folder));
+        QFile profiles(home + QStringLiteral("/.mozilla/firefox/profiles.ini"));
+        QVERIFY(profiles.open(QIODevice::WriteOnly));
+        profiles.close();
+        const auto cleanUp = qScopeGuard([&] {
+            for (const QString& folder : {home + QStringLiteral("/Maildir"), data + QStringLiteral("/evolution"), home + QStringLiteral("/.mozilla"),
+                                          configuration + QStringLiteral("/chromium"), home + QStringLiteral("/snap")})
+                QDir(folder).removeRecursively();
+        });
+        const QString shownData = QStringLiteral("~") + data.mid(home.size());
+        QVERIFY(data.startsWith(home + QLatin1Char('/')));
+        QCOMPARE(places(), (QStringList{QStringLiteral("Mail: ~/Maildir"), QStringLiteral("Calendars: ") + shownData + QStringLiteral("/evolution/calendar"),
+                                        QStringLiteral("Browsers: Firefox (~/.mozilla/firefox), Chromium (~") + configuration.mid(home.size())
+                                            + QStringLiteral("/chromium)")}));
+        const QString text = CollectorSourcesSummary::text();
+        QVERIFY(text.contains(QStringLiteral("~/Maildir")));
+        QVERIFY(!text.contains(QStringLiteral("none found yet")));
+        QVERIFY(text.contains(QStringLiteral(".Sources.plist")));
+    }
+
     void theWizardWritesTheLayoutAndThePlace()
     {
         ElementInfo::deleteDefaultElements();
@@ -171,6 +215,7 @@ private Q_SLOTS:
         QCOMPARE(weatherNode()->value(WeatherPlaceSetupPage::locationKey).toString(), QStringLiteral("59.3293,18.0686"));
         QCOMPARE(weatherNode()->value(WeatherPlaceSetupPage::nameKey).toString(), QStringLiteral("Stockholm"));
         QCOMPARE(ElementInfo::defaultElements().size(), ElementInfo::elementInfos().size());
+        QCOMPARE(controller->sourcesSummary()->text(), CollectorSourcesSummary::text());
         QPointer<WelcomeWindowController> disposed = controller;
         DisposeCenter::sharedCenter().disposeLater(controller);
         QTRY_VERIFY(!disposed);

@@ -1,5 +1,6 @@
 #include "WelcomeWindowController.h"
 
+#include "CollectorSourcesSummary.h"
 #include "SetupWizardPages.h"
 
 #include "Core/configuration/ConfigurationNode.h"
@@ -176,6 +177,11 @@ QWidget* WelcomeWindowController::buildFinishedPage()
     layout->setContentsMargins(pageMargin, pageMargin, pageMargin, pageMargin);
     layout->addWidget(heading(welcomeText(this, "FinishedHeading"), m_standartConfigurationFinishedView));
     layout->addWidget(paragraph(welcomeText(this, "FinishedText"), m_standartConfigurationFinishedView));
+    layout->addSpacing(12);
+    m_sourcesSummary = paragraph(QString(), m_standartConfigurationFinishedView);
+    m_sourcesSummary->setObjectName(QStringLiteral("sourcesSummary"));
+    m_sourcesSummary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(m_sourcesSummary);
     layout->addStretch();
     return m_standartConfigurationFinishedView;
 }
@@ -428,6 +434,8 @@ void WelcomeWindowController::standartElementConfigurationShow()
     forgetCurrentElementConfigurationViewController();
     m_standartElementConfigurationNextButton->hide();
     m_standartElementConfigurationPrevButton->hide();
+    // What the collectors found, looked up afresh: the user may just have set up a mail program.
+    m_sourcesSummary->setText(CollectorSourcesSummary::text());
     showPage(m_standartConfigurationFinishedView);
     m_standartElementConfigurationFinishedOKButton->show();
 }

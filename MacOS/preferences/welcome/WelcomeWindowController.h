@@ -58,6 +58,8 @@ public:
     QPushButton* kindNextButton() const { return m_standartElementConfigurationNextButton; }
     QPushButton* kindPrevButton() const { return m_standartElementConfigurationPrevButton; }
     QPushButton* finishedOKButton() const { return m_standartElementConfigurationFinishedOKButton; }
+    // Where the collectors will read, on the final page.
+    QLabel* sourcesSummary() const { return m_sourcesSummary; }
     // The kinds the standard path sets up, in layout order, and the one on show.
     const QList<ElementInfo*>& kindsToConfigure() const { return m_standartElementsThatRequiresConfiguration; }
     int kindIndex() const { return m_standartElementsConfigurationDone; }
@@ -142,6 +144,7 @@ private:
     QPointer<QPushButton> m_standartElementConfigurationPrevButton;
     QPointer<ElementConfigurationViewController> m_currentElementConfigurationViewController;
     QPointer<QPushButton> m_standartElementConfigurationFinishedOKButton;
+    QPointer<QLabel> m_sourcesSummary;
     QPointer<KSNewsletterSubscription> m_newsletter;
     WelcomeWindowLayer::Opener m_movieOpener;
 };
