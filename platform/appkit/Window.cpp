@@ -3,6 +3,8 @@
 #include "FrameWatcher.h"
 #include "ViewHierarchy.h"
 
+#include <QCloseEvent>
+
 namespace appkit {
 
 Window::Window(QWidget* parent, Qt::WindowFlags flags)
@@ -38,6 +40,13 @@ void Window::makeKeyAndOrderFront()
     show();
     raise();
     activateWindow();
+}
+
+void Window::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted())
+        Q_EMIT willClose();
 }
 
 void Window::orderOut()

@@ -27,6 +27,13 @@ public:
     void setUserResizable(bool resizable);
     bool isUserResizable() const { return m_userResizable; }
 
+Q_SIGNALS:
+    // The window is about to close (by the user or the program); not sent for a mere hide.
+    void willClose();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void fitContentView();
 

@@ -1,11 +1,10 @@
 #include "DiagramViewControllerTitleLabelLayer.h"
 
 #include "platform/appkit/Gradient.h"
+#include "platform/appkit/TextOutline.h"
 
 #include <QFontDatabase>
 #include <QPainter>
-
-#include <cmath>
 
 DiagramViewControllerTitleLabelLayer::DiagramViewControllerTitleLabelLayer(QObject* parent)
     : appkit::Layer(parent)
@@ -35,12 +34,7 @@ QFont DiagramViewControllerTitleLabelLayer::titleFont()
 
 QPainterPath DiagramViewControllerTitleLabelLayer::bezierPathForString(const QString& string, const QFont& font)
 {
-    QPainterPath glyphs;
-    glyphs.addText(QPointF(0, 0), font, string);
-    // The glyphs come with the y axis pointing down: flip them upright and to the origin.
-    const QRectF drawn = glyphs.boundingRect();
-    const QTransform upright(1, 0, 0, -1, -std::round(drawn.left()), std::round(drawn.bottom()));
-    return upright.map(glyphs);
+    return appkit::textOutline(string, font);
 }
 
 void DiagramViewControllerTitleLabelLayer::drawInContext(QPainter& painter)

@@ -137,9 +137,14 @@ public:
     QDialog* aboutDialog() const { return m_aboutDialog; }
 
     // The welcome screen (DiaryAppDelegateWelcomeScreen.cpp).
+    // After loading: the window unless "ShowWelcomeScreen" says no.
     void showWelcomeWindowIfRequired();
+    // Opens the window, or brings the open one to the front; false when the program has none.
+    bool showWelcomeWindow();
+    // Disposes the window, however it was opened; its closing comes here too.
     void hideWelcomeWindow();
     bool isWelcomeWindowVisible() const { return m_welcomeWindowController != nullptr; }
+    appkit::WindowController* welcomeWindowController() const { return m_welcomeWindowController; }
 
     DiaryDatabaseController* databaseController() const { return m_databaseController.get(); }
     MainWindowController* mainWindowController() const { return m_mainWindowController; }
@@ -153,6 +158,9 @@ public:
     // True from the moment the end was asked for.
     bool isTerminating() const;
     bool hasTerminated() const { return m_terminated; }
+
+Q_SIGNALS:
+    void welcomeWindowVisibilityChanged(bool visible);
 
 private:
     void holdProgramName();

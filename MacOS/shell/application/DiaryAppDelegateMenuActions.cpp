@@ -53,6 +53,9 @@ void DiaryAppDelegate::performMenuItem(MainMenu::Item item)
     case MainMenu::Item::QuickStartGuide:
         openQuickStartGuide();
         break;
+    case MainMenu::Item::WelcomeScreen:
+        showWelcomeWindow();
+        break;
     case MainMenu::Item::ContactSupport:
         contactSupport();
         break;
@@ -81,6 +84,8 @@ bool DiaryAppDelegate::validateMenuItem(MainMenu::Item item) const
         return ProgramClass::exists(NeighbourClass::preferenceWindowController);
     case MainMenu::Item::QuickStartGuide:
         return QFileInfo::exists(quickStartGuidePath());
+    case MainMenu::Item::WelcomeScreen:
+        return ProgramClass::exists(NeighbourClass::welcomeWindowController) && m_databaseController && m_databaseController->diary();
     case MainMenu::Item::ContactSupport:
         return !MakerAddresses::supportPage().isEmpty();
     default:

@@ -34,6 +34,7 @@ MainMenu::MainMenu(Target& target, QObject* parent)
 
     m_helpMenu->setTitle(text("HelpMenu"));
     addItem(m_helpMenu, Item::QuickStartGuide, QStringLiteral("QuickStartGuide"));
+    addItem(m_helpMenu, Item::WelcomeScreen, QStringLiteral("WelcomeScreen"));
     addItem(m_helpMenu, Item::ContactSupport, QStringLiteral("ContactSupport"));
     addItem(m_helpMenu, Item::Newsletter, QStringLiteral("Newsletter"));
 

@@ -15,7 +15,7 @@ class QAction;
 class MainMenu : public QObject {
     Q_OBJECT
 public:
-    enum class Item { About, Preferences, CheckForUpdate, CloseWindow, Quit, QuickStartGuide, ContactSupport, Newsletter, ShowUsedDays, GenerateTestData };
+    enum class Item { About, Preferences, CheckForUpdate, CloseWindow, Quit, QuickStartGuide, WelcomeScreen, ContactSupport, Newsletter, ShowUsedDays, GenerateTestData };
 
     // Who carries the items out and says which are enabled.
     class Target {

@@ -26,6 +26,18 @@ QUrl supportPage(const QString& languageCode)
     return page;
 }
 
+QUrl welcomeMovie()
+{
+    QUrl movie(foundation::UserDefaults::standard().string(downloadHostKey).trimmed());
+    if (!foundation::isWebAddress(movie))
+        return {};
+    // Only the host counts: a path, query or fragment in the setting is not the movie's.
+    movie.setPath(welcomeMoviePath);
+    movie.setQuery(QString());
+    movie.setFragment(QString());
+    return movie;
+}
+
 QString supportMailAddress()
 {
     return foundation::UserDefaults::standard().string(supportMailKey).trimmed();
