@@ -1,6 +1,7 @@
 #include "ImportManager.h"
 
 #include "ImportSheetController.h"
+#include "PackageFileDialog.h"
 
 #include "MacOS/exchange/archive/ArchivePackage.h"
 
@@ -47,7 +48,7 @@ void ImportManager::import(QWidget* window)
         focus->clearFocus();
     m_stage = Stage::ChoosingArchive;
     // An archive is a folder: the panel chooses folders, one at a time.
-    m_importOpenPanel = new QFileDialog(window);
+    m_importOpenPanel = new PackageFileDialog(window, ArchivePackage::extension);
     m_importOpenPanel->setAttribute(Qt::WA_DeleteOnClose);
     m_importOpenPanel->setWindowModality(Qt::WindowModal);
     m_importOpenPanel->setOptions(QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly | QFileDialog::DontUseNativeDialog);

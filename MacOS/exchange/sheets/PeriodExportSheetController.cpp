@@ -1,6 +1,7 @@
 #include "PeriodExportSheetController.h"
 
 #include "ErrorAlert.h"
+#include "PackageFileDialog.h"
 
 #include "Core/configuration/ConfigurationNode.h"
 #include "Core/dates/DateAdditions.h"
@@ -208,7 +209,7 @@ void PeriodExportSheetController::ok()
     const QString extension = fileExtension();
     // Over the sheet, as the sheets of the program are; it does not ask about a file it
     // replaces, since the export replaces it only once the new one is complete.
-    m_savePanel = new QFileDialog(view()->window());
+    m_savePanel = new PackageFileDialog(view()->window(), extension);
     m_savePanel->setAttribute(Qt::WA_DeleteOnClose);
     m_savePanel->setWindowModality(Qt::WindowModal);
     m_savePanel->setAcceptMode(QFileDialog::AcceptSave);
