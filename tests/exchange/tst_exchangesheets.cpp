@@ -398,7 +398,10 @@ private Q_SLOTS:
     {
         QFETCH(QVariant, storedType);
         QFETCH(bool, custom);
+        // Saved days, and one that waits for its save.
         setText(dayOf(diary(), 2010, 12, 31), QStringLiteral("first"));
+        setText(dayOf(diary(), 2011, 2, 15), QStringLiteral("middle"));
+        QVERIFY(m_fixture->diary().save());
         setText(dayOf(diary(), 2011, 6, 15), QStringLiteral("last"));
         ConfigurationNode settings(ExportSheetController::configurationKey);
         settings.setValue(storedType, PeriodExportSheetController::lastTimeFrameTypeKey);
