@@ -13,12 +13,16 @@
 #include "Core/model/Diary.h"
 #include "Core/registry/ElementInfo.h"
 #include "MacOS/shell/controls/AutoHeightTextField.h"
+#include "MacOS/shell/database/DiaryDatabaseController.h"
+#include "MacOS/shell/mainwindow/MainWindow.h"
+#include "MacOS/shell/mainwindow/MainWindowController.h"
 #include "MacOS/shell/sheets/AlertSheet.h"
 #include "MacOS/shell/sheets/SheetManager.h"
 #include "platform/appkit/Sheet.h"
 #include "platform/appkit/ViewController.h"
 #include "platform/appkit/Window.h"
 #include "platform/files/BackgroundRemoval.h"
+#include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/StringFormat.h"
 
 #include <QDir>
@@ -182,6 +186,52 @@ private Q_SLOTS:
         ConfigurationNode(ExportSheetController::configurationKey).setValue(QVariant(), PeriodExportSheetController::lastTimeFrameTypeKey);
     }
 
+    void theMainWindowsItemsOpenTheSheets_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("export") << int(MainWindow::Item::Export) << "Export Archive…";
+        QTest::newRow("text export") << int(MainWindow::Item::ExportPlainText) << "Export Text Entries…";
+        QTest::newRow("import") << int(MainWindow::Item::Import) << "Import Archive…";
+    }
+
+    // The File menu's items reach the export sheets and the import's panel.
+    void theMainWindowsItemsOpenTheSheets()
+    {
+        QFETCH(int, item);
+        QFETCH(QString, title);
+        foundation::ClassRegistry::shared().registerClass<ExportSheetController>();
+        foundation::ClassRegistry::shared().registerClass<PlainTextExportSheetController>();
+        foundation::ClassRegistry::shared().registerClass<ImportManager>();
+        DiaryDatabaseController database;
+        QVERIFY(database.loadDatabase());
+        {
+            MainWindowController controller(&database);
+            controller.showWindow();
+            MainWindow* window = controller.mainWindow();
+            const auto command = MainWindow::Item(item);
+            QVERIFY(window->validateMenuItem(command));
+            QAction* action = window->action(command);
+            QCOMPARE(action->text(), title);
+            action->trigger();
+            if (command == MainWindow::Item::Import) {
+                QFileDialog* panel = nullptr;
+                QTRY_VERIFY((panel = window->findChild<QFileDialog*>()) && panel->isVisible());
+                panel->reject();
+                QTRY_VERIFY(!window->findChild<QFileDialog*>());
+            } else {
+                QTRY_VERIFY(appkit::attachedSheet(window));
+                auto* sheet = qobject_cast<PeriodExportSheetController*>(SheetManager::currentSheetManager().innermostSheet());
+                QVERIFY(sheet);
+                QCOMPARE(qobject_cast<ExportSheetController*>(sheet) != nullptr, command == MainWindow::Item::Export);
+                sheet->cancelButton()->click();
+                QTRY_VERIFY(!appkit::attachedSheet(window));
+            }
+            controller.dispose();
+        }
+        database.unloadDatabase();
+    }
+
     // The archive export, driven as the user does: every kind that travels is listed and
     // checked, the save panel names the archive, the progress runs up to the end, and the
     // sheet closes with 1 over a complete archive.
@@ -259,6 +309,36 @@ private Q_SLOTS:
         QCOMPARE(manager.failedDays().size(), 3);
         QVERIFY(!importFoldersInTemp().isEmpty());
         QCOMPARE(answerResults(QStringLiteral("Ignore")), QStringLiteral("3 days could not be imported."));
+        QTRY_COMPARE(ended.size(), 1);
+        QCOMPARE(manager.failedDays().size(), 0);
+        QTRY_COMPARE(importFoldersInTemp(), QStringList());
+    }
+
+    // Showing the errors puts each failed day to the user; once every day is settled the result
+    // comes back, now without failed days, and its OK ends the import.
+    void failedDaysCanBeSolved()
+    {
+        const QString archive = makeArchive(m_fixture->path());
+        writeDay(archive, QStringLiteral("2011.04.01"), QByteArray());
+        writeDay(archive, QStringLiteral("2011.04.02"), QByteArray());
+        writeDay(archive, QStringLiteral("2011.04.03"), "<Day/>");
+        ImportManager manager;
+        QVERIFY(manager.initWithDiary(diary(1)));
+        QSignalSpy ended(&manager, &ImportManager::importEnded);
+        chooseArchive(manager, archive);
+        QCOMPARE(answerResults(QStringLiteral("Show Errors…")), QStringLiteral("2 days could not be imported."));
+        QTRY_VERIFY(manager.solvingManager() && manager.solvingManager()->sheet());
+        QPointer<ImportErrorSolvingSheetController> solving = manager.solvingManager()->sheet();
+        for (int day = 0; day < 2; ++day) {
+            QTRY_VERIFY_WITH_TIMEOUT(!solving || solving->importedDay(), runTimeoutMs);
+            QVERIFY(solving);
+            const ImportedDayPointer asked = solving->importedDay();
+            QVERIFY(buttonTitled(m_window.get(), QStringLiteral("Skip Day")));
+            buttonTitled(m_window.get(), QStringLiteral("Skip Day"))->click();
+            // The next question replaces this one at the next turn.
+            QTRY_VERIFY(!solving || solving->importedDay() != asked);
+        }
+        QCOMPARE(answerResults(QStringLiteral("OK")), QStringLiteral("The archive was imported."));
         QTRY_COMPARE(ended.size(), 1);
         QCOMPARE(manager.failedDays().size(), 0);
         QTRY_COMPARE(importFoldersInTemp(), QStringList());
