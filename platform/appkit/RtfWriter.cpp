@@ -393,11 +393,11 @@ void RtfDocumentStream::appendParagraphs(QList<rtf::Paragraph> paragraphs)
     if (paragraphs.isEmpty())
         return;
     if (m_body->pending) {
+        // The text goes on in the waiting paragraph, which keeps its own formats.
         rtf::Paragraph& first = paragraphs.first();
-        if (!m_body->pending->runs.isEmpty()) {
-            first.style = m_body->pending->style;
-            first.runs = m_body->pending->runs + first.runs;
-        }
+        first.style = m_body->pending->style;
+        first.markStyle = m_body->pending->markStyle;
+        first.runs = m_body->pending->runs + first.runs;
         m_body->pending.reset();
     }
     for (qsizetype i = 0; i + 1 < paragraphs.size(); ++i) {
@@ -408,10 +408,10 @@ void RtfDocumentStream::appendParagraphs(QList<rtf::Paragraph> paragraphs)
 
 QByteArray RtfDocumentStream::finish()
 {
-    if (m_body->pending) {
-        m_body->write(*m_body->pending);
-        m_body->pending.reset();
-    }
+    // A document has at least one paragraph, if an empty one.
+    if (m_body->pending || !m_body->written)
+        m_body->write(m_body->pending.value_or(rtf::Paragraph()));
+    m_body->pending.reset();
     m_body->out.closeGroup();
     m_body->out.endLine();
     Emitter head;
