@@ -15,6 +15,9 @@
 #include "MacOS/search/editor/SearchEditViewController.h"
 #include "MacOS/exchange/ExchangeClasses.h"
 #include "MacOS/exchange/macjournal/MacJournalImporter.h"
+#include "MacOS/exchange/plaintext/PlainTextExportSheetController.h"
+#include "MacOS/exchange/sheets/ExportSheetController.h"
+#include "MacOS/exchange/sheets/ImportManager.h"
 #include "MacOS/preferences/configuration/ElementInfoConfigurationSheetController.h"
 #include "MacOS/preferences/welcome/WelcomeWindowController.h"
 #include "MacOS/preferences/window/PreferenceWindowController.h"
@@ -56,6 +59,9 @@ void registerProgramClasses()
     registry.registerClass<DayViewController>();
     registry.registerClass<PrintingController>();
     registry.registerClass<MacJournalImporter>();
+    registry.registerClass<ExportSheetController>();
+    registry.registerClass<PlainTextExportSheetController>();
+    registry.registerClass<ImportManager>();
     registry.registerClass<DiagramPrintView>();
     registerDiagramClasses(registry);
     registerElementViewClasses(registry);

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTextDocument>
 
+#include <optional>
+
 namespace appkit {
 namespace {
 
@@ -333,48 +335,107 @@ qsizetype paragraphsAndRuns(const QList<rtf::Paragraph>& paragraphs)
     return count;
 }
 
-QByteArray writeParagraphs(const QTextDocument& document, const QList<rtf::Paragraph>& paragraphs)
-{
-    StyleTables tables(defaultFamily(document));
-    for (const rtf::Paragraph& paragraph : paragraphs) {
+} // namespace
+
+// The body grows paragraph by paragraph; the tables of what it used head it at the end. The
+// last paragraph waits, since the next piece's text continues it.
+struct RtfDocumentStream::Body {
+    explicit Body(const QString& defaultFamily) : tables(defaultFamily) {}
+
+    void write(const rtf::Paragraph& paragraph)
+    {
+        if (written) {
+            out.word("par");
+            out.endLine();
+        }
+        written = true;
         tables.add(paragraph.markStyle);
         for (const rtf::TextRun& run : paragraph.runs)
             tables.add(run.style);
-    }
-
-    Emitter out;
-    out.openGroup();
-    out.word("rtf", 1);
-    out.word("ansi");
-    out.word("ansicpg", 1252);
-    out.word("deff", 0);
-    out.word("uc", 1);
-    out.endLine();
-    tables.write(out);
-
-    CharacterStyle current;
-    const auto switchTo = [&](const CharacterStyle& style) {
-        if (style == current)
-            return;
-        writeCharacterStyle(out, style, tables);
-        current = style;
-    };
-    for (qsizetype i = 0; i < paragraphs.size(); ++i) {
-        const rtf::Paragraph& paragraph = paragraphs.at(i);
         writeParagraphStyle(out, paragraph.style);
         for (const rtf::TextRun& run : paragraph.runs) {
             switchTo(run.style);
             out.text(run.text);
         }
         switchTo(paragraph.markStyle);
-        if (i + 1 < paragraphs.size()) {
-            out.word("par");
-            out.endLine();
-        }
     }
-    out.closeGroup();
-    out.endLine();
-    return out.take();
+
+    void switchTo(const CharacterStyle& style)
+    {
+        if (style == current)
+            return;
+        writeCharacterStyle(out, style, tables);
+        current = style;
+    }
+
+    StyleTables tables;
+    Emitter out;
+    CharacterStyle current;
+    std::optional<rtf::Paragraph> pending;
+    bool written = false;
+};
+
+RtfDocumentStream::RtfDocumentStream(const QString& defaultFamily)
+    : m_defaultFamily(defaultFamily)
+    , m_body(std::make_unique<Body>(defaultFamily))
+{
+}
+
+RtfDocumentStream::~RtfDocumentStream() = default;
+
+void RtfDocumentStream::append(const QTextDocument& document)
+{
+    appendParagraphs(rtf::paragraphsOfDocument(document));
+}
+
+void RtfDocumentStream::appendParagraphs(QList<rtf::Paragraph> paragraphs)
+{
+    if (paragraphs.isEmpty())
+        return;
+    if (m_body->pending) {
+        // The text goes on in the waiting paragraph, which keeps its own formats.
+        rtf::Paragraph& first = paragraphs.first();
+        first.style = m_body->pending->style;
+        first.markStyle = m_body->pending->markStyle;
+        first.runs = m_body->pending->runs + first.runs;
+        m_body->pending.reset();
+    }
+    for (qsizetype i = 0; i + 1 < paragraphs.size(); ++i) {
+        m_body->write(paragraphs.at(i));
+    }
+    m_body->pending = std::move(paragraphs.last());
+}
+
+QByteArray RtfDocumentStream::finish()
+{
+    // A document has at least one paragraph, if an empty one.
+    if (m_body->pending || !m_body->written)
+        m_body->write(m_body->pending.value_or(rtf::Paragraph()));
+    m_body->pending.reset();
+    m_body->out.closeGroup();
+    m_body->out.endLine();
+    Emitter head;
+    head.openGroup();
+    head.word("rtf", 1);
+    head.word("ansi");
+    head.word("ansicpg", 1252);
+    head.word("deff", 0);
+    head.word("uc", 1);
+    head.endLine();
+    m_body->tables.write(head);
+    QByteArray data = head.take();
+    data += m_body->out.take();
+    m_body = std::make_unique<Body>(m_defaultFamily);
+    return data;
+}
+
+namespace {
+
+QByteArray writeParagraphs(const QTextDocument& document, const QList<rtf::Paragraph>& paragraphs)
+{
+    RtfDocumentStream stream(defaultFamily(document));
+    stream.appendParagraphs(paragraphs);
+    return stream.finish();
 }
 
 } // namespace

@@ -132,6 +132,42 @@ private Q_SLOTS:
         QVERIFY(rtf.contains("\\plain\\f0\\cf1 a\\plain\\i\\f0\\cf1\\cb1\\highlight1 b"));
     }
 
+    void piecesWriteAsTheWholeText_data()
+    {
+        QTest::addColumn<QStringList>("pieces");
+        QTest::newRow("none") << QStringList();
+        QTest::newRow("one") << QStringList{"one line"};
+        QTest::newRow("each ending a paragraph") << QStringList{"first\n\n", "second\n", "third\n\n"};
+        QTest::newRow("continuing a paragraph") << QStringList{"start ", "middle ", "end\nnext"};
+        QTest::newRow("empty pieces") << QStringList{"", "a\n", "", "b"};
+    }
+
+    // Pieces appended one after the other give what the whole text gives, tables included: each
+    // piece's fonts and colours join the tables, and a piece continues the last paragraph.
+    void piecesWriteAsTheWholeText()
+    {
+        QFETCH(QStringList, pieces);
+        QTextDocument whole;
+        whole.setDefaultFont(QFont(QStringLiteral("Serif")));
+        QTextCursor wholeCursor(&whole);
+        appkit::RtfDocumentStream stream(QStringLiteral("Serif"));
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            QTextCharFormat format;
+            format.setFontFamilies({i % 2 ? QStringLiteral("Mono") : QStringLiteral("Serif")});
+            format.setForeground(QColor(int(i) * 40, 0, 0));
+            format.setFontWeight(i % 2 ? QFont::Bold : QFont::Normal);
+            const QString& text = pieces.at(i);
+            wholeCursor.insertText(text, format);
+            QTextDocument piece;
+            piece.setDefaultFont(QFont(QStringLiteral("Serif")));
+            QTextCursor(&piece).insertText(text, format);
+            stream.append(piece);
+        }
+        QCOMPARE(stream.finish(), RtfWriter::write(whole));
+        // The stream starts again empty.
+        QCOMPARE(stream.finish(), written(QString()));
+    }
+
     void imagesAreLeftOut()
     {
         QTextDocument document;

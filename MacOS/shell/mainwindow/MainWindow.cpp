@@ -94,6 +94,7 @@ void MainWindow::buildMenus()
     auto* file = new QMenu(text("FileMenu"), this);
     addItem(file, Item::Export, QStringLiteral("Export"), [this] { exportArchive(); });
     addItem(file, Item::ExportPlainText, QStringLiteral("ExportPlainText"), [this] { exportPlainText(); });
+    addItem(file, Item::Import, QStringLiteral("Import"), [this] { importArchive(); });
     addItem(file, Item::ImportMacJournal, QStringLiteral("ImportMacJournal"), [this] { importMacJournal(); });
     file->addSeparator();
     addItem(file, Item::Print, QStringLiteral("Print"), [this] { printContentView(); }, QKeySequence::Print);
@@ -211,6 +212,8 @@ bool MainWindow::validateMenuItem(Item item) const
         return ProgramClass::exists(NeighbourClass::plainTextExportSheetController);
     case Item::SelectDate:
         return ProgramClass::exists(NeighbourClass::enterDateSheetController);
+    case Item::Import:
+        return m_controller->archiveImporter() != nullptr;
     case Item::ImportMacJournal:
         return m_controller->macJournalImporter() != nullptr;
     }
@@ -284,6 +287,12 @@ void MainWindow::exportArchive()
 void MainWindow::exportPlainText()
 {
     beginDiarySheet(NeighbourClass::plainTextExportSheetController);
+}
+
+void MainWindow::importArchive()
+{
+    if (m_controller && m_controller->archiveImporter())
+        m_controller->archiveImporter()->import(this);
 }
 
 void MainWindow::importMacJournal()

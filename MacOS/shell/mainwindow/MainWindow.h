@@ -28,6 +28,7 @@ public:
     enum class Item {
         Export,
         ExportPlainText,
+        Import,
         ImportMacJournal,
         Print,
         Undo,
@@ -65,6 +66,7 @@ public:
     void showNextDay();
     void showToday();
     void selectDate();
+    void importArchive();
     void importMacJournal();
     void printContentView();
     bool validateMenuItem(Item item) const;

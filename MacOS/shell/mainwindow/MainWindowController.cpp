@@ -45,6 +45,17 @@ Interface* makeNeighbour(const QString& className, std::unique_ptr<QObject>& own
     return instance.offered;
 }
 
+// An importer of documents into the diary, set up with it; none when the program lacks it.
+DocumentImporting* makeDiaryImporter(const QString& className, std::unique_ptr<QObject>& owner, Diary* diary)
+{
+    DocumentImporting* importer = makeNeighbour<DocumentImporting>(className, owner);
+    if (auto* initializable = dynamic_cast<DiaryInitializable*>(owner.get()); initializable && !initializable->initWithDiary(diary)) {
+        owner.reset();
+        return nullptr;
+    }
+    return importer;
+}
+
 } // namespace
 
 MainWindowController::MainWindowController(DiaryDatabaseController* database, QObject* parent)
@@ -153,11 +164,8 @@ void MainWindowController::awakeFromNib()
     }
     if (m_quickNavigationController && m_window)
         m_quickNavigationController->awakeInMainWindow(this, m_window);
-    m_macJournalImporter = makeNeighbour<DocumentImporting>(NeighbourClass::macJournalImporter, m_macJournalImporterObject);
-    if (auto* initializable = dynamic_cast<DiaryInitializable*>(m_macJournalImporterObject.get()); initializable && !initializable->initWithDiary(diary)) {
-        m_macJournalImporterObject.reset();
-        m_macJournalImporter = nullptr;
-    }
+    m_macJournalImporter = makeDiaryImporter(NeighbourClass::macJournalImporter, m_macJournalImporterObject, diary);
+    m_archiveImporter = makeDiaryImporter(NeighbourClass::importManager, m_archiveImporterObject, diary);
     m_awaked = true;
 }
 
@@ -322,6 +330,8 @@ void MainWindowController::dispose()
     center.disposeRef(&m_containerView);
     center.disposeRef(&m_macJournalImporterObject);
     m_macJournalImporter = nullptr;
+    center.disposeRef(&m_archiveImporterObject);
+    m_archiveImporter = nullptr;
     center.disposeRef(&m_configuration);
     appkit::WindowController::dispose();
 }

@@ -77,6 +77,8 @@ public:
     ContentPrinting* printController() const { return m_printController; }
     QuickNavigation* quickNavigationController() const { return m_quickNavigationController; }
     DocumentImporting* macJournalImporter() const { return m_macJournalImporter; }
+    // Imports archives of the diary.
+    DocumentImporting* archiveImporter() const { return m_archiveImporter; }
     ContainerView* containerView() const { return m_containerView; }
     QWidget* leftView() const { return m_leftView; }
     QSplitter* splitView() const { return m_splitView; }
@@ -153,6 +155,8 @@ private:
     QuickNavigation* m_quickNavigationController = nullptr;
     std::unique_ptr<QObject> m_macJournalImporterObject;
     DocumentImporting* m_macJournalImporter = nullptr;
+    std::unique_ptr<QObject> m_archiveImporterObject;
+    DocumentImporting* m_archiveImporter = nullptr;
     bool m_loaded = false;
     bool m_awaked = false;
     bool m_showWindowWasCalled = false;

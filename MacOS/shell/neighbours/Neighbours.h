@@ -148,6 +148,7 @@ inline const QString selectionViewController = QStringLiteral("SelectionViewCont
 inline const QString printingController = QStringLiteral("PrintingController");
 inline const QString quickNavigationController = QStringLiteral("MainWindowQuickNavigationController");
 inline const QString macJournalImporter = QStringLiteral("MacJournalImporter");
+inline const QString importManager = QStringLiteral("ImportManager");
 inline const QString exportSheetController = QStringLiteral("ExportSheetController");
 inline const QString plainTextExportSheetController = QStringLiteral("PlainTextExportSheetController");
 inline const QString enterDateSheetController = QStringLiteral("EnterDateSheetController");
