@@ -94,7 +94,7 @@ void Gradient::fillPixels(RasterPicture& picture, const QRectF& rect, double ang
         QRgb* row = picture.row(y);
         for (int i = 0; i < pixels.width(); ++i) {
             const QRgb colour = sameAlongRows ? rowColour : sameDownColumns ? columnColours[size_t(i)] : ramp.at(rowStart + perColumn * i);
-            row[i] = rasterpixels::covered(colour, rowCover * columnCovers[size_t(i)]);
+            rasterpixels::over(row[i], rasterpixels::covered(colour, rowCover * columnCovers[size_t(i)]));
         }
     }
 }

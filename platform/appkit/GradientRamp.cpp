@@ -37,17 +37,20 @@ QRgb GradientRamp::at(double location) const
         return 0;
     // Qt picks the nearest of its steps.
     const double step = std::clamp(std::floor(location * (steps - 1) + 0.5), 0.0, double(steps - 1)) / (steps - 1);
-    const auto after = std::lower_bound(m_locations.cbegin(), m_locations.cend(), step);
+    return between(std::lower_bound(m_locations.cbegin(), m_locations.cend(), step) - m_locations.cbegin(), step);
+}
+
+QRgb GradientRamp::between(qsizetype next, double location) const
+{
     Premultiplied colour;
-    if (after == m_locations.cbegin()) {
+    if (next == 0) {
         colour = m_colours.first();
-    } else if (after == m_locations.cend()) {
+    } else if (next == m_colours.size()) {
         colour = m_colours.last();
     } else {
-        const qsizetype next = after - m_locations.cbegin();
         const double from = m_locations.at(next - 1);
-        const double span = *after - from;
-        const double share = span > 0 ? (step - from) / span : 1;
+        const double span = m_locations.at(next) - from;
+        const double share = span > 0 ? (location - from) / span : 1;
         const Premultiplied& a = m_colours.at(next - 1);
         const Premultiplied& b = m_colours.at(next);
         const auto mix = [share](double x, double y) { return x + (y - x) * share; };
@@ -58,8 +61,15 @@ QRgb GradientRamp::at(double location) const
 
 GradientTable::GradientTable(const GradientRamp& ramp)
 {
-    for (int i = 0; i < GradientRamp::steps; ++i)
-        m_colours[size_t(i)] = ramp.at(double(i) / (GradientRamp::steps - 1));
+    if (ramp.m_colours.isEmpty())
+        return;
+    qsizetype next = 0;
+    for (int i = 0; i < GradientRamp::steps; ++i) {
+        const double location = double(i) / (GradientRamp::steps - 1);
+        while (next < ramp.m_locations.size() && ramp.m_locations.at(next) < location)
+            ++next;
+        m_colours[size_t(i)] = ramp.between(next, location);
+    }
 }
 
 } // namespace appkit

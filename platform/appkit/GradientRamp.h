@@ -20,6 +20,10 @@ public:
     QRgb at(double location) const;
 
 private:
+    friend class GradientTable;
+    // The colour between the stops at index next - 1 and next (none: before the first stop).
+    QRgb between(qsizetype next, double location) const;
+
     struct Premultiplied {
         double red = 0, green = 0, blue = 0, alpha = 0;
     };
@@ -40,6 +44,9 @@ public:
             return m_colours.front();
         return index >= GradientRamp::steps ? m_colours.back() : m_colours[size_t(index)];
     }
+
+    // The colour of one of the steps, from 0 to GradientRamp::steps - 1.
+    QRgb atStep(int step) const { return m_colours[size_t(step)]; }
 
 private:
     std::array<QRgb, GradientRamp::steps> m_colours{};

@@ -18,10 +18,10 @@ bool sameMagnitude(double a, double b)
 
 } // namespace
 
-std::optional<RasterPicture> RasterPicture::forArea(const QPainter& painter, const QRectF& area)
+std::optional<RasterPicture> RasterPicture::forArea(QPainter& painter, const QRectF& area)
 {
     const QPaintEngine* engine = painter.paintEngine();
-    const QPaintDevice* device = painter.device();
+    QPaintDevice* device = painter.device();
     if (!engine || engine->type() != QPaintEngine::Raster || !device || device->devType() != QInternal::Image)
         return std::nullopt;
     if (painter.compositionMode() != QPainter::CompositionMode_SourceOver)
@@ -29,10 +29,26 @@ std::optional<RasterPicture> RasterPicture::forArea(const QPainter& painter, con
     const QTransform toPixels = painter.deviceTransform();
     if (toPixels.type() > QTransform::TxScale || toPixels.m11() == 0 || !sameMagnitude(toPixels.m11(), toPixels.m22()))
         return std::nullopt;
-    const QRect image(QPoint(0, 0), static_cast<const QImage*>(device)->size());
+    auto* image = static_cast<QImage*>(device);
     const QRectF mapped = toPixels.mapRect(area.normalized());
-    const QRect pixels = mapped.isEmpty() ? QRect() : mapped.toAlignedRect().intersected(image);
-    return RasterPicture(pixels, toPixels, std::abs(toPixels.m11()));
+    const QRect pixels = mapped.isEmpty() ? QRect() : mapped.toAlignedRect().intersected(QRect(QPoint(0, 0), image->size()));
+    RasterPicture picture(pixels, toPixels, std::abs(toPixels.m11()));
+    if (pixels.isEmpty())
+        return picture;
+    if (image->format() == QImage::Format_ARGB32_Premultiplied && !painter.hasClipping() && painter.opacity() >= 1) {
+        // The painter draws straight into the image's memory too, without buffering: its
+        // own bits, not a copy.
+        picture.m_rows = const_cast<uchar*>(image->constBits());
+        picture.m_bytesPerLine = image->bytesPerLine();
+        picture.m_rowOrigin = QPoint(0, 0);
+    } else {
+        picture.m_picture = QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+        picture.m_picture.fill(Qt::transparent);
+        picture.m_rows = picture.m_picture.bits();
+        picture.m_bytesPerLine = picture.m_picture.bytesPerLine();
+        picture.m_rowOrigin = pixels.topLeft();
+    }
+    return picture;
 }
 
 RasterPicture::RasterPicture(const QRect& pixels, const QTransform& toPixels, double scale)
@@ -41,15 +57,6 @@ RasterPicture::RasterPicture(const QRect& pixels, const QTransform& toPixels, do
     , m_toPainter(toPixels.inverted())
     , m_scale(scale)
 {
-    if (!pixels.isEmpty()) {
-        m_picture = QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied);
-        m_picture.fill(Qt::transparent);
-    }
-}
-
-QRgb* RasterPicture::row(int y)
-{
-    return reinterpret_cast<QRgb*>(m_picture.scanLine(y - m_pixels.top()));
 }
 
 void RasterPicture::drawInto(QPainter& painter) const

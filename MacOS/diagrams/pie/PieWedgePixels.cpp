@@ -4,8 +4,10 @@
 #include "platform/appkit/RasterPicture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -94,6 +96,37 @@ struct WedgeInPixels {
         return nearStart ? PieWedgePixels::coverageInside(start, startNormal) : PieWedgePixels::coverageInside(stop, stopNormal);
     }
 
+    // The run of pixels of a row, within from and to, that lie wholly inside a wedge up to half a
+    // turn: empty (first > last) beyond half a turn, where the generic test serves.
+    std::pair<int, int> insideRun(double rowCenterY, int from, int to) const
+    {
+        const double dy = rowCenterY - center.y();
+        const double inner = radius - halfDiagonal;
+        const double rest = inner * inner - dy * dy;
+        if (inner <= 0 || rest < 0 || !(convex || whole))
+            return {from, from - 1};
+        const double halfRun = std::sqrt(rest);
+        int first = std::max(from, int(std::ceil(center.x() - 0.5 - halfRun)));
+        int last = std::min(to, int(std::floor(center.x() - 0.5 + halfRun)));
+        if (whole)
+            return {first, last};
+        for (const QPointF& normal : {startNormal, stopNormal}) {
+            // normal.x * (x + 0.5 - center.x) + normal.y * dy >= halfDiagonal, solved for x.
+            const double needed = halfDiagonal - normal.y() * dy;
+            if (std::abs(normal.x()) < 1e-12) {
+                if (needed > 0)
+                    last = first - 1;
+                continue;
+            }
+            const double bound = needed / normal.x() + center.x() - 0.5;
+            if (normal.x() > 0)
+                first = std::max(first, int(std::ceil(bound + 1e-9)));
+            else
+                last = std::min(last, int(std::floor(bound - 1e-9)));
+        }
+        return {first, last};
+    }
+
     // Narrows the pixels of a row to those not wholly outside a straight edge of a wedge up to
     // half a turn; beyond half a turn every pixel of the row may be inside.
     void narrowRow(double rowCenterY, int& from, int& to) const
@@ -116,6 +149,30 @@ struct WedgeInPixels {
                 to = std::min(to, int(std::ceil(bound)));
         }
     }
+};
+
+// The gradient's step for the square of a location: inside the wedge the colours are looked up by
+// the square of the distance from the centre, without a root per pixel.
+class StepsOfSquares {
+public:
+    static constexpr int count = 8192;
+
+    static const StepsOfSquares& shared()
+    {
+        static const StepsOfSquares steps;
+        return steps;
+    }
+
+    int at(double squaredLocation) const { return m_steps[size_t(std::clamp(int(squaredLocation * count), 0, count - 1))]; }
+
+private:
+    StepsOfSquares()
+    {
+        for (int i = 0; i < count; ++i)
+            m_steps[size_t(i)] = quint16(std::lround(std::sqrt((i + 0.5) / count) * (appkit::GradientRamp::steps - 1)));
+    }
+
+    std::array<quint16, count> m_steps{};
 };
 
 } // namespace
@@ -160,6 +217,9 @@ void PieWedgePixels::fill(appkit::RasterPicture& picture, const appkit::Gradient
     wedge.whole = stopAngle - startAngle >= 360;
 
     const double reach = wedge.radius + 1;
+    const double perRadius = 1 / wedge.radius;
+    const double perSquaredRadius = perRadius * perRadius;
+    const StepsOfSquares& squares = StepsOfSquares::shared();
     for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
         const double dy = y + 0.5 - wedge.center.y();
         if (std::abs(dy) >= reach)
@@ -168,14 +228,25 @@ void PieWedgePixels::fill(appkit::RasterPicture& picture, const appkit::Gradient
         int from = std::max(pixels.left(), int(std::floor(wedge.center.x() - halfChord)));
         int to = std::min(pixels.right(), int(std::ceil(wedge.center.x() + halfChord)));
         wedge.narrowRow(y + 0.5, from, to);
-        QRgb* row = picture.row(y);
-        for (int x = from; x <= to; ++x) {
+        QRgb* row = picture.row(y) - pixels.left();
+        const auto [insideFrom, insideTo] = wedge.insideRun(y + 0.5, from, to);
+        const auto edgePixel = [&](int x) {
             const QPointF pixelCenter(x + 0.5, y + 0.5);
             const QPointF offset = pixelCenter - wedge.center;
             const double distance = std::sqrt(QPointF::dotProduct(offset, offset));
             const double cover = wedge.coverage(pixelCenter, distance);
             if (cover > 0)
-                row[x - pixels.left()] = appkit::rasterpixels::covered(colours.at(distance / wedge.radius), cover);
+                appkit::rasterpixels::over(row[x], appkit::rasterpixels::covered(colours.at(distance * perRadius), cover));
+        };
+        const int edgeTo = insideFrom <= insideTo ? insideFrom - 1 : to;
+        for (int x = from; x <= edgeTo; ++x)
+            edgePixel(x);
+        const double dy2 = dy * dy;
+        for (int x = insideFrom; x <= insideTo; ++x) {
+            const double dx = x + 0.5 - wedge.center.x();
+            appkit::rasterpixels::over(row[x], colours.atStep(squares.at((dx * dx + dy2) * perSquaredRadius)));
         }
+        for (int x = std::max(insideTo + 1, edgeTo + 1); x <= to; ++x)
+            edgePixel(x);
     }
 }
