@@ -3,11 +3,13 @@
 // drawn frame, beside the floor of the same kind: the rows its columns are made of, read and
 // summed up with SQLite alone.
 #include "FlooredDiaryCopy.h"
+#include "LayerRedrawing.h"
 #include "BenchEnvironment.h"
 
 #include "Core/model/Diagram.h"
 #include "Core/model/Diary.h"
 #include "MacOS/diagrams/page/DiagramView.h"
+#include "MacOS/diagrams/controllers/LayerDiagramController.h"
 #include "MacOS/diagrams/page/DiagramViewController.h"
 #include "MacOS/shell/dispose/DisposeCenter.h"
 
@@ -96,6 +98,37 @@ void drawDiagram(benchmark::State& state, const Kind& kind, qint64 type)
     }
 }
 
+// The diagram's values read from the store and handed to its layer, nothing laid out or drawn.
+void queryDiagram(benchmark::State& state, const Kind& kind)
+{
+    Diagram* diagram = wholeDiaryDiagram(kind, Diagram::Bar);
+    for (auto _ : state) {
+        std::unique_ptr<DiagramController> controller = DiagramController::controllerForDiagram(diagram);
+        benchmark::DoNotOptimize(static_cast<LayerDiagramController&>(*controller).layer());
+        state.PauseTiming();
+        DisposeCenter::sharedCenter().disposeRef(&controller);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+
+// The page's drawing alone: made and laid out once, then every layer drawn anew into each frame.
+void redrawDiagram(benchmark::State& state, const Kind& kind, qint64 type)
+{
+    Diagram* diagram = wholeDiaryDiagram(kind, type);
+    auto page = std::make_unique<DiagramViewController>();
+    page->initWithDiagram(diagram);
+    page->view()->resize(1000, 700);
+    page->diagramView()->renderedImage();
+    for (auto _ : state) {
+        benchdiary::markTreeForDrawing(*page->diagramView()->layer());
+        const QImage frame = page->diagramView()->renderedImage();
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    DisposeCenter::sharedCenter().disposeRef(&page);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void readFloor(benchmark::State& state, const Kind& kind)
 {
     benchdiary::SqliteFloor& floor = *shared().floor;
@@ -117,6 +150,15 @@ void registerBenchmarks()
             ->Unit(benchmark::kMillisecond)
             ->MinTime(1.0);
         benchmark::RegisterBenchmark(("BM_LineDiagram/" + name).c_str(), [&kind](benchmark::State& state) { drawDiagram(state, kind, Diagram::Lines); })
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(1.0);
+        benchmark::RegisterBenchmark(("BM_AxesDiagramQueried/" + name).c_str(), [&kind](benchmark::State& state) { queryDiagram(state, kind); })
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(1.0);
+        benchmark::RegisterBenchmark(("BM_BarDiagramRedrawn/" + name).c_str(), [&kind](benchmark::State& state) { redrawDiagram(state, kind, Diagram::Bar); })
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(1.0);
+        benchmark::RegisterBenchmark(("BM_LineDiagramRedrawn/" + name).c_str(), [&kind](benchmark::State& state) { redrawDiagram(state, kind, Diagram::Lines); })
             ->Unit(benchmark::kMillisecond)
             ->MinTime(1.0);
         benchmark::RegisterBenchmark(("BM_AxesDiagram_Floor/" + name).c_str(), [&kind](benchmark::State& state) { readFloor(state, kind); })

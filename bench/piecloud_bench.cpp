@@ -3,6 +3,7 @@
 // then also drawn once, beside the SQL that counts the same (the topic items per topic of the diary's
 // days; the seconds in front per application, with the diary's applications).
 #include "FlooredDiaryCopy.h"
+#include "LayerRedrawing.h"
 #include "BenchEnvironment.h"
 #include "SharedBenchDiary.h"
 
@@ -99,6 +100,23 @@ void BM_ApplicationsPieDrawn(benchmark::State& state)
     showDiagram(state, shared().applicationsPie, true);
 }
 
+// The pie's drawing alone: its layers made and laid out once, then every one of them drawn anew
+// into each frame.
+void BM_ApplicationsPieRedrawn(benchmark::State& state)
+{
+    std::unique_ptr<DiagramController> controller = DiagramController::controllerForDiagram(shared().applicationsPie);
+    DiagramLayer* layer = static_cast<LayerDiagramController&>(*controller).layer();
+    layer->setFrame(QRectF(QPointF(0, 0), QSizeF(pageSize)));
+    layer->layoutIfNeeded();
+    for (auto _ : state) {
+        benchdiary::markTreeForDrawing(*layer);
+        const QImage frame = appkit::LayerRenderer::renderToImage(*layer, pageSize, 1, 0);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    DisposeCenter::sharedCenter().disposeRef(&controller);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // The floor: the diary's applications, and their seconds in front summed over the diary's days.
 void BM_ApplicationsPieDrawn_Floor(benchmark::State& state)
 {
@@ -120,6 +138,7 @@ BENCHMARK(BM_TopicsCloudDrawn)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_TopicsCloudDrawn_Floor)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ApplicationsPieLaidOut)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ApplicationsPieDrawn)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ApplicationsPieRedrawn)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ApplicationsPieDrawn_Floor)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char** argv)

@@ -10,6 +10,8 @@ class QPainterPath;
 
 namespace appkit {
 
+class RasterPicture;
+
 // A run of colours at locations from 0 to 1, drawn along a direction across a rectangle or a
 // path. Angles are degrees counterclockwise from the positive x axis in the painter's own
 // coordinates, so with the y axis pointing up 90 runs from the bottom edge to the top edge.
@@ -22,7 +24,8 @@ public:
     const QGradientStops& stops() const { return m_stops; }
 
     // The gradient fills the rectangle: its first colour where the direction enters the
-    // rectangle (at a corner or an edge), its last where it leaves.
+    // rectangle (at a corner or an edge), its last where it leaves. On images the pixels are
+    // our own, to within a step of colour of Qt's.
     void drawInRect(QPainter& painter, const QRectF& rect, double angle) const;
     // The same across the path's bounds, filling only the path.
     void drawInPath(QPainter& painter, const QPainterPath& path, double angle) const;
@@ -31,6 +34,9 @@ public:
     static std::pair<QPointF, QPointF> axis(const QRectF& rect, double angle);
 
 private:
+    // The rectangle's pixels computed one by one, antialiased at its edges.
+    void fillPixels(RasterPicture& picture, const QRectF& rect, double angle) const;
+
     QGradientStops m_stops;
 };
 

@@ -1,6 +1,7 @@
 #include "DiagramDiary.h"
 
 #include "support/LogWatch.h"
+#include "support/PixelComparison.h"
 #include "support/TestEnvironment.h"
 
 #include "MacOS/diagrams/controllers/PieDiagramController.h"
@@ -16,6 +17,9 @@
 
 #include <QApplication>
 #include <QtTest>
+
+#include <cmath>
+#include <numbers>
 
 using diagramtest::DiagramDiary;
 using diarytest::utc;
@@ -338,6 +342,58 @@ private Q_SLOTS:
     }
 
     // Drawn for printing: wedges in their colours, names in black.
+    void wedgesLookAsQtDrawsThem_data()
+    {
+        QTest::addColumn<double>("radius");
+        QTest::addColumn<double>("start");
+        QTest::addColumn<double>("stop");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<double>("pixelRatio");
+        QTest::newRow("first of thirty") << 301.9 << 0.0 << 13.05 << 1.0 << 1.0;
+        QTest::newRow("across the top") << 301.9 << 87.7 << 99.95 << 1.0 << 1.0;
+        QTest::newRow("a quarter") << 120.3 << 90.0 << 180.0 << 1.0 << 1.0;
+        QTest::newRow("more than half") << 150.0 << 10.0 << 250.0 << 1.0 << 1.0;
+        QTest::newRow("all but a sliver") << 80.0 << 0.5 << 359.0 << 1.0 << 1.0;
+        QTest::newRow("the whole pie") << 60.5 << 0.0 << 360.0 << 1.0 << 1.0;
+        QTest::newRow("a sliver") << 200.0 << 200.0 << 200.7 << 1.0 << 1.0;
+        QTest::newRow("tiny") << 2.5 << 30.0 << 100.0 << 1.0 << 1.0;
+        QTest::newRow("printed larger") << 90.0 << 300.0 << 340.0 << 2.5 << 1.0;
+        QTest::newRow("on a sharp screen") << 90.0 << 120.0 << 200.0 << 1.0 << 2.0;
+    }
+
+    void wedgesLookAsQtDrawsThem()
+    {
+        QFETCH(double, radius);
+        QFETCH(double, start);
+        QFETCH(double, stop);
+        QFETCH(double, scale);
+        QFETCH(double, pixelRatio);
+        PiePieceLayer piece;
+        piece.setColor(QColor::fromHsvF(0.6f, 0.8f, 0.9f));
+        piece.setCenter(QPointF(400.3, 300.6));
+        piece.setRadius(float(radius));
+        piece.setStartAngle(float(start));
+        piece.setStopAngle(float(stop));
+        piece.calculateAndSetRequiredLayerFrame();
+        const QRectF bounds = piece.bounds();
+        const QSize size(int(std::ceil(bounds.width() * scale)), int(std::ceil(bounds.height() * scale)));
+        // As the layer's picture is drawn: y pointing up from the bottom edge.
+        const QTransform upward = QTransform::fromTranslate(-bounds.x(), -bounds.y()) * QTransform::fromScale(scale, -scale)
+                                  * QTransform::fromTranslate(0, size.height());
+        const auto drawing = [&](QPainter& painter) { piece.drawInContext(painter); };
+        const QImage ours = pixelcomparison::drawnOnImage(size, pixelRatio, upward, drawing);
+        const QImage qt = pixelcomparison::drawnByQt(size, pixelRatio, upward, drawing);
+
+        // Inside, the colours agree to a step or two; along the edges the coverage may differ by a
+        // little, as Qt's rasterizer counts it on a grid of its own.
+        const pixelcomparison::Difference difference = pixelcomparison::compare(ours, qt, 3);
+        const double edgePixels = (2 + std::numbers::pi * (stop - start) / 180) * radius * scale * pixelRatio + 8;
+        const QString summary = QStringLiteral("largest difference %1, %2 pixels beyond 3, mean %3").arg(difference.largest).arg(difference.pixelsBeyond).arg(difference.mean);
+        QVERIFY2(difference.largest <= 16, qPrintable(summary));
+        QVERIFY2(double(difference.pixelsBeyond) <= edgePixels, qPrintable(summary));
+        QVERIFY2(difference.mean < 1, qPrintable(summary));
+    }
+
     void rendersToPng()
     {
         for (int i = 0; i < 9; ++i) {

@@ -1,6 +1,9 @@
 #include "PiePieceLayer.h"
+#include "PieWedgePixels.h"
 
 #include "Core/additions/GeometryUtilities.h"
+#include "platform/appkit/GradientRamp.h"
+#include "platform/appkit/RasterPicture.h"
 
 #include <QPainter>
 #include <QRadialGradient>
@@ -86,20 +89,28 @@ QPainterPath PiePieceLayer::pathForPie() const
     return path;
 }
 
+QGradientStops PiePieceLayer::gradientStops() const
+{
+    return {{0, blended(m_color, Qt::white, 0.25)}, {0.95, m_color}, {1, blended(m_color, Qt::black, 0.5)}};
+}
+
 void PiePieceLayer::drawInContext(QPainter& painter)
 {
     if (m_radius <= 0 || m_stopAngle <= m_startAngle)
         return;
-    const QPainterPath path = pathForPie();
     const QPointF center = m_center - frame().topLeft();
+    if (std::optional<appkit::RasterPicture> picture = appkit::RasterPicture::forArea(painter, bounds())) {
+        const PieWedgePixels wedge{center, m_radius, m_startAngle, m_stopAngle};
+        wedge.fill(*picture, appkit::GradientTable(appkit::GradientRamp(gradientStops())));
+        picture->drawInto(painter);
+        return;
+    }
     QRadialGradient gradient(center, m_radius);
-    gradient.setColorAt(0, blended(m_color, Qt::white, 0.25));
-    gradient.setColorAt(0.95, m_color);
-    gradient.setColorAt(1, blended(m_color, Qt::black, 0.5));
+    gradient.setStops(gradientStops());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(gradient);
-    painter.drawPath(path);
+    painter.drawPath(pathForPie());
     painter.restore();
 }

@@ -3,6 +3,7 @@
 #include "platform/appkit/layers/Layer.h"
 
 #include <QColor>
+#include <QGradientStops>
 #include <QPainterPath>
 
 // One wedge of a pie, drawn from the pie's centre with a radial gradient: light in the middle,
@@ -34,6 +35,8 @@ public:
     void calculateAndSetRequiredLayerFrame();
     // The wedge in the layer's own coordinates.
     QPainterPath pathForPie() const;
+    // Light in the middle, the colour itself most of the way out, a dark rim.
+    QGradientStops gradientStops() const;
     void drawInContext(QPainter& painter) override;
 
 private:

@@ -24,4 +24,8 @@ private:
 // Draws the image the right way up into the rectangle of a painter whose y axis points up.
 void drawImageUpright(QPainter& painter, const QRectF& target, const QImage& image);
 
+// Draws the image into the rectangle; where that copies it pixel for pixel, without smoothing,
+// which would change nothing there but makes Qt hand the copy to worker threads.
+void drawImageInto(QPainter& painter, const QRectF& target, const QImage& image);
+
 } // namespace appkit

@@ -310,9 +310,10 @@ void LayerRenderer::drawGroup(Layer& layer, const LayerState& state, const QTran
     if (shadow) {
         QColor colour = state.shadowColor;
         colour.setAlphaF(float(colour.alphaF() * std::clamp(state.shadowOpacity, 0.0, 1.0)));
-        painter.drawImage(QPointF(area.topLeft()) + shadowOffset, layereffects::shadowOf(group, colour, shadowSigma * ratio));
+        const QImage cast = layereffects::shadowOf(group, colour, shadowSigma * ratio);
+        drawImageInto(painter, QRectF(QPointF(area.topLeft()) + shadowOffset, cast.deviceIndependentSize()), cast);
     }
-    painter.drawImage(area.topLeft(), group);
+    drawImageInto(painter, QRectF(area.topLeft(), group.deviceIndependentSize()), group);
     painter.restore();
 }
 
