@@ -80,6 +80,19 @@ class DiagramFlowTest : public QObject {
         return flow;
     }
 
+    // A flow filling a view, which routes the pointer to its layers.
+    FlowDiagramLayer* shownFlow(ImageSource& source)
+    {
+        m_view = std::make_unique<LayerMouseHandlerView>();
+        m_view->resize(flowSize.toSize());
+        auto* flow = new FlowDiagramLayer;
+        flow->setDataSource(&source);
+        flow->reloadData();
+        m_view->setLayer(flow);
+        flow->layoutIfNeeded();
+        return flow;
+    }
+
     ImageSource sourceOf(int count, const QString& path = {}) { return ImageSource(QStringList(count, path.isNull() ? m_redImage : path)); }
 
     static QList<int> slotsWithLayers(const FlowDiagramLayer& flow)
@@ -211,13 +224,7 @@ private Q_SLOTS:
     void aWheelTurnInTheViewMovesTheFlow()
     {
         ImageSource source = sourceOf(20);
-        m_view = std::make_unique<LayerMouseHandlerView>();
-        m_view->resize(flowSize.toSize());
-        auto* flow = new FlowDiagramLayer;
-        flow->setDataSource(&source);
-        flow->reloadData();
-        m_view->setLayer(flow);
-        flow->layoutIfNeeded();
+        FlowDiagramLayer* flow = shownFlow(source);
         flow->setFrontImageIndex(5);
         LayerEvents events(*m_view);
         // A wheel notch is one line: two notches toward the user move one image on.
@@ -321,13 +328,7 @@ private Q_SLOTS:
     void onlyTheDrawnImageTakesClicks()
     {
         ImageSource source = sourceOf(5);
-        m_view = std::make_unique<LayerMouseHandlerView>();
-        m_view->resize(flowSize.toSize());
-        auto* flow = new FlowDiagramLayer;
-        flow->setDataSource(&source);
-        flow->reloadData();
-        m_view->setLayer(flow);
-        flow->layoutIfNeeded();
+        FlowDiagramLayer* flow = shownFlow(source);
         m_timers->advance(1);
         drainLoader();
         FlowDiagramLayerImageLayer* front = flow->imageLayers().first();

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace {
 
 QColor blended(const QColor& colour, const QColor& toward, float share)
@@ -40,15 +42,16 @@ void drawShadowedText(QPainter& painter, const QRectF& rect, const QString& text
 
 } // namespace
 
-TimelineDiagramDayTitleLayer::TimelineDiagramDayTitleLayer(QObject* parent) : appkit::Layer(parent)
+TimelineDiagramDayTitleLayer::TimelineDiagramDayTitleLayer(QObject* parent)
+    : appkit::Layer(parent)
+    , m_fade(std::make_unique<TimelineDiagramDayGradientMaskLayer>(
+          appkit::Gradient(QGradientStops{{0.0, QColor(255, 255, 255)}, {0.25, QColor(255, 255, 255)}, {1.0, QColor::fromRgbF(0, 0, 0, 0)}})))
 {
     setNeedsDisplayOnBoundsChange(true);
     setNeedsDisplay();
-    auto* mask = new TimelineDiagramDayGradientMaskLayer(
-        appkit::Gradient(QGradientStops{{0.0, QColor(255, 255, 255)}, {0.25, QColor(255, 255, 255)}, {1.0, QColor::fromRgbF(0, 0, 0, 0)}}));
-    mask->setAutoresizingMask(appkit::Autoresizing::FlexibleWidth | appkit::Autoresizing::FlexibleHeight);
-    setMask(mask);
 }
+
+TimelineDiagramDayTitleLayer::~TimelineDiagramDayTitleLayer() = default;
 
 void TimelineDiagramDayTitleLayer::setTitle(const QString& title)
 {
@@ -62,12 +65,10 @@ void TimelineDiagramDayTitleLayer::setColor(const QColor& color)
     setNeedsDisplay();
 }
 
-void TimelineDiagramDayTitleLayer::drawInContext(QPainter& painter)
+void TimelineDiagramDayTitleLayer::drawBand(QPainter& painter) const
 {
     const QRectF b = bounds();
     const double h = b.height();
-    if (h <= 4)
-        return;
     const appkit::Gradient band(QGradientStops{{0.0, blended(m_color, Qt::white, 0.4f)},
                                                {2 / h, blended(m_color, Qt::white, 0.2f)},
                                                {1 - 2 / h, blended(m_color, Qt::black, 0.2f)},
@@ -75,6 +76,34 @@ void TimelineDiagramDayTitleLayer::drawInContext(QPainter& painter)
     band.drawInRect(painter, b, -90);
     drawShadowedText(painter, QRectF(b.x() + 10, b.y() + h / 2 - 8, b.width() - 40, 18), m_title, systemFont(14, true), Qt::black,
                      QColor::fromRgbF(1, 1, 1, 0.75f), QSizeF(0, -1.5));
+}
+
+void TimelineDiagramDayTitleLayer::drawInContext(QPainter& painter)
+{
+    const QRectF b = bounds();
+    if (b.height() <= 4 || b.width() <= 0)
+        return;
+    // At the resolution the painter draws at, in a picture of its own: printers cannot cut
+    // out by alpha.
+    const double scale = std::max(1.0, std::hypot(painter.deviceTransform().m11(), painter.deviceTransform().m12()));
+    QImage faded(QSize(int(std::ceil(b.width() * scale)), int(std::ceil(b.height() * scale))), QImage::Format_ARGB32_Premultiplied);
+    faded.fill(Qt::transparent);
+    {
+        QPainter inner(&faded);
+        inner.setRenderHint(QPainter::Antialiasing);
+        inner.setRenderHint(QPainter::TextAntialiasing);
+        // The layer's own coordinates, y up.
+        inner.scale(scale, scale);
+        inner.translate(0, b.height());
+        inner.scale(1, -1);
+        inner.translate(-b.x(), -b.y());
+        drawBand(inner);
+        inner.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        m_fade->setBounds(b);
+        m_fade->drawInContext(inner);
+    }
+    faded.setDevicePixelRatio(scale);
+    appkit::drawImageUpright(painter, b, faded);
 }
 
 TimelineDiagramDayBackgroundLayer::TimelineDiagramDayBackgroundLayer(const QColor& color, QObject* parent)

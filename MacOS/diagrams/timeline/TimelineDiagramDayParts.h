@@ -12,22 +12,31 @@
 
 // The small layers a timeline's day block is drawn with.
 
+class TimelineDiagramDayGradientMaskLayer;
+
 // The day's coloured title band with its full date; it fades out toward its right end.
 class TimelineDiagramDayTitleLayer : public appkit::Layer {
     Q_OBJECT
 public:
     explicit TimelineDiagramDayTitleLayer(QObject* parent = nullptr);
+    ~TimelineDiagramDayTitleLayer() override;
 
     QString title() const { return m_title; }
     void setTitle(const QString& title);
     QColor color() const { return m_color; }
     void setColor(const QColor& color);
 
+    // The fade is drawn into the band's own picture rather than cut out by a mask layer, so
+    // that scrolling draws the kept picture instead of masking the band again at every frame.
+    TimelineDiagramDayGradientMaskLayer& fade() const { return *m_fade; }
     void drawInContext(QPainter& painter) override;
 
 private:
+    void drawBand(QPainter& painter) const;
+
     QString m_title;
     QColor m_color;
+    std::unique_ptr<TimelineDiagramDayGradientMaskLayer> m_fade;
 };
 
 // A tint of the day's colour fading from the block's top-left corner.
