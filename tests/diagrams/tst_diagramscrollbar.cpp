@@ -66,6 +66,7 @@ private Q_SLOTS:
         m_view.reset();
         m_bar = nullptr;
         DiagramTimers::replaceShared(nullptr);
+        QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 

@@ -135,6 +135,8 @@ private Q_SLOTS:
     {
         m_view.reset();
         TimelineDiagramController::setEntryOpeners({});
+        // Layers taken out of their tree go at the next turns of the event loop.
+        QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_diary.reset();
     }
