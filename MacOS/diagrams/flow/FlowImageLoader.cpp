@@ -18,13 +18,22 @@ constexpr qint64 largestSourcePixels = qint64(20000) * 20000;
 
 QThreadPool& FlowImageLoader::pool()
 {
-    static QThreadPool* threads = [] {
-        auto* made = new QThreadPool;
-        made->setMaxThreadCount(1);
-        made->setObjectName(QStringLiteral("FlowImageLoader"));
-        return made;
+    static QThreadPool threads;
+    static const bool prepared = [] {
+        threads.setMaxThreadCount(1);
+        threads.setObjectName(QStringLiteral("FlowImageLoader"));
+        // Pictures still waiting are not wanted once the program quits; the one being read is
+        // finished before the application goes.
+        if (QCoreApplication* application = QCoreApplication::instance()) {
+            QObject::connect(application, &QCoreApplication::aboutToQuit, application, [] {
+                threads.clear();
+                threads.waitForDone();
+            });
+        }
+        return true;
     }();
-    return *threads;
+    Q_UNUSED(prepared);
+    return threads;
 }
 
 QRectF FlowImageLoader::imageRectInLayer(const QSizeF& layerSize, const QSizeF& imageSize)
