@@ -8,9 +8,12 @@
 #include "MacOS/collectors/mail/MailCollector.h"
 #include "MacOS/collectors/registration/CalendarWebsitesChatClasses.h"
 #include "MacOS/daypage/page/DayViewController.h"
+#include "MacOS/daypage/events/ICalHelper.h"
+#include "MacOS/daypage/news/NewsElementViewController.h"
 #include "MacOS/daypage/page/ElementViewClasses.h"
 #include "MacOS/daypage/printing/DiagramPrintView.h"
 #include "MacOS/diagrams/DiagramClasses.h"
+#include "MacOS/diagrams/controllers/TimelineDiagramController.h"
 #include "MacOS/daypage/printing/PrintingController.h"
 #include "MacOS/search/editor/SearchEditViewController.h"
 #include "MacOS/exchange/ExchangeClasses.h"
@@ -83,6 +86,9 @@ void registerProgramClasses()
     DiaryDatabaseController::setOwnCardLookup([] {
         return DiaryDatabaseController::OwnCardFacts{AddressBookHelpers::locationFromAddressBook(), AddressBookHelpers::myLastName()};
     });
+
+    // A timeline's double-clicked entries open as on the day page.
+    TimelineDiagramController::setEntryOpeners({NewsElementItemMacOSURLOpener::openURL, ICalHelper::openiCalAndShowEvent});
 
     // The shell's test-data generator adds its photos as the user's are added.
     DiaryDataGenerator::setPhotoImport([](const QImage& image, PhotoElement* element, const QString& name, foundation::Error* error) {

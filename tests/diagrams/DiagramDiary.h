@@ -9,8 +9,15 @@
 #include <optional>
 
 class Application;
+class CalendarElementEvent;
 class Day;
 class Diagram;
+class NewsElementItem;
+class QImage;
+
+namespace store {
+class ManagedObject;
+}
 
 namespace diagramtest {
 
@@ -35,6 +42,13 @@ public:
     void topics(const QDateTime& date, const QStringList& names);
     void places(const QDateTime& date, const QStringList& names);
     void persons(const QDateTime& date, const QStringList& names);
+    // An article or an event filed under a day, which may differ from its own date.
+    NewsElementItem* news(const QDateTime& filedUnder, const QDateTime& date, const QString& title, bool userDeleted = false);
+    CalendarElementEvent* event(const QDateTime& filedUnder, const QDateTime& begin, const QDateTime& end, const QString& title, bool wasDeleted = false);
+    // A picture of the kind a flow's data code names (screen captures, photos, camera images),
+    // filed under the day at the index; its file holds the image as PNG, or is never written
+    // for a null image.
+    store::ManagedObject* picture(qint64 data, const QDateTime& date, qint64 index, const QImage& image);
 
     // A diagram of the diary; a custom range unless the period type says otherwise.
     Diagram* diagram(qint64 type, qint64 data, const QDateTime& from, const QDateTime& to, std::optional<qint64> splitUnit = std::nullopt);

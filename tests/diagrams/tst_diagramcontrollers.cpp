@@ -3,7 +3,8 @@
 #include "model/DiaryFixture.h"
 #include "support/TestEnvironment.h"
 
-#include "MacOS/diagrams/controllers/EmptyDiagramController.h"
+#include "MacOS/diagrams/controllers/CoverFlowDiagramController.h"
+#include "MacOS/diagrams/controllers/TimelineDiagramController.h"
 #include "MacOS/diagrams/periods/DiagramPeriodCalculator.h"
 #include "MacOS/diagrams/periods/DiagramPeriodStrings.h"
 #include "MacOS/diagrams/periods/DiagramSubPeriods.h"
@@ -526,31 +527,28 @@ private Q_SLOTS:
         QVERIFY(!controller->printing());
     }
 
-    void aTypeWithoutItsOwnControllerGetsAnEmptyPage_data()
+    void timelinesAndFlowsGetTheirOwnControllersThatDoNotPrint_data()
     {
         QTest::addColumn<qint64>("type");
-        QTest::addColumn<bool>("printable");
-        QTest::newRow("timeline") << qint64(Diagram::Timeline) << false;
-        QTest::newRow("flow") << qint64(Diagram::Flow) << false;
+        QTest::addColumn<qint64>("data");
+        QTest::newRow("timeline") << qint64(Diagram::Timeline) << qint64(Diagram::Events);
+        QTest::newRow("flow") << qint64(Diagram::Flow) << qint64(Diagram::Pictures);
     }
 
-    void aTypeWithoutItsOwnControllerGetsAnEmptyPage()
+    void timelinesAndFlowsGetTheirOwnControllersThatDoNotPrint()
     {
         QFETCH(qint64, type);
-        QFETCH(bool, printable);
+        QFETCH(qint64, data);
 
-        // Not an error: the page shows the title and the period.
-        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
         Diagram* diagram = newDiagram(3, utc(2012, 2, 1));
         diagram->setType(type);
+        diagram->setData(data);
         std::unique_ptr<DiagramController> controller = DiagramController::controllerForDiagram(diagram);
-        auto* empty = qobject_cast<EmptyDiagramController*>(controller.get());
-        QVERIFY(empty);
-        QCOMPARE(empty->isPrintable(), printable);
-        QCOMPARE(empty->periodTo(), utc(2012, 2, 29));
-        DiagramLayer* layer = empty->layer();
-        QVERIFY(layer);
-        QVERIFY(layer->sublayers().isEmpty());
+        const bool own = type == Diagram::Timeline ? bool(qobject_cast<TimelineDiagramController*>(controller.get()))
+                                                   : bool(qobject_cast<CoverFlowDiagramController*>(controller.get()));
+        QVERIFY(own);
+        QVERIFY(!controller->isPrintable());
+        QCOMPARE(controller->periodTo(), utc(2012, 2, 29));
     }
 
     void theFactoryRaisesForUnknownTypesAndPeriods()

@@ -284,17 +284,22 @@ private Q_SLOTS:
         dispose(page);
     }
 
-    void aTypeWhoseDrawingIsMissingShowsItsTitleOverAnEmptyPage()
+    void aTimelineWithoutEventsShowsItsTitleAndANoticeAndDoesNotPrint()
     {
         Day* day = Day::insert(&m_fixture->context());
         day->setDate(utc(2013, 5, 6));
         day->setDiary(m_fixture->diary());
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-        std::unique_ptr<DiagramViewController> page = pageOf(newDiagram(Diagram::Timeline, {}, Diagram::PeriodWholeDiary));
-        QCOMPARE(page->titleLayer()->string(), QStringLiteral("Feeling Timeline"));
+        Diagram* timeline = newDiagram(Diagram::Timeline, {}, Diagram::PeriodWholeDiary);
+        timeline->setData(Diagram::Events);
+        std::unique_ptr<DiagramViewController> page = pageOf(timeline);
+        QCOMPARE(page->titleLayer()->string(), Diagram::stringForData(Diagram::Events) + QStringLiteral(" Timeline"));
         QCOMPARE(page->periodLayer()->string(), QStringLiteral("May 6, 2013 - May 6, 2013"));
+        auto* notice = qobject_cast<NotEnoughDataDiagramLayer*>(qobject_cast<LayerDiagramController*>(page->diagramController())->layer());
+        QVERIFY(notice);
+        QCOMPARE(notice->message(), QStringLiteral("There are no calendar events in this period."));
         const QImage image = page->diagramView()->renderedImage();
-        image.save(QStringLiteral(LORVENDALE_TEST_OUTPUT "/diagram-page-empty.png"));
+        image.save(QStringLiteral(LORVENDALE_TEST_OUTPUT "/diagram-page-timeline-empty.png"));
         QVERIFY(lightPixels(image, QRect(0, 10, 800, 40)) > 100);
         // Timelines do not print.
         QVERIFY(!page->isPrintable());

@@ -1,7 +1,8 @@
 #include "CloudDiagramController.h"
+#include "CoverFlowDiagramController.h"
 #include "DiagramController.h"
-#include "EmptyDiagramController.h"
 #include "PieDiagramController.h"
+#include "TimelineDiagramController.h"
 
 #include "MacOS/diagrams/axes/AxesDiagramController.h"
 
@@ -19,21 +20,15 @@ DiagramController::Maker made()
     return [] { return std::make_unique<Controller>(); };
 }
 
-DiagramController::Maker emptyPage(bool printable)
-{
-    return [printable] { return std::make_unique<EmptyDiagramController>(printable); };
-}
-
-// The controller of each diagram type. A type whose own controller has not joined the program
-// yet shows its title and period over an empty page, printable as its own controller will be.
+// The controller of each diagram type.
 QHash<qint64, DiagramController::Maker> controllersOfTheTypes()
 {
     return {
         {Diagram::Cloud, made<CloudDiagramController>()},
         {Diagram::Pie, made<PieDiagramController>()},
         {Diagram::Bar, made<AxesDiagramController>()},
-        {Diagram::Timeline, emptyPage(false)},
-        {Diagram::Flow, emptyPage(false)},
+        {Diagram::Timeline, made<TimelineDiagramController>()},
+        {Diagram::Flow, made<CoverFlowDiagramController>()},
         {Diagram::Lines, made<AxesDiagramController>()},
     };
 }

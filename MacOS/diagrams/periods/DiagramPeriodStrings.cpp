@@ -46,6 +46,12 @@ QString DiagramPeriodStrings::longDate(const QDate& date)
     return locale.toString(date, longDatePattern(locale));
 }
 
+QString DiagramPeriodStrings::mediumDate(const QDate& date)
+{
+    const QLocale locale;
+    return locale.toString(date, QString(longDatePattern(locale)).replace(QStringLiteral("MMMM"), QStringLiteral("MMM")));
+}
+
 QString DiagramPeriodStrings::titlePeroidFromDate(const QDateTime& from, const QDateTime& to, Diagram* diagram)
 {
     if (!from.isValid())

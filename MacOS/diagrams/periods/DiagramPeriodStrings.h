@@ -18,4 +18,6 @@ public:
 
     // The date in the locale's long style, without the weekday.
     static QString longDate(const QDate& date);
+    // The same with the month's short name ("Mar 4, 2011").
+    static QString mediumDate(const QDate& date);
 };

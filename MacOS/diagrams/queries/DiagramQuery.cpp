@@ -58,8 +58,18 @@ QList<QVariantList> DiagramQuery::aggregate(const store::EntityClass& entityClas
 
 QList<store::ManagedObject*> DiagramQuery::fetch(const store::EntityClass& entityClass, const store::Predicate& predicate, const QString& failure) const
 {
+    return fetch(entityClass, predicate, {}, {}, failure);
+}
+
+QList<store::ManagedObject*> DiagramQuery::fetch(const store::EntityClass& entityClass, const store::Predicate& predicate,
+                                                 const QList<store::SortDescriptor>& sortDescriptors, const QStringList& prefetchedPaths,
+                                                 const QString& failure) const
+{
+    store::FetchRequest request = requestFor(m_diagram, entityClass, predicate);
+    request.sortDescriptors = sortDescriptors;
+    request.relationshipKeyPathsForPrefetching = prefetchedPaths;
     foundation::Error error;
-    std::optional<QList<store::ManagedObject*>> objects = m_diagram.managedObjectContext()->execute(requestFor(m_diagram, entityClass, predicate), &error);
+    std::optional<QList<store::ManagedObject*>> objects = m_diagram.managedObjectContext()->execute(request, &error);
     if (!objects)
         m_diagram.throwError(failure, error);
     return *objects;

@@ -38,6 +38,9 @@ public:
     QList<QVariantList> aggregate(const store::EntityClass& entityClass, const store::Predicate& predicate,
                                   const QList<store::AggregateColumn>& columns, const QString& failure) const;
     QList<store::ManagedObject*> fetch(const store::EntityClass& entityClass, const store::Predicate& predicate, const QString& failure) const;
+    // The same in the order of the descriptors, with the objects of the to-one paths read along.
+    QList<store::ManagedObject*> fetch(const store::EntityClass& entityClass, const store::Predicate& predicate,
+                                       const QList<store::SortDescriptor>& sortDescriptors, const QStringList& prefetchedPaths, const QString& failure) const;
 
     // The first and the last day that hold an object of the entity anywhere in the store; false,
     // leaving both dates untouched, when none does (true when neither date is asked for).
