@@ -81,9 +81,7 @@ bool DayViewController::showDescriptor(const ViewDescriptor::Pointer& descriptor
     if (!m_awaked || m_disposed || !m_viewDescriptor || !managed || managed->object() != m_diary
         || managed->database() != m_viewDescriptor->database())
         return false;
-    // A new page has no keyboard focus and starts at its top.
-    if (QWidget* focus = QApplication::focusWidget(); focus && view()->isAncestorOf(focus))
-        focus->clearFocus();
+    // As a new page would, it starts at its top.
     m_scrollView->horizontalScrollBar()->setValue(0);
     m_scrollView->verticalScrollBar()->setValue(0);
     followDescriptor(managed);
@@ -207,6 +205,9 @@ void DayViewController::setCalendarDay(const QDateTime& date)
     if (m_day) {
         // The boxes let go of the old day's elements before the day is released, and take the
         // new day's elements of their kinds.
+        // What has the keyboard ends its editing first, as when its box goes.
+        if (QWidget* focus = QApplication::focusWidget(); focus && isViewLoaded() && view()->isAncestorOf(focus))
+            focus->clearFocus();
         if (m_listView)
             m_listView->holdViewControllersForReuse();
         setDayContent(nullptr);
