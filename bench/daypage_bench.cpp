@@ -484,6 +484,10 @@ int main(int argc, char** argv)
     classes.registerClass<DayViewController>();
     registerElementViewClasses(classes);
     benchmark::Initialize(&argc, argv);
+    // The page layout the program gives a new user, so that a day without data shows a box of
+    // every kind, as it does in the program.
+    if (!ElementInfo::defaultElementsConfigured())
+        ElementInfo::resetDefaultElements();
 
     // The diary lies where the program looks for it.
     Shared& bench = shared();

@@ -109,10 +109,15 @@ void ApplicationsUsageElementViewController::viewDidLoad()
                 applyHideList();
         });
     }
+    bindElement();
+    setAwaked();
+}
+
+void ApplicationsUsageElementViewController::bindElement()
+{
     bindItems(ItemsElement::defaultItemsKey, std::make_unique<ApplicationsSummaryLineValueTransformer>());
     watchCurrentDay();
     updateVisibleView();
-    setAwaked();
 }
 
 void ApplicationsUsageElementViewController::applyHideList()

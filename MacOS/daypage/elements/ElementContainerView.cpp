@@ -215,6 +215,15 @@ void ElementContainerView::flash()
     m_flashingTimer.start();
 }
 
+void ElementContainerView::stopFlash()
+{
+    if (!m_flashingTimer.isActive())
+        return;
+    m_flashStart.reset();
+    m_flashingTimer.stop();
+    update(headerRect().adjusted(-10, -10, 10, 10).toAlignedRect());
+}
+
 void ElementContainerView::flashTimer()
 {
     if (!m_flashStart || m_flashStart->elapsed() > flashDuration * 1000) {

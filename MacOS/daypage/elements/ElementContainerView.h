@@ -77,6 +77,8 @@ public:
     static const QColor& boxHighlightFillColor();
 
     void flash();
+    // Ends a pulse at once.
+    void stopFlash();
     bool isFlashing() const { return m_flashingTimer.isActive(); }
 
     // The configure button.

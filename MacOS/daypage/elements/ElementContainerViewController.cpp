@@ -71,10 +71,24 @@ void ElementContainerViewController::viewDidLoad()
     container->setWidthSizeMode(0);
     container->setHeightSizeMode(1);
 
+    wireElementView();
+    m_view->setImage(m_elementInfo ? m_elementInfo->image() : QImage());
+    m_view->setTitle(m_elementInfo ? m_elementInfo->title() : QString());
+    m_view->setElementHasConfigurationView(m_elementInfo && m_elementInfo->configurationViewControllerClass());
+    updateHeight();
+    m_containerFrameObservation
+        = connect(appkit::FrameWatcher::of(container), &appkit::FrameWatcher::frameChanged, this, &ElementContainerViewController::containerViewFrameDidChange);
+    m_awaked = true;
+}
+
+// Makes the element view, or has the one kept show the element, and shows its summary line and
+// its toolbar in the title bar.
+void ElementContainerViewController::wireElementView()
+{
     QWidget* toolbarView = nullptr;
     try {
         showElementView();
-        if (auto* controller = qobject_cast<ElementViewController*>(container->currentViewController())) {
+        if (auto* controller = qobject_cast<ElementViewController*>(elementContainer()->currentViewController())) {
             toolbarView = controller->toolbarView();
             m_view->setSubTitle(summaryLineTransformer().transformedValue(controller->summaryLine()).toString());
             m_subtitleBinding = connect(controller, &ElementViewController::summaryLineChanged, m_view, [this](const QString& line) {
@@ -86,24 +100,49 @@ void ElementContainerViewController::viewDidLoad()
     } catch (const std::exception& exception) {
         showError(foundation::Exception(QStringLiteral("std::exception"), QString::fromLocal8Bit(exception.what())));
     }
+    showToolbarView(toolbarView);
+}
 
+void ElementContainerViewController::showToolbarView(QWidget* toolbarView)
+{
     ContainerView* toolbar = toolbarContainer();
     if (!toolbarView || m_printing) {
+        toolbar->setContentView(nullptr);
         toolbar->hide();
-    } else {
-        toolbar->setWidthSizeMode(1);
-        toolbar->setHeightSizeMode(0);
-        toolbar->setContentView(toolbarView);
-        m_layoutManager->addConstrain(LayoutConstrain::constrain(toolbar, 2, container, 2, -5.0f));
+        return;
     }
+    toolbar->setWidthSizeMode(1);
+    toolbar->setHeightSizeMode(0);
+    toolbar->setContentView(toolbarView);
+    toolbar->show();
+    if (!std::exchange(m_toolbarConstrained, true))
+        m_layoutManager->addConstrain(LayoutConstrain::constrain(toolbar, 2, elementContainer(), 2, -5.0f));
+}
 
-    m_view->setImage(m_elementInfo ? m_elementInfo->image() : QImage());
-    m_view->setTitle(m_elementInfo ? m_elementInfo->title() : QString());
-    m_view->setElementHasConfigurationView(m_elementInfo && m_elementInfo->configurationViewControllerClass());
+bool ElementContainerViewController::releaseElementForReuse()
+{
+    if (!m_awaked || m_printing || !m_element)
+        return false;
+    disconnect(m_subtitleBinding);
+    m_highlights.clear();
+    auto* controller = qobject_cast<ElementViewController*>(elementViewController());
+    if (!controller || !controller->releaseElementForReuse())
+        elementContainer()->setDescriptor(nullptr);
+    m_view->setSubTitle(QString());
+    m_view->stopFlash();
+    m_element = nullptr;
+    return true;
+}
+
+bool ElementContainerViewController::showElement(Element* element)
+{
+    if (!m_awaked || m_element || !element)
+        return false;
+    m_element = element;
+    setRepresentedObject(QVariant::fromValue(static_cast<store::ManagedObject*>(element)));
+    wireElementView();
     updateHeight();
-    m_containerFrameObservation
-        = connect(appkit::FrameWatcher::of(container), &appkit::FrameWatcher::frameChanged, this, &ElementContainerViewController::containerViewFrameDidChange);
-    m_awaked = true;
+    return true;
 }
 
 void ElementContainerViewController::showElementView()

@@ -38,6 +38,12 @@ public:
     // Hands the hits on the element to its view; the same hits again change nothing.
     void setHighlights(const SearchHighlight::List& highlights);
 
+    // Lets go of the element, keeping the box and, where the kind allows, its element view for
+    // another element of the same kind (showElement()); false when the box cannot be reused.
+    bool releaseElementForReuse();
+    // After releaseElementForReuse(): shows the element, with nothing left of the one before.
+    bool showElement(Element* element);
+
     // Pulses the title bar once.
     void flash();
     void updateHeight();
@@ -57,6 +63,8 @@ protected:
 
 private:
     void showElementView();
+    void wireElementView();
+    void showToolbarView(QWidget* toolbarView);
     void showError(const foundation::Exception& exception);
     void containerViewFrameDidChange();
 
@@ -65,6 +73,7 @@ private:
     bool m_printing = false;
     int m_initialWidth = 0;
     bool m_awaked = false;
+    bool m_toolbarConstrained = false;
     SearchHighlight::List m_highlights;
     LayoutManager* m_layoutManager = nullptr;
     QMetaObject::Connection m_subtitleBinding;

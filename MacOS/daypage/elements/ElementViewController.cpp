@@ -8,6 +8,16 @@
 #include <QStringList>
 #include <QWidget>
 
+namespace {
+
+bool printingOf(const ManagedObjectViewDescriptor& descriptor)
+{
+    const QVariant printing = descriptor.stateValue(ElementViewController::printingKey);
+    return printing.typeId() == QMetaType::Bool && printing.toBool();
+}
+
+} // namespace
+
 ElementViewController::ElementViewController(QObject* parent)
     : appkit::ViewController(parent)
 {
@@ -26,11 +36,35 @@ bool ElementViewController::initWithDescriptor(const ViewDescriptor::Pointer& de
     if (!m_descriptor)
         return false;
     m_element = dynamic_cast<Element*>(m_descriptor->object());
-    const QVariant printing = m_descriptor->stateValue(printingKey);
-    m_printing = printing.typeId() == QMetaType::Bool && printing.toBool();
+    m_printing = printingOf(*m_descriptor);
     setRepresentedObject(QVariant::fromValue(static_cast<store::ManagedObject*>(m_element)));
     setNibName(nibName);
     view();
+    return true;
+}
+
+bool ElementViewController::releaseElementForReuse()
+{
+    if (!isReusable() || !m_element || m_printing || !isViewLoaded())
+        return false;
+    highlight({});
+    unbindElement();
+    m_element = nullptr;
+    setRepresentedObject(QVariant());
+    setSummaryLine(QString());
+    return true;
+}
+
+bool ElementViewController::showDescriptor(const ViewDescriptor::Pointer& descriptor)
+{
+    auto managed = std::dynamic_pointer_cast<ManagedObjectViewDescriptor>(descriptor);
+    auto* element = managed ? dynamic_cast<Element*>(managed->object()) : nullptr;
+    if (!isReusable() || m_element || !element || printingOf(*managed) != m_printing)
+        return false;
+    m_descriptor = managed;
+    m_element = element;
+    setRepresentedObject(QVariant::fromValue(static_cast<store::ManagedObject*>(m_element)));
+    bindElement();
     return true;
 }
 

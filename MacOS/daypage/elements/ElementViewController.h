@@ -46,6 +46,12 @@ public:
     // hits override it.
     virtual void highlight(const SearchHighlight::List& highlights);
 
+    // Lets go of the element and keeps the view, so that showDescriptor() can show another
+    // element of the kind in it; false when the kind's view cannot be reused or is printed.
+    bool releaseElementForReuse();
+    // After releaseElementForReuse(): shows the descriptor's element as a new controller would.
+    bool showDescriptor(const ViewDescriptor::Pointer& descriptor) override;
+
     // Shows the error to the user through the application; true when it was recovered from.
     static bool presentError(const foundation::Error& error);
 
@@ -63,6 +69,14 @@ protected:
     // interface of that name. Exceptions of the view's making pass to the caller.
     bool initWithDescriptor(const ViewDescriptor::Pointer& descriptor, const QString& nibName);
     void setToolbarView(QWidget* view);
+
+    // Kinds whose view can show one element after another answer true and split what ties the
+    // view to its element into the two operations below: bindElement() when the view loaded and
+    // for every element shown after, unbindElement() when the element goes, also at dispose.
+    // Nothing of an element may be left in the view after unbindElement().
+    virtual bool isReusable() const { return false; }
+    virtual void bindElement() {}
+    virtual void unbindElement() {}
 
 private:
     ManagedObjectViewDescriptor::Pointer m_descriptor;

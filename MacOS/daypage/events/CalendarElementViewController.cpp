@@ -56,10 +56,15 @@ QWidget* CalendarElementViewController::loadView()
 
 void CalendarElementViewController::viewDidLoad()
 {
+    bindElement();
+    setAwaked();
+}
+
+void CalendarElementViewController::bindElement()
+{
     bindItems(CalendarElement::eventsKey, std::make_unique<CalendarSummaryLineValueTransformer>());
     watchCurrentDay();
     updateVisibleView();
-    setAwaked();
 }
 
 QWidget* CalendarElementViewController::chooseVisibleView() const

@@ -83,10 +83,15 @@ QWidget* ChatElementViewController::loadView()
 
 void ChatElementViewController::viewDidLoad()
 {
-    bindItems(ItemsElement::defaultItemsKey, std::make_unique<ChatSummaryLineValueTransformer>());
+    bindElement();
     m_currentDayObservation = connect(&CurrentDayDetector::sharedDetector(), &CurrentDayDetector::currentDayChanged, this, &ChatElementViewController::updateVisibleView);
-    updateVisibleView();
     setAwaked();
+}
+
+void ChatElementViewController::bindElement()
+{
+    bindItems(ItemsElement::defaultItemsKey, std::make_unique<ChatSummaryLineValueTransformer>());
+    updateVisibleView();
 }
 
 // The outlets' names read the other way round from the days they serve: the "past" view is

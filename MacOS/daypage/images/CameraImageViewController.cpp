@@ -39,6 +39,14 @@ QWidget* CameraImageViewController::makeAddingControls()
     return m_newImageButton;
 }
 
+// A picture being taken was for the element that goes.
+void CameraImageViewController::unbindElement()
+{
+    if (CameraImageCaptureSheetController* sheet = m_captureController->sheet())
+        sheet->cancel();
+    PictureElementViewController::unbindElement();
+}
+
 void CameraImageViewController::dispose()
 {
     if (CameraImageCaptureSheetController* sheet = m_captureController->sheet())

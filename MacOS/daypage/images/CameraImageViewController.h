@@ -31,6 +31,7 @@ public:
     void dispose() override;
 
 protected:
+    void unbindElement() override;
     std::unique_ptr<SummaryLineValueTransformer> makeSummaryLineTransformer() const override;
     QWidget* makeAddingControls() override;
 

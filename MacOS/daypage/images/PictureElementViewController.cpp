@@ -54,18 +54,30 @@ void PictureElementViewController::viewDidLoad()
     arrayController()->setSortDescriptors(sortDescriptors());
     // The browser's selection and drags work by index: it follows each change at once.
     arrayController()->setDefersChanges(false);
-    if (addsOnlyToday())
-        watchCurrentDay();
-    updateAddingControls();
     // Thumbnails come as they are drawn; a printout needs them all at once.
     m_imageBrowser->setLazyImageLoading(!isPrinting());
     m_imageBrowser->setImageWidth(100.0f);
     m_imageBrowser->setAllowsReordering(true);
     m_reloadConnection = connect(arrayController(), &appkit::ArrayController::arrangedObjectsChanged, m_imageBrowser, &KSImageBrowser::reloadData);
+    bindElement();
+    setAwaked();
+}
+
+void PictureElementViewController::bindElement()
+{
+    if (addsOnlyToday())
+        watchCurrentDay();
+    updateAddingControls();
     bindItems(ItemsElement::defaultItemsKey, makeSummaryLineTransformer());
     m_imageBrowser->reloadData();
-    setAwaked();
     updateVisibleView();
+}
+
+void PictureElementViewController::unbindElement()
+{
+    ListElementViewController::unbindElement();
+    if (m_imageBrowser)
+        m_imageBrowser->reloadData();
 }
 
 bool PictureElementViewController::showsToday() const

@@ -51,6 +51,9 @@ protected:
 
     QWidget* loadView() override;
     void viewDidLoad() override;
+    bool isReusable() const override { return true; }
+    void bindElement() override;
+    void unbindElement() override;
     QString highlightKey() const override { return {}; }
     QWidget* chooseVisibleView() const override;
 

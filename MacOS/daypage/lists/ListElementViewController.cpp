@@ -277,17 +277,27 @@ bool ListElementViewController::deleteSelectedItemsBetweenSaves(const QString& i
     return false;
 }
 
+void ListElementViewController::unbindElement()
+{
+    unbindSummaryLine();
+    disconnect(m_arrangementConnection);
+    m_emptinessObservation.cancel();
+    m_arrayController->unbindContent();
+    m_arrayController->setSelectionIndexes({});
+    if (m_watchesCurrentDay) {
+        dayDetector().removeObserver(this);
+        m_watchesCurrentDay = false;
+    }
+    if (!m_highlighted.isEmpty()) {
+        m_highlighted.clear();
+        redrawTables();
+    }
+}
+
 void ListElementViewController::dispose()
 {
     if (m_awaked) {
-        unbindSummaryLine();
-        disconnect(m_arrangementConnection);
-        m_emptinessObservation.cancel();
-        m_arrayController->unbindContent();
-        if (m_watchesCurrentDay) {
-            dayDetector().removeObserver(this);
-            m_watchesCurrentDay = false;
-        }
+        unbindElement();
         m_awaked = false;
     }
     ElementViewController::dispose();

@@ -101,6 +101,10 @@ protected:
     void keepView(QWidget* view);
     void setTableView(ElementItemTableView* table) { m_tableView = table; }
 
+    // Lets go of the items, the marks, the selection and the watches of the element; the
+    // kind's bindElement() binds them again for the next.
+    void unbindElement() override;
+
     // Binds the content to the element's items, the summary line to the arranged objects,
     // and watches the arrangement and the element's emptiness.
     void bindItems(const QString& itemsKey, std::unique_ptr<SummaryLineValueTransformer> summary);

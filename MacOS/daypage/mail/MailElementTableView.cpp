@@ -30,6 +30,11 @@ void MailElementTableView::dispose()
 {
     disconnect(m_selectionObservation);
     disconnect(m_arrangementObservation);
+    endQuickLookPreview();
+}
+
+void MailElementTableView::endQuickLookPreview()
+{
     if (appkit::PreviewPanel::sharedPreviewPanelExists())
         appkit::PreviewPanel::sharedPreviewPanel()->forgetController(this);
     m_isQuickLookPreviewController = false;

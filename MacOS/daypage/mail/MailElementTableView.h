@@ -27,6 +27,8 @@ public:
     appkit::PreviewItem previewItemAt(appkit::PreviewPanel& panel, int index) override;
 
     void dispose();
+    // The preview panel no longer shows this table's mails.
+    void endQuickLookPreview();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -80,10 +80,24 @@ QWidget* MailElementViewController::loadView()
 
 void MailElementViewController::viewDidLoad()
 {
+    bindElement();
+    setAwaked();
+}
+
+void MailElementViewController::bindElement()
+{
     bindItems(ItemsElement::defaultItemsKey, std::make_unique<MailSummaryLineValueTransformer>());
     updateVisibleView();
     updateMenuItems();
-    setAwaked();
+}
+
+// A preview of the mails that go ends with them.
+void MailElementViewController::unbindElement()
+{
+    if (m_tableView)
+        m_tableView->endQuickLookPreview();
+    ListElementViewController::unbindElement();
+    updateMenuItems();
 }
 
 QWidget* MailElementViewController::chooseVisibleView() const

@@ -48,6 +48,9 @@ public:
 protected:
     QWidget* loadView() override;
     void viewDidLoad() override;
+    bool isReusable() const override { return true; }
+    void bindElement() override;
+    void unbindElement() override;
     QString highlightKey() const override { return QStringLiteral("File"); }
     const store::ManagedObject* highlightedObjectOfRow(int row) const override;
     QWidget* chooseVisibleView() const override;

@@ -82,9 +82,14 @@ void MusicPageViewController::viewDidLoad()
                 applyMinimumDuration();
         });
     }
+    bindElement();
+    setAwaked();
+}
+
+void MusicPageViewController::bindElement()
+{
     bindItems(ItemsElement::defaultItemsKey, std::make_unique<MusicSummaryLineValueTransformer>());
     updateVisibleView();
-    setAwaked();
 }
 
 void MusicPageViewController::applyMinimumDuration()

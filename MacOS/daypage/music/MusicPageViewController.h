@@ -44,6 +44,8 @@ public:
 protected:
     QWidget* loadView() override;
     void viewDidLoad() override;
+    bool isReusable() const override { return true; }
+    void bindElement() override;
     // Songs are never marked.
     QString highlightKey() const override { return QString(); }
     QWidget* chooseVisibleView() const override;

@@ -73,9 +73,14 @@ QWidget* NewsElementViewController::loadView()
 
 void NewsElementViewController::viewDidLoad()
 {
+    bindElement();
+    setAwaked();
+}
+
+void NewsElementViewController::bindElement()
+{
     bindItems(ItemsElement::defaultItemsKey, std::make_unique<NewsSummaryLineValueTransformer>());
     updateVisibleView();
-    setAwaked();
 }
 
 QWidget* NewsElementViewController::chooseVisibleView() const

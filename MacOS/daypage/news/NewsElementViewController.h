@@ -52,6 +52,8 @@ public:
 protected:
     QWidget* loadView() override;
     void viewDidLoad() override;
+    bool isReusable() const override { return true; }
+    void bindElement() override;
     QString highlightKey() const override { return QStringLiteral("Item"); }
     QWidget* chooseVisibleView() const override;
 

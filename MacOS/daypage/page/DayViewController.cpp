@@ -20,6 +20,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/objectstore/Context.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QScrollBar>
 
@@ -74,6 +75,33 @@ bool DayViewController::initWithDescriptor(const ViewDescriptor::Pointer& descri
     return initWithDiary(diary, managed->database() ? managed->database()->searchEngine() : nullptr);
 }
 
+bool DayViewController::showDescriptor(const ViewDescriptor::Pointer& descriptor)
+{
+    auto managed = std::dynamic_pointer_cast<ManagedObjectViewDescriptor>(descriptor);
+    if (!m_awaked || m_disposed || !m_viewDescriptor || !managed || managed->object() != m_diary
+        || managed->database() != m_viewDescriptor->database())
+        return false;
+    // As a new page would, it starts at its top.
+    m_scrollView->horizontalScrollBar()->setValue(0);
+    m_scrollView->verticalScrollBar()->setValue(0);
+    followDescriptor(managed);
+    return true;
+}
+
+// The page shows the descriptor's "Date" now and whenever it changes.
+void DayViewController::followDescriptor(const ManagedObjectViewDescriptor::Pointer& descriptor)
+{
+    disconnect(m_dateBinding);
+    m_viewDescriptor = descriptor;
+    const std::weak_ptr<ManagedObjectViewDescriptor> followed = descriptor;
+    m_dateBinding = connect(descriptor.get(), &ViewDescriptor::viewStateChanged, this, [this, followed](const QString& key) {
+        if (key == dateKey)
+            if (const auto shown = followed.lock())
+                setCalendarDay(shown->stateValue(dateKey).toDateTime());
+    });
+    setCalendarDay(descriptor->stateValue(dateKey).toDateTime());
+}
+
 bool DayViewController::initWithDiary(Diary* diary, QObject* searchEngine)
 {
     m_diary = diary;
@@ -118,15 +146,8 @@ void DayViewController::viewDidLoad()
     m_listObservation = connect(m_listView, &ListView::viewControllersChanged, this, &DayViewController::updateElementsHighlights);
     m_listView->start();
 
-    if (m_viewDescriptor) {
-        const std::weak_ptr<ManagedObjectViewDescriptor> descriptor = m_viewDescriptor;
-        m_dateBinding = connect(m_viewDescriptor.get(), &ViewDescriptor::viewStateChanged, this, [this, descriptor](const QString& key) {
-            if (key == dateKey)
-                if (const auto shown = descriptor.lock())
-                    setCalendarDay(shown->stateValue(dateKey).toDateTime());
-        });
-        setCalendarDay(m_viewDescriptor->stateValue(dateKey).toDateTime());
-    }
+    if (m_viewDescriptor)
+        followDescriptor(m_viewDescriptor);
 
     m_elementConfiguration = ElementInfo::elementsConfiguration();
     m_layoutObservation = connect(m_elementConfiguration, &ConfigurationNode::valueChanged, this, [this](const QString& key) {
@@ -182,6 +203,13 @@ void DayViewController::updateViews()
 void DayViewController::setCalendarDay(const QDateTime& date)
 {
     if (m_day) {
+        // The boxes let go of the old day's elements before the day is released, and take the
+        // new day's elements of their kinds.
+        // What has the keyboard ends its editing first, as when its box goes.
+        if (QWidget* focus = QApplication::focusWidget(); focus && isViewLoaded() && view()->isAncestorOf(focus))
+            focus->clearFocus();
+        if (m_listView)
+            m_listView->holdViewControllersForReuse();
         setDayContent(nullptr);
         Day* old = std::exchange(m_day, nullptr);
         old->decrementUseCount();
@@ -195,6 +223,8 @@ void DayViewController::setCalendarDay(const QDateTime& date)
             setDayContent(m_day);
         }
     }
+    if (m_listView)
+        m_listView->endHoldingViewControllers();
     if (m_pageView)
         m_pageView->setDate(date.isValid() ? date : QDateTime());
     Q_EMIT isPrintableChanged();
@@ -345,6 +375,20 @@ std::unique_ptr<appkit::ViewController> DayViewController::newViewControllerForR
     auto box = std::make_unique<ElementContainerViewController>(info, element);
     box->setInitialWidth(m_listView ? m_listView->width() : 0);
     return box;
+}
+
+bool DayViewController::releaseViewControllerForReuse(appkit::ViewController& controller)
+{
+    auto* box = qobject_cast<ElementContainerViewController*>(&controller);
+    return box && box->releaseElementForReuse();
+}
+
+bool DayViewController::reuseViewControllerForRepresentedObject(appkit::ViewController& controller, const QVariant& object)
+{
+    auto* box = qobject_cast<ElementContainerViewController*>(&controller);
+    Element* element = elementOf(object);
+    ElementInfo* info = element ? ElementInfo::elementInfoForElementClass(&element->entityClass()) : nullptr;
+    return box && info && box->elementInfo() == info && box->showElement(element);
 }
 
 void DayViewController::dispose()

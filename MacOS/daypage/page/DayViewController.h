@@ -66,6 +66,9 @@ public:
     // From a descriptor whose object is the diary and whose state holds the day under "Date";
     // the page follows later changes of "Date".
     bool initWithDescriptor(const ViewDescriptor::Pointer& descriptor) override;
+    // Another descriptor of the same diary: the page follows its "Date" from then on and shows
+    // that day at the top, as a new page would.
+    bool showDescriptor(const ViewDescriptor::Pointer& descriptor) override;
     // Without a descriptor and without a day (the search page's).
     bool initWithDiary(Diary* diary, QObject* searchEngine);
 
@@ -92,6 +95,9 @@ public:
     void updateElementsHighlights();
 
     std::unique_ptr<appkit::ViewController> newViewControllerForRepresentedObject(const QVariant& object) override;
+    // Across a switch of days, a box takes an element of its own kind on the new day.
+    bool releaseViewControllerForReuse(appkit::ViewController& controller) override;
+    bool reuseViewControllerForRepresentedObject(appkit::ViewController& controller, const QVariant& object) override;
     bool allowReordering() override { return false; }
 
     // The parts of the page.
@@ -114,6 +120,7 @@ protected:
 
 private:
     void setDayContent(Day* day);
+    void followDescriptor(const ManagedObjectViewDescriptor::Pointer& descriptor);
     void defaultElementsChanged();
     void selectFirstBoxWithHighlights();
     void followViewport();

@@ -68,14 +68,8 @@ QWidget* TextElementViewController::loadView()
 void TextElementViewController::viewDidLoad()
 {
     ElementViewController::viewDidLoad();
-    loadText(true);
-    m_textObservation = m_textElement->observe(TextElement::textKey, [this](const store::Change&) {
-        if (!m_storingText)
-            loadText(false);
-    });
+    followTextElement();
     connect(m_textView, &TextElementTextView::isFirstResponderChanged, this, &TextElementViewController::updateShowEmptyTextLabelPropertyValue);
-    foundation::NotificationCenter::defaultCenter().addObserver(this, TextElement::willDeleteTextNotification, m_textElement,
-                                                                [this](const foundation::Notification&) { willDeletedTextNotification(); });
     // Before a save that must keep everything (the user quits), what waits for the timer goes in.
     foundation::NotificationCenter::defaultCenter().addObserver(this, DiaryDatabaseController::storePendingEditsNotificationName, nullptr,
                                                                 [this](const foundation::Notification&) { storePendingText(); });
@@ -89,11 +83,47 @@ void TextElementViewController::viewDidLoad()
     });
     connect(m_textView, &QTextEdit::cursorPositionChanged, this, &TextElementViewController::textViewDidChangeSelection);
     connect(m_textView, &QTextEdit::selectionChanged, this, &TextElementViewController::textViewDidChangeSelection);
+    showTextElement();
+    m_awaked = true;
+}
+
+// Loads the element's text and follows what happens to it.
+void TextElementViewController::followTextElement()
+{
+    loadText(true);
+    m_textObservation = m_textElement->observe(TextElement::textKey, [this](const store::Change&) {
+        if (!m_storingText)
+            loadText(false);
+    });
+    foundation::NotificationCenter::defaultCenter().addObserver(this, TextElement::willDeleteTextNotification, m_textElement,
+                                                                [this](const foundation::Notification&) { willDeletedTextNotification(); });
+}
+
+void TextElementViewController::showTextElement()
+{
     if (m_textElement->isEmpty())
         applyDefaultFont();
     updateHeight();
     updateShowEmptyTextLabelPropertyValue();
-    m_awaked = true;
+}
+
+void TextElementViewController::bindElement()
+{
+    m_textElement = dynamic_cast<TextElement*>(element());
+    m_toldTextRefused = false;
+    m_lastSelectionRange = {};
+    followTextElement();
+    showTextElement();
+}
+
+// What was typed is stored in the element that goes; its text and undo go with it at the next
+// load.
+void TextElementViewController::unbindElement()
+{
+    storePendingText();
+    m_textObservation.cancel();
+    foundation::NotificationCenter::defaultCenter().removeObserver(this, TextElement::willDeleteTextNotification, m_textElement);
+    m_textElement = nullptr;
 }
 
 void TextElementViewController::loadText(bool atLoad)

@@ -67,8 +67,13 @@ Q_SIGNALS:
 protected:
     QWidget* loadView() override;
     void viewDidLoad() override;
+    bool isReusable() const override { return true; }
+    void bindElement() override;
+    void unbindElement() override;
 
 private:
+    void followTextElement();
+    void showTextElement();
     // The height the text takes at the document's width, as far as it is known.
     static qreal textHeight(const QTextDocument& document);
     // Characters up to which a text is laid out whole at once (a few screens).

@@ -110,7 +110,6 @@ QWidget* TokenElementViewController::loadView()
     // A day has a few tokens, and the field follows each edit.
     m_itemArrayController->setDefersChanges(false);
     m_itemArrayController->setSortDescriptors(sortDescriptors());
-    m_itemArrayController->bindContent(m_tokenElement, NamedRecord::itemsKey);
     view->resize(400, 30);
     return view;
 }
@@ -119,6 +118,7 @@ void TokenElementViewController::viewDidLoad()
 {
     ElementViewController::viewDidLoad();
     m_tokenField->setAutoFitHeight(true);
+    m_itemArrayController->bindContent(m_tokenElement, NamedRecord::itemsKey);
     updateTokens();
     connect(m_itemArrayController, &appkit::ArrayController::arrangedObjectsChanged, this, &TokenElementViewController::arrangedObjectsChanged);
     m_awaked = true;
@@ -135,13 +135,42 @@ void TokenElementViewController::viewDidLoad()
         m_tokenField->editor()->setReadOnly(true);
 
     m_summaryTransformer = makeSummaryLineTransformer();
-    const auto updateSummary = [this] {
-        if (m_summaryTransformer)
-            setSummaryLine(m_summaryTransformer->transformedValue(m_itemArrayController->arrangedObjects()).toString());
-    };
-    connect(m_itemArrayController, &appkit::ArrayController::arrangedObjectsChanged, this, updateSummary);
-    updateSummary();
+    connect(m_itemArrayController, &appkit::ArrayController::arrangedObjectsChanged, this, &TokenElementViewController::updateSummaryLine);
+    updateSummaryLine();
     view()->resize(view()->width(), m_tokenField->height() + 2 * viewMargin);
+}
+
+void TokenElementViewController::updateSummaryLine()
+{
+    if (m_summaryTransformer)
+        setSummaryLine(m_summaryTransformer->transformedValue(m_itemArrayController->arrangedObjects()).toString());
+}
+
+void TokenElementViewController::bindElement()
+{
+    m_tokenElement = dynamic_cast<NamedRecordElement*>(element());
+    m_itemArrayController->bindContent(m_tokenElement, NamedRecord::itemsKey);
+    updateTokens();
+    updateSummaryLine();
+    updateEmptyText();
+}
+
+// What was typed and not yet taken goes with the element, and the editor keeps no undo of it.
+void TokenElementViewController::unbindElement()
+{
+    if (m_tokenField)
+        m_tokenField->abortEditing();
+    m_isEditing = false;
+    m_tokensBeforeEditing.clear();
+    m_itemArrayController->unbindContent();
+    removeRecordObservers();
+    m_highlightedItems.clear();
+    m_tokenElement = nullptr;
+    if (m_tokenField) {
+        m_tokenField->setObjectValue({});
+        // Unlike clear(), this empties the editor's undo too.
+        m_tokenField->editor()->setText(QString());
+    }
 }
 
 void TokenElementViewController::updateEmptyText()
@@ -465,6 +494,7 @@ void TokenElementViewController::dispose()
         disconnect(m_itemArrayController, nullptr, this, nullptr);
         m_itemArrayController->unbindContent();
         removeRecordObservers();
+        m_highlightedItems.clear();
         if (m_tokenField) {
             disconnect(m_tokenField, nullptr, this, nullptr);
             m_tokenField->setDelegate(nullptr);

@@ -89,6 +89,9 @@ protected:
 
     QWidget* loadView() override;
     void viewDidLoad() override;
+    bool isReusable() const override { return true; }
+    void bindElement() override;
+    void unbindElement() override;
 
     // The kind's parts.
     virtual std::unique_ptr<SummaryLineValueTransformer> makeSummaryLineTransformer() const = 0;
@@ -107,6 +110,7 @@ protected:
     QWidget* sheetWindow() const;
 
 private:
+    void updateSummaryLine();
     void arrangedObjectsChanged();
     void observeRecord(NamedRecord* record);
     void observeRecordsOf(const QList<store::ManagedObject*>& items);

@@ -109,6 +109,20 @@ void WeatherElementViewController::viewDidLoad()
     m_layoutManager = new LayoutManager(this);
     m_awaked = true;
 
+    connect(m_fetchButton, &QPushButton::clicked, this, &WeatherElementViewController::fetchWeather);
+    if (m_configuration)
+        m_configurationObservation = connect(m_configuration, &ConfigurationNode::valueChanged, this, &WeatherElementViewController::configurationValueChanged);
+
+    // The temperatures stand 10 points right of the wider label.
+    AutoWidthTextField* widerLabel = m_maxLabelTextField->width() > m_minLabelTextField->width() ? m_maxLabelTextField.data() : m_minLabelTextField.data();
+    m_layoutManager->addConstrain(LayoutConstrain::constrain(m_maxTempTextField, 0, widerLabel, 2, 10.0f));
+    m_layoutManager->addConstrain(LayoutConstrain::constrain(m_minTempTextField, 0, widerLabel, 2, 10.0f));
+    bindElement();
+}
+
+void WeatherElementViewController::bindElement()
+{
+    m_weatherElement = dynamic_cast<WeatherElement*>(element());
     m_dayDetector->addObserver(this, elementDay());
     updateFetchButtonVisibility();
     updateVisibleView();
@@ -127,18 +141,23 @@ void WeatherElementViewController::viewDidLoad()
         if (!change.isPrior)
             updateWeatherTypeImage();
     });
-    connect(m_fetchButton, &QPushButton::clicked, this, &WeatherElementViewController::fetchWeather);
-    if (m_configuration)
-        m_configurationObservation = connect(m_configuration, &ConfigurationNode::valueChanged, this, &WeatherElementViewController::configurationValueChanged);
-
-    // The temperatures stand 10 points right of the wider label.
-    AutoWidthTextField* widerLabel = m_maxLabelTextField->width() > m_minLabelTextField->width() ? m_maxLabelTextField.data() : m_minLabelTextField.data();
-    m_layoutManager->addConstrain(LayoutConstrain::constrain(m_maxTempTextField, 0, widerLabel, 2, 10.0f));
-    m_layoutManager->addConstrain(LayoutConstrain::constrain(m_minTempTextField, 0, widerLabel, 2, 10.0f));
-
     updateWeatherTypeImage();
     updateMinMaxTempLabels();
     updateFetchButtonTitle();
+}
+
+// A fetch under way was for the element that goes: it is dropped with its reply.
+void WeatherElementViewController::unbindElement()
+{
+    m_dayDetector->removeObserver(this);
+    m_emptyObservation.cancel();
+    m_maxTempObservation.cancel();
+    m_minTempObservation.cancel();
+    m_typeObservation.cancel();
+    DisposeCenter::sharedCenter().disposeLater(&m_fetcher);
+    m_fetchButton->setEnabled(true);
+    m_fetchProgressIndicator->hide();
+    m_weatherElement = nullptr;
 }
 
 QDateTime WeatherElementViewController::elementDay() const

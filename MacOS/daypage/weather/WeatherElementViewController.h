@@ -63,6 +63,9 @@ public:
 protected:
     QWidget* loadView() override;
     void viewDidLoad() override;
+    bool isReusable() const override { return true; }
+    void bindElement() override;
+    void unbindElement() override;
 
 private:
     QDateTime elementDay() const;

@@ -61,11 +61,26 @@ QWidget* WebsitesElementViewController::loadView()
 
 void WebsitesElementViewController::viewDidLoad()
 {
-    watchEmptiness();
-    updateVisibleView();
+    bindElement();
     if (m_configuration)
         m_settingObservation = connect(m_configuration, &ConfigurationNode::valueChanged, this, &WebsitesElementViewController::settingChanged);
     setAwaked();
+}
+
+void WebsitesElementViewController::bindElement()
+{
+    watchEmptiness();
+    updateVisibleView();
+}
+
+void WebsitesElementViewController::unbindElement()
+{
+    if (m_onlyHostNamesModeActive)
+        disableHostnamesMode();
+    if (m_detailedModeActive)
+        disableDetailedMode();
+    m_onlyHostnamesArrayController->setSelectionIndexes({});
+    ListElementViewController::unbindElement();
 }
 
 void WebsitesElementViewController::settingChanged(const QString& property)
@@ -145,12 +160,7 @@ bool WebsitesElementViewController::shouldHighlightRow(PageTableView* table, int
 
 void WebsitesElementViewController::dispose()
 {
-    if (isAwaked()) {
+    if (isAwaked())
         disconnect(m_settingObservation);
-        if (m_onlyHostNamesModeActive)
-            disableHostnamesMode();
-        if (m_detailedModeActive)
-            disableDetailedMode();
-    }
     ListElementViewController::dispose();
 }

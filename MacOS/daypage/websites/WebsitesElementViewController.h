@@ -45,6 +45,9 @@ public:
 protected:
     QWidget* loadView() override;
     void viewDidLoad() override;
+    bool isReusable() const override { return true; }
+    void bindElement() override;
+    void unbindElement() override;
     QString highlightKey() const override { return QStringLiteral("Item"); }
     QWidget* chooseVisibleView() const override;
 

@@ -74,6 +74,7 @@ void ListView::dispose()
     m_startConnections.clear();
     m_scrollView = nullptr;
     destroyAllSubviews();
+    endHoldingViewControllers();
 }
 
 std::unique_ptr<appkit::ViewController> ListView::newViewControllerForRepresentedObject(const QVariant& object)
@@ -103,11 +104,15 @@ void ListView::createInitialViews()
     float y = 0;
     for (qsizetype i = 0; i < m_representedObjects.size(); ++i) {
         const QVariant& object = m_representedObjects.at(i);
-        std::unique_ptr<appkit::ViewController> controller = newViewControllerForRepresentedObject(object);
+        appkit::ViewController* controller = heldViewControllerFor(object);
         if (!controller) {
-            error(QStringLiteral("unable to get a view controller for object '%@'"), object);
-            controller = std::make_unique<appkit::ViewController>();
-            appkit::setFrameSize(controller->view(), QSize(100, 100));
+            std::unique_ptr<appkit::ViewController> made = newViewControllerForRepresentedObject(object);
+            if (!made) {
+                error(QStringLiteral("unable to get a view controller for object '%@'"), object);
+                made = std::make_unique<appkit::ViewController>();
+                appkit::setFrameSize(made->view(), QSize(100, 100));
+            }
+            controller = made.release();
         }
         QWidget* view = controller->view();
         if (auto* item = qobject_cast<ListItemView*>(view)) {
@@ -119,7 +124,7 @@ void ListView::createInitialViews()
         appkit::setFrame(view, appkit::roundedFrame(QRectF(0, y, width(), view->height())));
         view->show();
         controller->setParent(this);
-        m_viewControllers.append(controller.release());
+        m_viewControllers.append(controller);
         connect(appkit::FrameWatcher::of(view), &appkit::FrameWatcher::frameChanged, this, &ListView::itemFrameChanged);
         y += float(view->height()) + m_itemPadding;
     }
@@ -128,28 +133,67 @@ void ListView::createInitialViews()
     Q_EMIT viewControllersChanged();
 }
 
+// The first held controller that takes the object.
+appkit::ViewController* ListView::heldViewControllerFor(const QVariant& object)
+{
+    ListViewDelegate* delegate = m_heldViewControllers.isEmpty() ? nullptr : delegateInterface();
+    if (!delegate)
+        return nullptr;
+    for (qsizetype i = 0; i < m_heldViewControllers.size(); ++i) {
+        appkit::ViewController* controller = m_heldViewControllers.at(i);
+        if (delegate->reuseViewControllerForRepresentedObject(*controller, object)) {
+            m_heldViewControllers.removeAt(i);
+            if (controller->representedObject() != object)
+                controller->setRepresentedObject(object);
+            return controller;
+        }
+    }
+    return nullptr;
+}
+
 void ListView::destroyAllSubviews()
+{
+    takeOutItems(false);
+}
+
+void ListView::takeOutItems(bool holdForReuse)
 {
     changeSelectedIndex(notFound);
     m_keyViews.clear();
+    ListViewDelegate* delegate = holdForReuse ? delegateInterface() : nullptr;
     const QList<appkit::ViewController*> controllers = std::exchange(m_viewControllers, {});
     for (appkit::ViewController* controller : controllers) {
         if (controller->isViewLoaded())
             disconnect(appkit::FrameWatcher::of(controller->view()), nullptr, this, nullptr);
-        if (m_suppressDisposingViewControllers)
-            appkit::removeFromSuperview(controller->view());
+        if (delegate && delegate->releaseViewControllerForReuse(*controller))
+            m_heldViewControllers.append(controller);
         else
-            DisposeCenter::sharedCenter().disposeLater(controller);
+            letGo(controller);
     }
     m_requiredHeight = 0;
     Q_EMIT viewControllersChanged();
+}
+
+void ListView::letGo(appkit::ViewController* controller)
+{
+    if (m_suppressDisposingViewControllers)
+        appkit::removeFromSuperview(controller->view());
+    else
+        DisposeCenter::sharedCenter().disposeLater(controller);
+}
+
+void ListView::endHoldingViewControllers()
+{
+    m_holdsViewControllers = false;
+    for (appkit::ViewController* controller : std::exchange(m_heldViewControllers, {}))
+        letGo(controller);
 }
 
 void ListView::followArrangedObjects()
 {
     const QVariant remembered = std::exchange(m_selectedObject, QVariant());
     m_representedObjects = m_arrayController ? m_arrayController->arrangedObjects() : QVariantList();
-    destroyAllSubviews();
+    takeOutItems(m_holdsViewControllers);
     createInitialViews();
     updateHeight();
     const qsizetype index = remembered.isValid() ? m_representedObjects.indexOf(remembered) : -1;

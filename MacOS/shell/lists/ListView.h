@@ -78,6 +78,14 @@ public:
     // Whether a press gives the list the keyboard: only when its focus policy allows it.
     virtual bool acceptsFirstResponder() const;
 
+    // Until endHoldingViewControllers(), the controllers of items that go are kept, released
+    // from their objects by the delegate, and the items made next take them before new ones are
+    // made: a page of the same kinds of items for other objects keeps its views.
+    void holdViewControllersForReuse() { m_holdsViewControllers = true; }
+    // Lets go of the controllers that no item took.
+    void endHoldingViewControllers();
+    qsizetype heldViewControllerCount() const { return m_heldViewControllers.size(); }
+
     std::unique_ptr<appkit::ViewController> newViewControllerForRepresentedObject(const QVariant& object);
     void createInitialViews();
     void destroyAllSubviews();
@@ -112,6 +120,9 @@ private:
     };
 
     ListViewDelegate* delegateInterface() const;
+    void takeOutItems(bool holdForReuse);
+    void letGo(appkit::ViewController* controller);
+    appkit::ViewController* heldViewControllerFor(const QVariant& object);
     void followArrangedObjects();
     void itemFrameChanged();
     QWidget* itemView(qint64 index) const;
@@ -148,6 +159,8 @@ private:
     float m_itemPadding = 0;
     QVariant m_selectedObject;
     bool m_suppressDisposingViewControllers = false;
+    bool m_holdsViewControllers = false;
+    QList<appkit::ViewController*> m_heldViewControllers;
     QVariantList m_representedObjects;
     bool m_allowReordering = false;
     QList<QMetaObject::Connection> m_startConnections;

@@ -7,6 +7,16 @@ std::unique_ptr<appkit::ViewController> ListViewDelegate::newViewControllerForRe
     return nullptr;
 }
 
+bool ListViewDelegate::releaseViewControllerForReuse(appkit::ViewController&)
+{
+    return false;
+}
+
+bool ListViewDelegate::reuseViewControllerForRepresentedObject(appkit::ViewController&, const QVariant&)
+{
+    return false;
+}
+
 bool ListViewDelegate::allowReordering()
 {
     return false;

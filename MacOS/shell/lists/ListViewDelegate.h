@@ -14,6 +14,12 @@ public:
 
     // A new controller for the object, or none to let the list make one of its own class.
     virtual std::unique_ptr<appkit::ViewController> newViewControllerForRepresentedObject(const QVariant& object);
+    // While the list holds its controllers for reuse (ListView::holdViewControllersForReuse),
+    // a controller whose object went lets go of it here to be offered another: false when it
+    // cannot be reused, and it goes as usual.
+    virtual bool releaseViewControllerForReuse(appkit::ViewController& controller);
+    // Whether a controller released above now shows the object, as a new one would.
+    virtual bool reuseViewControllerForRepresentedObject(appkit::ViewController& controller, const QVariant& object);
     // Asked once when the list starts; no reordering here.
     virtual bool allowReordering();
     // After a drop that moved an item: reorder the objects of the array controller so that the

@@ -234,11 +234,15 @@ void MainWindowController::setViewDescriptor(const ViewDescriptor::Pointer& desc
             m_containerView->setDescriptor(descriptor);
         else
             showNoSelection();
+        // A page that shows the new descriptor itself is no new content: they follow it already.
         appkit::ViewController* current = m_containerView->currentViewController();
-        if (m_printController)
-            m_printController->setCurrentController(current);
-        if (m_quickNavigationController)
-            m_quickNavigationController->setCurrentController(current);
+        if (!current || current != m_handedContentController) {
+            m_handedContentController = current;
+            if (m_printController)
+                m_printController->setCurrentController(current);
+            if (m_quickNavigationController)
+                m_quickNavigationController->setCurrentController(current);
+        }
     } catch (const foundation::Exception& exception) {
         const foundation::Error failure = ErrorAdditions::errorWithDescription(
             QStringLiteral("Error showing window contents."), 0, {{ErrorAdditions::underlyingExceptionKey, QVariant::fromValue(exception)}});

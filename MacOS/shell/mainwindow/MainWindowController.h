@@ -153,6 +153,8 @@ private:
     ContentPrinting* m_printController = nullptr;
     std::unique_ptr<QObject> m_quickNavigationObject;
     QuickNavigation* m_quickNavigationController = nullptr;
+    // The content controller last handed to printing and the quick navigation.
+    QPointer<appkit::ViewController> m_handedContentController;
     std::unique_ptr<QObject> m_macJournalImporterObject;
     DocumentImporting* m_macJournalImporter = nullptr;
     std::unique_ptr<QObject> m_archiveImporterObject;

@@ -23,6 +23,10 @@ ContainerView::~ContainerView()
 
 void ContainerView::setDescriptor(const ViewDescriptor::Pointer& descriptor)
 {
+    if (descriptor && showInCurrentViewController(descriptor)) {
+        m_descriptor = descriptor;
+        return;
+    }
     setContentView(nullptr);
     m_descriptor = descriptor;
     if (!descriptor)
@@ -37,6 +41,13 @@ void ContainerView::setDescriptor(const ViewDescriptor::Pointer& descriptor)
         return;
     }
     setCurrentViewController(controller);
+}
+
+bool ContainerView::showInCurrentViewController(const ViewDescriptor::Pointer& descriptor)
+{
+    appkit::ViewController* current = m_currentViewController;
+    auto* shown = dynamic_cast<DescriptorInitializable*>(current);
+    return shown && current->view() == m_currentView && current->metaObject() == descriptor->viewControllerClass() && shown->showDescriptor(descriptor);
 }
 
 appkit::ViewController* ContainerView::makeViewController(const ViewDescriptor::Pointer& descriptor)

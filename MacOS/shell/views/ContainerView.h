@@ -25,7 +25,8 @@ public:
     ~ContainerView() override;
 
     ViewDescriptor::Pointer descriptor() const { return m_descriptor; }
-    // Builds the descriptor's view controller and shows its view; with none, shows nothing.
+    // Builds the descriptor's view controller and shows its view; with none, shows nothing. A
+    // controller of the descriptor's class already shown stays when it can show the descriptor.
     void setDescriptor(const ViewDescriptor::Pointer& descriptor);
 
     QWidget* contentView() const { return m_currentView; }
@@ -46,6 +47,7 @@ public:
 
 private:
     appkit::ViewController* makeViewController(const ViewDescriptor::Pointer& descriptor);
+    bool showInCurrentViewController(const ViewDescriptor::Pointer& descriptor);
     void frameChanged();
     bool reconcileSizes();
 

@@ -50,4 +50,12 @@ class DescriptorInitializable {
 public:
     virtual ~DescriptorInitializable() = default;
     virtual bool initWithDescriptor(const ViewDescriptor::Pointer& descriptor) = 0;
+    // A controller already shown may show what another descriptor of its class names in its
+    // own views, as a new controller would: true when it did; false (the default) to be
+    // replaced by a new one.
+    virtual bool showDescriptor(const ViewDescriptor::Pointer& descriptor)
+    {
+        Q_UNUSED(descriptor);
+        return false;
+    }
 };
