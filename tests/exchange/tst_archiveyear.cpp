@@ -3,20 +3,16 @@
 
 #include "support/TestEnvironment.h"
 
+#include "CollectorRepeats.h"
 #include "DiaryGenerator.h"
 
-#include "Core/model/Day.h"
 #include "Core/model/Diary.h"
 #include "Core/model/DiarySelector.h"
-#include "Core/model/MusicElement.h"
-#include "Core/model/MusicElementItem.h"
 #include "Core/registry/ElementInfo.h"
 #include "Core/store/CoreDatabase.h"
 #include "platform/files/BackgroundRemoval.h"
-#include "platform/objectstore/Context.h"
 
 #include <QFileInfo>
-#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -62,39 +58,6 @@ QList<ElementInfo*> everyExportedKind()
     return kinds;
 }
 
-// The generator repeats a song on a day and takes pictures of a day less than a second apart;
-// the collectors write one item per song and day, and an archive keeps one picture per second.
-// Those repeats go, so that the year holds what an archive carries whole.
-void removeRepeatsTheCollectorsNeverWrite(Diary* diary)
-{
-    store::Context* context = diary->managedObjectContext();
-    for (Day* day : diary->days()) {
-        if (auto* music = static_cast<MusicElement*>(day->elementOfClass(MusicElement::staticEntityClass(), Day::Creation::OnlyIfExists))) {
-            QSet<QString> songs;
-            for (MusicElementItem* song : music->items()) {
-                if (songs.contains(song->songID()))
-                    context->deleteObject(song);
-                songs.insert(song->songID());
-            }
-        }
-        for (const PictureKind* kind : {&PictureKind::photo(), &PictureKind::cameraImage(), &PictureKind::screenCapture()}) {
-            QList<store::ManagedObject*> pictures = picturesOf(day, *kind);
-            std::sort(pictures.begin(), pictures.end(), [&](auto* a, auto* b) { return a->value(kind->timeKey).toDateTime() < b->value(kind->timeKey).toDateTime(); });
-            QDateTime kept;
-            for (store::ManagedObject* picture : pictures) {
-                const QDateTime time = picture->value(kind->timeKey).toDateTime();
-                if (kept.isValid() && time <= kept.addSecs(1))
-                    context->deleteObject(picture);
-                else
-                    kept = time;
-            }
-        }
-    }
-    foundation::Error error;
-    if (!context->save(&error))
-        qFatal("cannot save the year: %s", qPrintable(error.description()));
-}
-
 } // namespace
 
 // A whole generated year through an archive into an empty diary, compared object by object.
@@ -131,7 +94,7 @@ private Q_SLOTS:
         options.seed = 11;
         benchdiary::DiaryGenerator::generate(path(QStringLiteral("source")), options);
         OpenDiary source(path(QStringLiteral("source")));
-        removeRepeatsTheCollectorsNeverWrite(source.diary());
+        benchdiary::removeRepeatsTheCollectorsNeverWrite(source.diary());
         QCOMPARE(everyExportedKind().size(), 17);
         const ExportResult exported = exportDiary(source.diary(), archive(), everyExportedKind());
         QVERIFY2(exported.succeeded, qPrintable(exported.failure.description()));

@@ -16,8 +16,6 @@
 
 namespace {
 
-inline const QString elementKey = QStringLiteral("element");
-
 namespace chat {
 inline const QString container = QStringLiteral("Chats");
 inline const QString node = QStringLiteral("Chat");
@@ -35,7 +33,6 @@ inline const QString domain = QStringLiteral("domain");
 inline const QString lastUsedDate = QStringLiteral("lastUsedDate");
 inline const QString title = QStringLiteral("title");
 inline const QString url = QStringLiteral("url");
-inline const QString diary = QStringLiteral("diary");
 inline const QString name = QStringLiteral("name");
 } // namespace website
 
@@ -46,7 +43,6 @@ inline const QString album = QStringLiteral("album");
 inline const QString interpret = QStringLiteral("interpret");
 inline const QString name = QStringLiteral("name");
 inline const QString id = QStringLiteral("id");
-inline const QString songID = QStringLiteral("songID");
 inline const QString duration = QStringLiteral("duration");
 } // namespace song
 
@@ -59,11 +55,6 @@ QString missing(const QString& name)
 bool isLater(const QDateTime& imported, const QDateTime& local)
 {
     return imported.isValid() && (!local.isValid() || local < imported);
-}
-
-store::Predicate keyInElement(Element* element, const QString& key, const QString& value)
-{
-    return store::Predicate::conjunction({ContentLookup::equalTo(elementKey, element), ContentLookup::equalTo(key, value)});
 }
 
 } // namespace
@@ -93,6 +84,7 @@ bool ChatImporter::importElement(const xml::Element& node, Day* day, const Impor
     const std::optional<QList<xml::Element>> chatNodes = ContentNodes::itemNodes(containers, chat::node, &failure);
     if (!chatNodes)
         return failWith(error, failure);
+    ContentLookup::ItemsByKey<ChatElementItem> localChats(element->items(), [](ChatElementItem* chat) { return chat->ID(); });
     for (const xml::Element& chatNode : *chatNodes) {
         ContentNodeReader reader(chatNode);
         const QString id = reader.text(chat::id, missing(chat::id));
@@ -103,11 +95,8 @@ bool ChatImporter::importElement(const xml::Element& node, Day* day, const Impor
         if (reader.failed())
             return failWith(error, reader.failure());
 
-        foundation::Error fetchError;
-        const std::optional<ChatElementItem*> local = ContentLookup::first<ChatElementItem>(context, keyInElement(element, chat::id, id), &fetchError);
-        if (!local)
-            return failWith(error, QStringLiteral("Unable to fetch for existing chats."), fetchError);
-        ChatElementItem* item = *local;
+        ChatElementItem* local = localChats.find(id);
+        ChatElementItem* item = local;
         if (!item) {
             item = ChatElementItem::insert(context);
             item->setID(id);
@@ -117,8 +106,10 @@ bool ChatImporter::importElement(const xml::Element& node, Day* day, const Impor
         }
         if (isLater(updatedDate, item->updatedDate()))
             item->setUpdatedDate(updatedDate);
-        if (!*local)
+        if (!local) {
             item->setElement(element);
+            localChats.add(id, item);
+        }
     }
     return true;
 }
@@ -153,6 +144,16 @@ bool WebsiteImporter::importElement(const xml::Element& node, Day* day, const Im
     const std::optional<QList<xml::Element>> pageNodes = ContentNodes::itemNodes(containers, website::node, &failure);
     if (!pageNodes)
         return failWith(error, failure);
+    QStringList domainNames;
+    for (const xml::Element& pageNode : *pageNodes)
+        domainNames.append(pageNode.attribute(website::domain).value_or(QString()));
+    domainNames.removeDuplicates();
+    foundation::Error fetchError;
+    std::optional<QHash<QString, store::ManagedObject*>> domains =
+        ContentLookup::byName(context, WebsitesDomain::staticEntityClass(), diary(), website::name, domainNames, &fetchError);
+    if (!domains)
+        return failWith(error, QStringLiteral("Unable to fetch for existing domains."), fetchError);
+    ContentLookup::ItemsByKey<WebsitesElementItem> localPages(element->items(), [](WebsitesElementItem* page) { return page->url(); });
     for (const xml::Element& pageNode : *pageNodes) {
         ContentNodeReader reader(pageNode);
         const auto missingHere = [](const QString& name) { return ContentNodes::missingAttribute(name, false); };
@@ -163,29 +164,19 @@ bool WebsiteImporter::importElement(const xml::Element& node, Day* day, const Im
         if (reader.failed())
             return failWith(error, reader.failure());
 
-        foundation::Error fetchError;
-        const std::optional<WebsitesElementItem*> local =
-            ContentLookup::first<WebsitesElementItem>(context, keyInElement(element, website::url, url), &fetchError);
-        if (!local)
-            return failWith(error, QStringLiteral("Unable to fetch for existing websites."), fetchError);
-        if (WebsitesElementItem* page = *local) {
+        if (WebsitesElementItem* page = localPages.find(url)) {
             if (isLater(lastUsedDate, page->lastUsedDate())) {
                 page->setTitle(title);
                 page->setLastUsedDate(lastUsedDate);
             }
             continue;
         }
-        const std::optional<WebsitesDomain*> known = ContentLookup::first<WebsitesDomain>(
-            context,
-            store::Predicate::conjunction({ContentLookup::equalTo(website::diary, diary()), ContentLookup::equalTo(website::name, domainName)}),
-            &fetchError);
-        if (!known)
-            return failWith(error, QStringLiteral("Unable to fetch for existing domains."), fetchError);
-        WebsitesDomain* domain = *known;
+        auto* domain = static_cast<WebsitesDomain*>(domains->value(domainName));
         if (!domain) {
             domain = WebsitesDomain::insert(context);
             domain->setName(domainName);
             domain->setDiary(diary());
+            domains->insert(domainName, domain);
         }
         // A new page takes the archived title also when the archive does not know the visit.
         WebsitesElementItem* page = WebsitesElementItem::insert(context);
@@ -194,6 +185,7 @@ bool WebsiteImporter::importElement(const xml::Element& node, Day* day, const Im
         page->setElement(element);
         page->setTitle(title);
         page->setLastUsedDate(lastUsedDate);
+        localPages.add(url, page);
     }
     return true;
 }
@@ -223,6 +215,7 @@ bool MusicElementImporter::importElement(const xml::Element& node, Day* day, con
     const std::optional<QList<xml::Element>> songNodes = ContentNodes::itemNodes(containers, song::node, &failure);
     if (!songNodes)
         return failWith(error, failure);
+    ContentLookup::ItemsByKey<MusicElementItem> localSongs(element->items(), [](MusicElementItem* song) { return song->songID(); });
     for (const xml::Element& songNode : *songNodes) {
         ContentNodeReader reader(songNode);
         const QString album = reader.text(song::album, missing(song::album));
@@ -233,11 +226,8 @@ bool MusicElementImporter::importElement(const xml::Element& node, Day* day, con
         if (reader.failed())
             return failWith(error, reader.failure());
 
-        foundation::Error fetchError;
-        const std::optional<MusicElementItem*> local = ContentLookup::first<MusicElementItem>(context, keyInElement(element, song::songID, id), &fetchError);
-        if (!local)
-            return failWith(error, QStringLiteral("Unable to fetch for existing songs."), fetchError);
-        MusicElementItem* item = *local;
+        MusicElementItem* local = localSongs.find(id);
+        MusicElementItem* item = local;
         if (!item) {
             item = MusicElementItem::insert(context);
             item->setSongID(id);
@@ -248,8 +238,10 @@ bool MusicElementImporter::importElement(const xml::Element& node, Day* day, con
         }
         if (duration && (!item->duration() || float(*duration) > float(*item->duration())))
             item->setDuration(duration);
-        if (!*local)
+        if (!local) {
             item->setElement(element);
+            localSongs.add(id, item);
+        }
     }
     return true;
 }

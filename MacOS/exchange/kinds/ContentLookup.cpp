@@ -5,6 +5,8 @@
 #include "platform/objectstore/FetchRequest.h"
 #include "platform/objectstore/ManagedObject.h"
 
+#include <cstdlib>
+
 namespace ContentLookup {
 
 namespace {
@@ -16,36 +18,37 @@ store::Predicate compare(const QString& key, const QVariant& value, store::Compa
 
 } // namespace
 
-store::Predicate equalTo(const QString& key, const QVariant& value)
+std::optional<QHash<QString, store::ManagedObject*>> byName(store::Context* context, const store::EntityClass& entityClass, const store::ManagedObject* diary,
+                                                            const QString& key, const QStringList& names, foundation::Error* failure)
 {
-    return compare(key, value, store::ComparisonOperator::EqualTo);
-}
-
-store::Predicate equalTo(const QString& key, const store::ManagedObject* object)
-{
-    return compare(key, store::Predicate::objectArgument(object), store::ComparisonOperator::EqualTo);
-}
-
-store::Predicate withinASecond(const QString& key, const QDateTime& time)
-{
-    if (!time.isValid())
-        return equalTo(key, QVariant());
-    return store::Predicate::conjunction({compare(key, time.addSecs(-1), store::ComparisonOperator::GreaterThanOrEqualTo),
-                                          compare(key, time.addSecs(1), store::ComparisonOperator::LessThanOrEqualTo)});
-}
-
-std::optional<store::ManagedObject*> first(store::Context* context, const store::EntityClass& entityClass, const store::Predicate& predicate,
-                                           foundation::Error* failure)
-{
+    QHash<QString, store::ManagedObject*> found;
+    if (names.isEmpty())
+        return found;
+    QVariantList values;
+    values.reserve(names.size());
+    for (const QString& name : names)
+        values.append(name);
     store::FetchRequest request;
     request.entity = entityClass.entityIn(context);
-    request.predicate = predicate;
-    request.fetchLimit = 1;
+    request.predicate = store::Predicate::conjunction({compare(QStringLiteral("diary"), store::Predicate::objectArgument(diary), store::ComparisonOperator::EqualTo),
+                                                       compare(key, values, store::ComparisonOperator::In)});
     request.includesSubentities = false;
-    const std::optional<QList<store::ManagedObject*>> found = context->execute(request, failure);
-    if (!found)
+    const std::optional<QList<store::ManagedObject*>> objects = context->execute(request, failure);
+    if (!objects)
         return std::nullopt;
-    return found->isEmpty() ? nullptr : found->first();
+    for (store::ManagedObject* object : *objects) {
+        const QString name = object->value(key).toString();
+        if (!found.contains(name))
+            found.insert(name, object);
+    }
+    return found;
+}
+
+bool isWithinASecond(const QDateTime& local, const QDateTime& archived)
+{
+    if (!local.isValid() || !archived.isValid())
+        return local.isValid() == archived.isValid();
+    return std::abs(local.msecsTo(archived)) <= 1000;
 }
 
 } // namespace ContentLookup

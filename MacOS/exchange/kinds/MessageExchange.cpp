@@ -25,7 +25,6 @@
 
 namespace {
 
-inline const QString elementKey = QStringLiteral("element");
 inline const QString itemNodeName = QStringLiteral("Item");
 
 namespace mail {
@@ -52,7 +51,6 @@ inline const QString wasDeleted = QStringLiteral("wasDeleted");
 namespace news {
 inline const QString container = QStringLiteral("Items");
 inline const QString id = QStringLiteral("ID");
-inline const QString internalId = QStringLiteral("internalId");
 inline const QString date = QStringLiteral("date");
 inline const QString title = QStringLiteral("title");
 inline const QString url = QStringLiteral("url");
@@ -118,6 +116,7 @@ bool MailImporter::importElement(const xml::Element& node, Day* day, const Impor
         return failWith(error, QStringLiteral("Too many 'Item' elements."));
     MailElement* element = day->mailElement();
     store::Context* context = element->managedObjectContext();
+    ContentLookup::ItemsByKey<MailElementItem> localMails(element->items(), [](MailElementItem* mail) { return mail->internalID(); });
     for (const xml::Element& itemNode : itemNodes) {
         ContentNodeReader reader(itemNode);
         const std::optional<QString> fileID = itemNode.attribute(ArchivePackage::fileIDAttribute);
@@ -133,17 +132,11 @@ bool MailImporter::importElement(const xml::Element& node, Day* day, const Impor
         if (reader.failed())
             return failWith(error, reader.failure());
 
-        foundation::Error fetchError;
-        const std::optional<MailElementItem*> local = ContentLookup::first<MailElementItem>(
-            context, store::Predicate::conjunction({ContentLookup::equalTo(elementKey, element), ContentLookup::equalTo(mail::internalID, internalID)}),
-            &fetchError);
-        if (!local)
-            return failWith(error, QStringLiteral("Unable to fetch for existing mail."), fetchError);
-        if (*local) {
+        if (MailElementItem* local = localMails.find(internalID)) {
             // The archived message file is not taken: the import removes it with the day's copies.
-            if (deleted && !(*local)->deletedByUser()) {
-                removePersonsOnlyThisMailBrought(*local);
-                (*local)->setDeletedByUser(true);
+            if (deleted && !local->deletedByUser()) {
+                removePersonsOnlyThisMailBrought(local);
+                local->setDeletedByUser(true);
             }
             continue;
         }
@@ -163,6 +156,7 @@ bool MailImporter::importElement(const xml::Element& node, Day* day, const Impor
             created->setFile(mailFile);
         }
         created->setElement(element);
+        localMails.add(internalID, created);
     }
     return true;
 }
@@ -194,6 +188,7 @@ bool CalendarImporter::importElement(const xml::Element& node, Day* day, const I
     const std::optional<QList<xml::Element>> eventNodes = ContentNodes::itemNodes(containers, event::node, &failure);
     if (!eventNodes)
         return failWith(error, failure);
+    ContentLookup::ItemsByKey<CalendarElementEvent> localEvents(element->events(), [](CalendarElementEvent* event) { return event->id(); });
     for (const xml::Element& eventNode : *eventNodes) {
         ContentNodeReader reader(eventNode);
         const bool deleted = reader.flag(event::wasDeleted, missing(event::wasDeleted));
@@ -206,14 +201,9 @@ bool CalendarImporter::importElement(const xml::Element& node, Day* day, const I
         if (reader.failed())
             return failWith(error, reader.failure());
 
-        foundation::Error fetchError;
-        const std::optional<CalendarElementEvent*> local = ContentLookup::first<CalendarElementEvent>(
-            context, store::Predicate::conjunction({ContentLookup::equalTo(elementKey, element), ContentLookup::equalTo(event::id, id)}), &fetchError);
-        if (!local)
-            return failWith(error, QStringLiteral("Unable to fetch for existing events."), fetchError);
-        if (*local) {
-            if (deleted && !(*local)->wasDeleted())
-                (*local)->setWasDeleted(true);
+        if (CalendarElementEvent* local = localEvents.find(id)) {
+            if (deleted && !local->wasDeleted())
+                local->setWasDeleted(true);
             continue;
         }
         CalendarElementEvent* created = CalendarElementEvent::insert(context);
@@ -226,6 +216,7 @@ bool CalendarImporter::importElement(const xml::Element& node, Day* day, const I
         created->setWasDeleted(deleted);
         created->setCalendar(calendar);
         created->setElement(element);
+        localEvents.add(id, created);
     }
     return true;
 }
@@ -255,6 +246,7 @@ bool NewsElementImporter::importElement(const xml::Element& node, Day* day, cons
     const std::optional<QList<xml::Element>> itemNodes = ContentNodes::itemNodes(containers, itemNodeName, &failure);
     if (!itemNodes)
         return failWith(error, failure);
+    ContentLookup::ItemsByKey<NewsElementItem> localArticles(element->items(), [](NewsElementItem* article) { return article->internalId(); });
     for (const xml::Element& itemNode : *itemNodes) {
         ContentNodeReader reader(itemNode);
         const auto missingHere = [](const QString& name) { return ContentNodes::missingAttribute(name, true); };
@@ -266,13 +258,8 @@ bool NewsElementImporter::importElement(const xml::Element& node, Day* day, cons
         if (reader.failed())
             return failWith(error, reader.failure());
 
-        foundation::Error fetchError;
-        const std::optional<NewsElementItem*> local = ContentLookup::first<NewsElementItem>(
-            context, store::Predicate::conjunction({ContentLookup::equalTo(elementKey, element), ContentLookup::equalTo(news::internalId, id)}),
-            &fetchError);
-        if (!local)
-            return failWith(error, QStringLiteral("Unable to fetch for existing news items."), fetchError);
-        NewsElementItem* article = *local;
+        NewsElementItem* local = localArticles.find(id);
+        NewsElementItem* article = local;
         if (!article) {
             article = NewsElementItem::insert(context);
             article->setInternalId(id);
@@ -281,8 +268,10 @@ bool NewsElementImporter::importElement(const xml::Element& node, Day* day, cons
         article->setTitle(title);
         article->setUrl(url);
         article->setUserDeleted(deleted);
-        if (!*local)
+        if (!local) {
             article->setElement(element);
+            localArticles.add(id, article);
+        }
     }
     return true;
 }

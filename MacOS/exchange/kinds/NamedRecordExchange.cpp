@@ -24,7 +24,6 @@ inline const QString itemsKey = QStringLiteral("items");
 inline const QString nameKey = QStringLiteral("name");
 inline const QString indexKey = QStringLiteral("index");
 inline const QString typeKey = QStringLiteral("type");
-inline const QString diaryKey = QStringLiteral("diary");
 
 QString missing(const QString& name)
 {
@@ -42,8 +41,7 @@ const NamedRecordKind& NamedRecordKind::persons()
                                       QStringLiteral("Persons"),
                                       QStringLiteral("Person"),
                                       false,
-                                      QStringLiteral("Unable to fetch for existing persons."),
-                                      QStringLiteral("Unable to fetch for existing person items.")};
+                                      QStringLiteral("Unable to fetch for existing persons.")};
     return kind;
 }
 
@@ -56,8 +54,7 @@ const NamedRecordKind& NamedRecordKind::places()
                                       QStringLiteral("Places"),
                                       QStringLiteral("Place"),
                                       false,
-                                      QStringLiteral("Unable to fetch for existing places."),
-                                      QStringLiteral("Unable to fetch for existing items.")};
+                                      QStringLiteral("Unable to fetch for existing places.")};
     return kind;
 }
 
@@ -70,8 +67,7 @@ const NamedRecordKind& NamedRecordKind::topics()
                                       QStringLiteral("Topics"),
                                       QStringLiteral("Topic"),
                                       true,
-                                      QStringLiteral("Unable to fetch for existing topics."),
-                                      QStringLiteral("Unable to fetch for existing items.")};
+                                      QStringLiteral("Unable to fetch for existing topics.")};
     return kind;
 }
 
@@ -106,6 +102,18 @@ bool NamedRecordImporter::importElement(const xml::Element& node, Day* day, cons
     const std::optional<QList<xml::Element>> itemNodes = ContentNodes::itemNodes(containers, m_kind.nodeName, &failure);
     if (!itemNodes)
         return failWith(error, failure);
+    QStringList names;
+    for (const xml::Element& itemNode : *itemNodes)
+        names.append(itemNode.attribute(nameKey).value_or(QString()));
+    names.removeDuplicates();
+    // Names are the diary's own: a store never lends one diary's records to another.
+    foundation::Error fetchError;
+    std::optional<QHash<QString, store::ManagedObject*>> records =
+        ContentLookup::byName(context, *m_kind.recordClass, diary(), nameKey, names, &fetchError);
+    if (!records)
+        return failWith(error, m_kind.recordFetchFailure, fetchError);
+    ContentLookup::ItemsByKey<store::ManagedObject, store::ManagedObject*> localItems(
+        element->toMany(itemsKey), [&](store::ManagedObject* item) { return item->toOne(m_kind.recordKey); });
     for (const xml::Element& itemNode : *itemNodes) {
         ContentNodeReader reader(itemNode);
         const QString name = reader.text(nameKey, missing(nameKey));
@@ -114,28 +122,16 @@ bool NamedRecordImporter::importElement(const xml::Element& node, Day* day, cons
         if (reader.failed())
             return failWith(error, reader.failure());
 
-        // Names are the diary's own: a store never lends one diary's records to another.
-        foundation::Error fetchError;
-        const std::optional<store::ManagedObject*> known = ContentLookup::first(
-            context, *m_kind.recordClass,
-            store::Predicate::conjunction({ContentLookup::equalTo(diaryKey, diary()), ContentLookup::equalTo(nameKey, name)}), &fetchError);
-        if (!known)
-            return failWith(error, m_kind.recordFetchFailure, fetchError);
-        store::ManagedObject* record = *known;
+        store::ManagedObject* record = records->value(name);
         if (record) {
-            const std::optional<store::ManagedObject*> item = ContentLookup::first(
-                context, *m_kind.itemClass,
-                store::Predicate::conjunction({ContentLookup::equalTo(elementKey, element), ContentLookup::equalTo(m_kind.recordKey, record)}),
-                &fetchError);
-            if (!item)
-                return failWith(error, m_kind.itemFetchFailure, fetchError);
-            if (*item)
+            if (localItems.find(record))
                 continue;
         } else {
             auto* created = static_cast<NamedRecord*>(context->insertNewObject(m_kind.recordClass->name()));
             created->setName(name);
             created->setDiary(diary());
             record = created;
+            records->insert(name, record);
         }
         store::ManagedObject* item = context->insertNewObject(m_kind.itemClass->name());
         item->setValue(indexKey, index ? QVariant(*index) : QVariant());
@@ -143,6 +139,7 @@ bool NamedRecordImporter::importElement(const xml::Element& node, Day* day, cons
             item->setValue(typeKey, type.value_or(0));
         item->setToOne(m_kind.recordKey, record);
         item->setToOne(elementKey, element);
+        localItems.add(record, item);
     }
     return true;
 }

@@ -18,7 +18,6 @@ struct NamedRecordKind {
     QString nodeName;
     bool hasType = false;
     QString recordFetchFailure;
-    QString itemFetchFailure;
 
     static const NamedRecordKind& persons();
     static const NamedRecordKind& places();

@@ -16,9 +16,10 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
-inline const QString elementKey = QStringLiteral("element");
 inline const QString usagesNodeName = QStringLiteral("Usages");
 inline const QString usageNodeName = QStringLiteral("Usage");
 inline const QString beginDateKey = QStringLiteral("beginDate");
@@ -31,8 +32,6 @@ inline const QString launchedDurationKey = QStringLiteral("launchedDuration");
 inline const QString usageBundleIdKey = QStringLiteral("bundleId");
 inline const QString bundleIDKey = QStringLiteral("bundleID");
 inline const QString nameKey = QStringLiteral("name");
-inline const QString diaryKey = QStringLiteral("diary");
-inline const QString applicationKey = QStringLiteral("application");
 
 QString missing(const QString& name)
 {
@@ -70,6 +69,7 @@ bool ComputerUsageImporter::importElement(const xml::Element& node, Day* day, co
     const std::optional<QList<xml::Element>> usageNodes = ContentNodes::itemNodes(containers, usageNodeName, &failure);
     if (!usageNodes)
         return failWith(error, failure);
+    QList<ComputerUsageElementItem*> periods = element->items();
     for (const xml::Element& usageNode : *usageNodes) {
         ContentNodeReader reader(usageNode);
         const QDateTime beginDate = reader.date(beginDateKey, missing(beginDateKey), QStringLiteral("Invalid date format."));
@@ -77,20 +77,16 @@ bool ComputerUsageImporter::importElement(const xml::Element& node, Day* day, co
         if (reader.failed())
             return failWith(error, reader.failure());
 
-        foundation::Error fetchError;
-        const std::optional<ComputerUsageElementItem*> local = ContentLookup::first<ComputerUsageElementItem>(
-            context,
-            store::Predicate::conjunction({ContentLookup::equalTo(elementKey, element), ContentLookup::withinASecond(beginDateKey, beginDate),
-                                           ContentLookup::withinASecond(endDateKey, endDate)}),
-            &fetchError);
-        if (!local)
-            return failWith(error, QStringLiteral("Unable to fetch for existing usages."), fetchError);
-        if (*local)
+        const bool known = std::any_of(periods.cbegin(), periods.cend(), [&](ComputerUsageElementItem* period) {
+            return ContentLookup::isWithinASecond(period->beginDate(), beginDate) && ContentLookup::isWithinASecond(period->endDate(), endDate);
+        });
+        if (known)
             continue;
         ComputerUsageElementItem* period = ComputerUsageElementItem::insert(context);
         period->setBeginDate(beginDate);
         period->setEndDate(endDate);
         period->setElement(element);
+        periods.append(period);
     }
     return true;
 }
@@ -137,6 +133,15 @@ bool ApplicationImporter::importElement(const xml::Element& node, Day* day, cons
     const std::optional<QList<xml::Element>> applicationNodes = ContentNodes::itemNodes(applicationContainers, applicationNodeName, &failure);
     if (!applicationNodes)
         return failWith(error, failure);
+    QStringList bundleIDs;
+    for (const xml::Element& applicationNode : *applicationNodes)
+        bundleIDs.append(applicationNode.attribute(bundleIDKey).value_or(QString()));
+    bundleIDs.removeDuplicates();
+    foundation::Error fetchError;
+    const std::optional<QHash<QString, store::ManagedObject*>> known =
+        ContentLookup::byName(context, Application::staticEntityClass(), diary(), bundleIDKey, bundleIDs, &fetchError);
+    if (!known)
+        return failWith(error, QStringLiteral("Unable to fetch for existing applications."), fetchError);
     QHash<QString, Application*> applications;
     applications.reserve(30);
     for (const xml::Element& applicationNode : *applicationNodes) {
@@ -147,13 +152,7 @@ bool ApplicationImporter::importElement(const xml::Element& node, Day* day, cons
             return failWith(error, reader.failure());
         if (applications.contains(bundleID))
             continue;
-        foundation::Error fetchError;
-        const std::optional<Application*> known = ContentLookup::first<Application>(
-            context, store::Predicate::conjunction({ContentLookup::equalTo(diaryKey, diary()), ContentLookup::equalTo(bundleIDKey, bundleID)}),
-            &fetchError);
-        if (!known)
-            return failWith(error, QStringLiteral("Unable to fetch for existing applications."), fetchError);
-        Application* application = *known;
+        auto* application = static_cast<Application*>(known->value(bundleID));
         if (!application) {
             application = Application::insert(context);
             application->setBundleID(bundleID);
@@ -170,6 +169,8 @@ bool ApplicationImporter::importElement(const xml::Element& node, Day* day, cons
     const std::optional<QList<xml::Element>> usageNodes = ContentNodes::itemNodes(usageContainers, usageNodeName, &failure);
     if (!usageNodes)
         return failWith(error, failure);
+    ContentLookup::ItemsByKey<ApplicationsUsageElementItem, Application*> localUsages(element->items(),
+                                                                                       [](ApplicationsUsageElementItem* usage) { return usage->application(); });
     for (const xml::Element& usageNode : *usageNodes) {
         ContentNodeReader reader(usageNode);
         const QString bundleID = reader.text(usageBundleIdKey, missing(usageBundleIdKey));
@@ -183,14 +184,7 @@ bool ApplicationImporter::importElement(const xml::Element& node, Day* day, cons
         if (!application)
             return failWith(error, foundation::format(QStringLiteral("There is no application with Bundle-ID '%@'."), bundleID));
 
-        foundation::Error fetchError;
-        const std::optional<ApplicationsUsageElementItem*> local = ContentLookup::first<ApplicationsUsageElementItem>(
-            context,
-            store::Predicate::conjunction({ContentLookup::equalTo(elementKey, element), ContentLookup::equalTo(applicationKey, application)}),
-            &fetchError);
-        if (!local)
-            return failWith(error, QStringLiteral("Unable to fetch for existing usages."), fetchError);
-        if (ApplicationsUsageElementItem* usage = *local) {
+        if (ApplicationsUsageElementItem* usage = localUsages.find(application)) {
             if (isLonger(launchedDuration, usage->launchedDuration()))
                 usage->setLaunchedDuration(launchedDuration);
             if (isLonger(activeDuration, usage->activeDuration()))
@@ -202,6 +196,7 @@ bool ApplicationImporter::importElement(const xml::Element& node, Day* day, cons
         usage->setLaunchedDuration(launchedDuration);
         usage->setApplication(application);
         usage->setElement(element);
+        localUsages.add(application, usage);
     }
     return true;
 }
