@@ -122,6 +122,7 @@ bool WebsiteExporter::exportElement(Element* element, xml::Element node, QList<E
     for (WebsitesElementItem* page : pages)
         domains.append(page->domain());
     loadFaults(domains);
+    keepForTheRun(domains);
     for (WebsitesElementItem* page : pages) {
         xml::Element pageNode = websites.appendChild(website::node);
         WebsitesDomain* domain = page->domain();

@@ -79,6 +79,7 @@ bool NamedRecordExporter::exportElement(Element* element, xml::Element node, QLi
     for (store::ManagedObject* item : items)
         records.append(item->toOne(m_kind.recordKey));
     loadFaults(records);
+    keepForTheRun(records);
     for (store::ManagedObject* item : items) {
         xml::Element itemNode = container.appendChild(m_kind.nodeName);
         auto* record = dynamic_cast<NamedRecord*>(item->toOne(m_kind.recordKey));

@@ -99,6 +99,7 @@ bool ApplicationExporter::exportElement(Element* element, xml::Element node, QLi
     for (ApplicationsUsageElementItem* item : items)
         applicationObjects.append(item->application());
     loadFaults(applicationObjects);
+    keepForTheRun(applicationObjects);
     // The first application met of each identifier, in the order met.
     QList<Application*> applications;
     QSet<QString> described;
