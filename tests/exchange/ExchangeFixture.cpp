@@ -20,6 +20,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QEventLoop>
+#include <QTimer>
 #include <QtTest>
 
 namespace exchangetest {
@@ -28,6 +30,23 @@ namespace {
 
 // Long enough for a loaded machine; the runs end much sooner.
 constexpr int runTimeoutMs = 60000;
+
+// Runs the event loop until the run tells its delegate how it ended: at once, without the
+// pauses of polling, as a run takes one turn of the loop per step.
+bool waitForOutcome(const int& outcomes, std::function<void()>& ended)
+{
+    if (outcomes > 0)
+        return true;
+    QEventLoop loop;
+    ended = [&loop] { loop.quit(); };
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timeout.start(runTimeoutMs);
+    loop.exec();
+    ended = nullptr;
+    return outcomes > 0;
+}
 
 } // namespace
 
@@ -73,6 +92,8 @@ QList<ElementInfo*> kinds(const QStringList& ids)
 void ExportRecorder::exporterFailed(Exporter&, const foundation::Error& error)
 {
     ++outcomes;
+    if (ended)
+        ended();
     failure = error;
 }
 
@@ -85,6 +106,8 @@ void ExportRecorder::exporterProceeded(Exporter&, double fraction, const QDateTi
 void ExportRecorder::exporterSucceeded(Exporter&)
 {
     ++outcomes;
+    if (ended)
+        ended();
     succeeded = true;
 }
 
@@ -97,7 +120,7 @@ ExportResult exportDiary(Diary* diary, const QString& path, const QList<ElementI
     exporter.setFromDate(from);
     exporter.setToDate(to);
     exporter.beginExport();
-    if (!QTest::qWaitFor([&] { return recorder.outcomes > 0; }, runTimeoutMs))
+    if (!waitForOutcome(recorder.outcomes, recorder.ended))
         qWarning("the export did not end");
     // What a failed export leaves goes in the background; the tests look at the folder after.
     files::BackgroundRemoval::waitForRemovals();
@@ -117,12 +140,16 @@ void ImportRecorder::importerEncounteredErrorForDay(Importer&, const ImportedDay
 void ImportRecorder::importerFailed(Importer&, const foundation::Error& error)
 {
     ++outcomes;
+    if (ended)
+        ended();
     failure = error;
 }
 
 void ImportRecorder::importerCompleted(Importer&)
 {
     ++outcomes;
+    if (ended)
+        ended();
     completed = true;
 }
 
@@ -131,7 +158,7 @@ void importStream(Diary* diary, ImportStream& stream, ImportRecorder& recorder)
     Importer importer(diary, &stream, &recorder);
     importer.setPauseBetweenDays(std::chrono::milliseconds(0));
     importer.beginImport();
-    if (!QTest::qWaitFor([&] { return recorder.outcomes > 0; }, runTimeoutMs))
+    if (!waitForOutcome(recorder.outcomes, recorder.ended))
         qWarning("the import did not end");
 }
 

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -58,6 +59,8 @@ public:
     void exporterSucceeded(Exporter& exporter) override;
 
     int outcomes = 0;
+    // Called with each outcome, while the run is waited for.
+    std::function<void()> ended;
     bool succeeded = false;
     foundation::Error failure;
     QList<double> fractions;
@@ -82,6 +85,7 @@ public:
     void importerCompleted(Importer& importer) override;
 
     int outcomes = 0;
+    std::function<void()> ended;
     bool completed = false;
     foundation::Error failure;
     QList<ImportedDayPointer> failedDays;

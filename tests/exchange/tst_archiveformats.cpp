@@ -132,6 +132,58 @@ private Q_SLOTS:
         QVERIFY(first != ArchivePackage::newGlobalID());
         QVERIFY(QRegularExpression(QStringLiteral("^[A-Z0-9-]+$")).match(first).hasMatch());
     }
+    void temperaturesKeepOneToThreeFractionDigits_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << 12.0 << "12.0";
+        QTest::newRow("rounded to three digits") << 12.3456 << "12.346";
+        QTest::newRow("below zero") << -3.5 << "-3.5";
+        QTest::newRow("zero") << 0.0 << "0.0";
+        QTest::newRow("just below zero") << -0.0001 << "0.0";
+    }
+    void temperaturesKeepOneToThreeFractionDigits()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(ArchiveFormats::stringFromTemperature(value), text);
+        QCOMPARE(ArchiveFormats::temperatureFromString(text), std::optional<double>(text.toDouble()));
+    }
+
+    void archivedNumbersAndFlagsRead_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<std::optional<qint64>>("integer");
+        QTest::addColumn<std::optional<double>>("temperature");
+        QTest::addColumn<bool>("flag");
+        using Integer = std::optional<qint64>;
+        using Degrees = std::optional<double>;
+        QTest::newRow("YES") << "YES" << Integer() << Degrees() << true;
+        QTest::newRow("NO") << "NO" << Integer() << Degrees() << false;
+        QTest::newRow("lower-case no") << "no" << Integer() << Degrees() << false;
+        QTest::newRow("blank, sign and zeros before y") << " +0y" << Integer() << Degrees() << true;
+        QTest::newRow("true") << "true" << Integer() << Degrees() << true;
+        QTest::newRow("digits") << "215" << Integer(215) << Degrees(215) << true;
+        QTest::newRow("zero") << "0" << Integer(0) << Degrees(0) << false;
+        QTest::newRow("negative") << "-7" << Integer(-7) << Degrees(-7) << true;
+        QTest::newRow("fraction rounds to even") << "214.5" << Integer(214) << Degrees(214.5) << true;
+        QTest::newRow("decimal comma") << "12,5" << Integer() << Degrees(12.5) << true;
+        QTest::newRow("grouped") << "1,000,000" << Integer() << Degrees() << true;
+        QTest::newRow("letters") << "warm" << Integer() << Degrees() << false;
+        QTest::newRow("empty") << "" << Integer() << Degrees() << false;
+        QTest::newRow("exponent") << "1e3" << Integer() << Degrees() << true;
+        QTest::newRow("too many digits") << "12345678901234567890" << Integer() << Degrees() << true;
+    }
+    void archivedNumbersAndFlagsRead()
+    {
+        QFETCH(QString, text);
+        QFETCH(std::optional<qint64>, integer);
+        QFETCH(std::optional<double>, temperature);
+        QFETCH(bool, flag);
+        QCOMPARE(ArchiveFormats::integerFromString(text), integer);
+        QCOMPARE(ArchiveFormats::temperatureFromString(text), temperature);
+        QCOMPARE(ArchiveFormats::flagValue(text), flag);
+    }
 };
 
 LORVENDALE_TEST_CORE_MAIN(ArchiveFormatsTest)

@@ -234,6 +234,39 @@ private Q_SLOTS:
         QCOMPARE(textOf(dayOf(diary(), 2011, 4, 5)), QStringLiteral("Local\n\nImported"));
     }
 
+    // The question of a text conflict, answered each way; a day whose texts stay apart keeps
+    // the imported day's other kinds too.
+    void eachAnswerToATextConflictIsTaken_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("keep the local text") << int(TextImportErrorMacOSUIController::KeepLocal) << "Lokal ✓";
+        QTest::newRow("take the imported text") << int(TextImportErrorMacOSUIController::UseImported) << "日本語";
+        QTest::newRow("append the imported text") << int(TextImportErrorMacOSUIController::Append) << "Lokal ✓\n\n日本語";
+    }
+    void eachAnswerToATextConflictIsTaken()
+    {
+        QFETCH(int, choice);
+        QFETCH(QString, text);
+        setText(dayOf(diary(), 2011, 4, 5), QStringLiteral("Lokal ✓"));
+        QVERIFY(m_test->diary().save());
+        solveFailedDay("<Day><Element id=\"Text\" fileID=\"T\"/><Element id=\"Feeling\"><Feeling value=\"-2\"/></Element></Day>",
+                       {{"T.rtf", appkit::AttributedText(QStringLiteral("日本語")).rtf()}});
+        auto* question = qobject_cast<TextImportErrorMacOSUIController*>(sheet()->currentHandlers().last()->UIController());
+        QVERIFY(question);
+        QCOMPARE(question->localTextView()->toPlainText(), QStringLiteral("Lokal ✓"));
+        QCOMPARE(question->importedTextView()->toPlainText(), QStringLiteral("日本語"));
+        question->matrix()->button(choice)->click();
+        question->okButton()->click();
+        QTRY_COMPARE(m_ending.finished, 1);
+        QVERIFY(m_ending.failedAgain.isEmpty());
+        m_test->diary().reopen();
+        QCOMPARE(textOf(dayOf(diary(), 2011, 4, 5)), text);
+        auto* feeling = static_cast<FeelingElement*>(dayOf(diary(), 2011, 4, 5)->elementOfClass(FeelingElement::staticEntityClass(), Day::Creation::OnlyIfExists));
+        QVERIFY(feeling);
+        QCOMPARE(feeling->value(), -2);
+    }
+
     void skippingTheDayStillAsksTheOtherQuestions()
     {
         setText(dayOf(diary(), 2011, 4, 5), QStringLiteral("Local"));

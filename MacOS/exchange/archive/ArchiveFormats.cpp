@@ -70,4 +70,52 @@ qint32 lenientIntegerValue(const QString& text)
     return qint32(std::clamp<qint64>(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
 }
 
+std::optional<qint64> integerFromString(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[+-]?[0-9]{1,18}(\\.[0-9]{0,9})?$"));
+    if (!pattern.match(text).hasMatch())
+        return std::nullopt;
+    return qint64(std::nearbyint(text.toDouble()));
+}
+
+QString stringFromTemperature(double value)
+{
+    if (!std::isfinite(value))
+        value = 0;
+    QString text = QString::number(value, 'f', 3);
+    while (text.endsWith(QLatin1Char('0')) && !text.endsWith(QStringLiteral(".0")))
+        text.chop(1);
+    return text == QStringLiteral("-0.0") ? QStringLiteral("0.0") : text;
+}
+
+std::optional<double> temperatureFromString(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[+-]?[0-9]{1,9}([.,][0-9]{0,9})?$"));
+    if (!pattern.match(text).hasMatch())
+        return std::nullopt;
+    QString decimal = text;
+    decimal.replace(QLatin1Char(','), QLatin1Char('.'));
+    return decimal.toDouble();
+}
+
+QString stringFromFlag(bool value)
+{
+    return value ? QStringLiteral("YES") : QStringLiteral("NO");
+}
+
+bool flagValue(const QString& text)
+{
+    qsizetype position = 0;
+    while (position < text.size() && text.at(position).isSpace())
+        ++position;
+    if (position < text.size() && (text.at(position) == QLatin1Char('-') || text.at(position) == QLatin1Char('+')))
+        ++position;
+    while (position < text.size() && text.at(position) == QLatin1Char('0'))
+        ++position;
+    if (position == text.size())
+        return false;
+    const char16_t first = text.at(position).unicode();
+    return first == u'Y' || first == u'y' || first == u'T' || first == u't' || (first >= u'1' && first <= u'9');
+}
+
 } // namespace ArchiveFormats

@@ -23,5 +23,18 @@ QString stringFromInteger(double value);
 // and the leading digits; a text without leading digits is 0, and values beyond 32 bits stop
 // at the largest or smallest 32-bit value.
 qint32 lenientIntegerValue(const QString& text);
+// A whole number as the archive writes it: digits with an optional sign; a fraction is rounded
+// as stringFromInteger rounds it. Nothing for any other text.
+std::optional<qint64> integerFromString(const QString& text);
+
+// Temperatures with one to three fraction digits: 12 is "12.0", 12.3456 is "12.346".
+QString stringFromTemperature(double value);
+// Also reads a decimal comma, as archives written under some languages carry it.
+std::optional<double> temperatureFromString(const QString& text);
+
+// Flags are "YES" and "NO". A text reads as true when it begins, after blanks, a sign and
+// zeros, with Y, y, T, t or a digit other than 0; anything else is false.
+QString stringFromFlag(bool value);
+bool flagValue(const QString& text);
 
 } // namespace ArchiveFormats

@@ -56,3 +56,11 @@ void ElementExporter::loadFaults(const QList<store::ManagedObject*>& objects) co
             error(QStringLiteral("unable to read %@ objects at once: %@"), faults.key()->name(), failure);
     }
 }
+
+void ElementExporter::keepForTheRun(const QList<store::ManagedObject*>& sharedObjects)
+{
+    for (store::ManagedObject* object : sharedObjects) {
+        if (object && !m_sharedObjects.contains(object))
+            m_sharedObjects.emplace(object, store::ObjectHold(object));
+    }
+}

@@ -4,12 +4,14 @@
 
 #include "Core/logging/LoggingAdditions.h"
 #include "platform/foundation/Error.h"
+#include "platform/objectstore/ObjectHold.h"
 #include "platform/xml/XmlDocument.h"
 
 #include <QList>
 #include <QObject>
 
 #include <memory>
+#include <unordered_map>
 
 class Diary;
 class Element;
@@ -52,8 +54,12 @@ protected:
     // Reads the objects that are still faults (the files of a day's items, say) in one query
     // per table rather than one each. A failure only logs: each object then reads itself.
     void loadFaults(const QList<store::ManagedObject*>& objects) const;
+    // Keeps objects that many days share (records, domains, applications) for the rest of the
+    // run, read once, while the export lets go of each day's own objects after the day.
+    void keepForTheRun(const QList<store::ManagedObject*>& sharedObjects);
 
 private:
+    std::unordered_map<const store::ManagedObject*, store::ObjectHold> m_sharedObjects;
     ElementInfo* m_elementInfo = nullptr;
     Diary* m_diary = nullptr;
 };

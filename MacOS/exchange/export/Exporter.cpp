@@ -157,7 +157,14 @@ void Exporter::nextDay()
         std::optional<xml::Document> document;
         QList<ExporterFile> files;
         foundation::Error error;
-        if (!exportDay(day, document, files, &error)) {
+        bool exported = false;
+        {
+            // What the day's elements read leaves the context after the day: memory grows
+            // with one day, not with the diary.
+            const store::ReleaseScope scope(m_context);
+            exported = exportDay(day, document, files, &error);
+        }
+        if (!exported) {
             fail(error);
             return;
         }

@@ -139,7 +139,13 @@ void Importer::importStreamReadDay(ImportStream&, const ImportedDayPointer& day)
 {
     if (!m_importing || !day)
         return;
-    const Error failure = importDay(*day);
+    Error failure;
+    {
+        // What the day reads and makes leaves the context once it is saved: memory grows
+        // with one day, not with the archive.
+        const store::ReleaseScope scope(m_context);
+        failure = importDay(*day);
+    }
     if (!failure.isNull()) {
         day->moveFilesBackToTempPath();
         day->setError(failure);
