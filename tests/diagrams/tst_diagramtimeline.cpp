@@ -240,8 +240,9 @@ private Q_SLOTS:
         QCOMPARE(enabledIndexes(*timeline).first(), 0);
         QVERIFY(checkOnlyDaysInViewEnabled());
 
-        // The wheel moves the position by its vertical delta.
-        QVERIFY(timeline->scrollWheel(QSizeF(30, -4500)));
+        // The wheel moves the position by its vertical delta, in lines of the desktop's length.
+        const double lines = 4500 / TimelineDiagramLayer::pointsPerWheelLine();
+        QVERIFY(timeline->scrollWheel(QSizeF(30, -lines)));
         QCOMPARE(bar.scrollPosition(), bar.totalSize() - bar.pageSize() - 4500);
         QCOMPARE(enabledIndexes(*timeline).first(), 100);
         QVERIFY(checkOnlyDaysInViewEnabled());

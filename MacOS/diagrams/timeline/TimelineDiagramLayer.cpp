@@ -7,6 +7,9 @@
 #include "platform/appkit/layers/LayerTransaction.h"
 #include "platform/appkit/layers/LayerTransform.h"
 
+#include <QGuiApplication>
+#include <QStyleHints>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -176,9 +179,16 @@ void TimelineDiagramLayer::updateEnableStates()
 
 bool TimelineDiagramLayer::scrollWheel(const QSizeF& delta)
 {
+    // The wheel's delta comes in lines: a line of the timeline is one entry row, and a notch moves
+    // as many lines as the desktop asks of every scrolled view.
     if (delta.height() != 0)
-        m_scrollbarLayer->setScrollPosition(m_scrollbarLayer->scrollPosition() + float(delta.height()));
+        m_scrollbarLayer->setScrollPosition(m_scrollbarLayer->scrollPosition() + float(delta.height() * pointsPerWheelLine()));
     return true;
+}
+
+double TimelineDiagramLayer::pointsPerWheelLine()
+{
+    return QGuiApplication::styleHints()->wheelScrollLines() * TimelineDiagramDayLayer::rowHeight;
 }
 
 void TimelineDiagramLayer::dispose()

@@ -44,6 +44,8 @@ public:
 
     void scrollbarChangedScrollPosition(ScrollbarLayer& scrollbar, float position) override;
     bool scrollWheel(const QSizeF& delta) override;
+    // How far a line of the wheel moves the timeline.
+    static double pointsPerWheelLine();
 
     void dispose() override;
 
