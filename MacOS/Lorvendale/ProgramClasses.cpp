@@ -16,6 +16,7 @@
 #include "MacOS/exchange/ExchangeClasses.h"
 #include "MacOS/exchange/macjournal/MacJournalImporter.h"
 #include "MacOS/preferences/configuration/ElementInfoConfigurationSheetController.h"
+#include "MacOS/preferences/kinds/ElementConfigurationViewClasses.h"
 #include "MacOS/preferences/window/PreferenceWindowController.h"
 #include "MacOS/search/engine/SearchEngine.h"
 #include "MacOS/search/navigation/EnterDateSheetController.h"
@@ -64,6 +65,7 @@ void registerProgramClasses()
     registry.registerClass<RemovePasswordSheetController>();
     registry.registerClass<PreferenceWindowController>();
     registry.registerClass<ElementInfoConfigurationSheetController>();
+    registerElementConfigurationViewClasses(registry);
     registry.registerClass<DaemonDataCollectorManager>();
     registry.registerClass<MailCollector>();
     registry.registerClass<ScreenCaptureCollector>();
