@@ -195,10 +195,10 @@ void WeatherConfigurationViewController::searchEnded()
     m_progressIndicator->hide();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     QString failure;
-    if (reply->error() != QNetworkReply::NoError)
-        failure = reply->errorString();
-    else if (status != 200)
+    if (status != 0 && status != 200)
         failure = kindview::text(this, "ServiceRefused").arg(status);
+    else if (reply->error() != QNetworkReply::NoError)
+        failure = reply->errorString();
     std::optional<QList<WeatherCitySearch::Place>> places;
     if (failure.isEmpty()) {
         QString why;
