@@ -9,17 +9,15 @@ class EditingTableWidget : public QTableWidget {
 public:
     using QTableWidget::QTableWidget;
 
+    bool isEditing() const { return state() == QAbstractItemView::EditingState; }
+
     void commitEditing()
     {
         if (state() != QAbstractItemView::EditingState)
             return;
-        if (QWidget* editor = indexWidget(currentIndex()); editor) {
-            commitData(editor);
-            closeEditor(editor, QAbstractItemDelegate::NoHint);
-            return;
-        }
+        // The delegate's editor is the one visible child of the viewport while a cell is edited.
         for (QWidget* child : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (child->isVisible() && child->hasFocus()) {
+            if (!child->isHidden()) {
                 commitData(child);
                 closeEditor(child, QAbstractItemDelegate::NoHint);
                 return;
