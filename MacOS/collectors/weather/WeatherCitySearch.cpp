@@ -1,8 +1,6 @@
 #include "WeatherCitySearch.h"
 
-#include "platform/foundation/UserDefaults.h"
-#include "platform/foundation/WebAddress.h"
-#include "platform/sources/SourceSettings.h"
+#include "WeatherServiceAddress.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -30,22 +28,15 @@ QString textOf(const QJsonObject& object, const QString& key)
 
 QUrl serviceAddress()
 {
-    foundation::UserDefaults& settings = sources::SourceSettings::defaults();
-    settings.synchronize();
-    const QUrl configured(settings.string(serviceAddressKey).trimmed(), QUrl::StrictMode);
-    return foundation::isWebAddress(configured) ? configured : QUrl(defaultServiceAddress);
+    return WeatherServiceAddress::configured(serviceAddressKey, defaultServiceAddress);
 }
 
 QUrl requestURL(const QUrl& service, const QString& text)
 {
     const QString name = text.simplified();
-    if (name.isEmpty() || !foundation::isWebAddress(service))
+    QUrl url = WeatherServiceAddress::withPath(service, QStringLiteral("/v1/search"));
+    if (name.isEmpty() || !url.isValid())
         return {};
-    QUrl url = service;
-    QString path = url.path();
-    if (path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    url.setPath(path + QStringLiteral("/v1/search"));
     // Every byte but the unreserved ones escaped, so that "&", "#" or "+" stay part of the name.
     const QByteArray query = "name=" + QUrl::toPercentEncoding(name) + "&count=" + QByteArray::number(requestedCount) + "&format=json";
     url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);

@@ -1,8 +1,6 @@
 #include "WeatherForecast.h"
 
-#include "platform/foundation/UserDefaults.h"
-#include "platform/foundation/WebAddress.h"
-#include "platform/sources/SourceSettings.h"
+#include "WeatherServiceAddress.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -54,15 +52,13 @@ int typeForCode(double code)
 
 QUrl serviceAddress()
 {
-    foundation::UserDefaults& settings = sources::SourceSettings::defaults();
-    settings.synchronize();
-    const QUrl configured(settings.string(serviceAddressKey).trimmed(), QUrl::StrictMode);
-    return foundation::isWebAddress(configured) ? configured : QUrl(defaultServiceAddress);
+    return WeatherServiceAddress::configured(serviceAddressKey, defaultServiceAddress);
 }
 
 QUrl requestURL(const QUrl& service, const QString& location)
 {
-    if (!foundation::isWebAddress(service))
+    QUrl url = WeatherServiceAddress::withPath(service, QStringLiteral("/v1/forecast"));
+    if (!url.isValid())
         return {};
     const QStringList parts = location.split(QLatin1Char(','));
     if (parts.size() != 2)
@@ -73,11 +69,6 @@ QUrl requestURL(const QUrl& service, const QString& location)
     const double longitude = parts.at(1).trimmed().toDouble(&longitudeRead);
     if (!latitudeRead || !longitudeRead || std::abs(latitude) > 90.0 || std::abs(longitude) > 180.0)
         return {};
-    QUrl url = service;
-    QString path = url.path();
-    if (path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    url.setPath(path + QStringLiteral("/v1/forecast"));
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("latitude"), QString::number(latitude, 'f', 4));
     query.addQueryItem(QStringLiteral("longitude"), QString::number(longitude, 'f', 4));

@@ -1,21 +1,18 @@
 #pragma once
 
-#include "MacOS/shell/bars/ButtonBarItem.h"
-#include "MacOS/shell/bars/ButtonBarView.h"
-#include <QFileDialog>
-
 #include "SimpleConfigurationViews.h"
 
+#include "MacOS/shell/bars/ButtonBarItem.h"
+#include "MacOS/shell/bars/ButtonBarView.h"
 #include "platform/system/ApplicationWorkspace.h"
 
+#include <QFileDialog>
 #include <QHash>
 #include <QIcon>
 #include <QMenu>
 #include <QTableWidget>
 #include <QVariantList>
-
 #include <memory>
-
 
 // What the applications list shows for an identifier: the name and icon of the application's
 // desktop entry, or the identifier itself and no icon when no installed application carries it.

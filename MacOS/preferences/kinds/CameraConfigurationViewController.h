@@ -1,12 +1,11 @@
 #pragma once
 
-#include "MacOS/collectors/camera/CameraPreviewView.h"
-
 #include "SimpleConfigurationViews.h"
+
+#include "MacOS/collectors/camera/CameraPreviewView.h"
 
 #include <QComboBox>
 #include <QStringList>
-
 
 // The camera the pictures are taken with, and whether they are mirrored, with a live preview.
 // The first pop-up item stands for the system's default camera.

@@ -5,7 +5,6 @@
 #include "MacOS/shell/controls/AutoHeightTextField.h"
 
 #include <QString>
-
 #include <functional>
 
 class QObject;

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-
 #include <QByteArray>
 #include <QList>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -12,9 +11,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVariantMap>
-
 #include <utility>
-
 
 // One feed of the news settings and the check of its address: a feed is taken as it is, a
 // web page is searched for the feeds its head announces, of which one is chosen. While the

@@ -1,20 +1,19 @@
 #pragma once
 
-#include "MacOS/shell/bars/ButtonBarItem.h"
-#include "MacOS/shell/bars/ButtonBarView.h"
 #include "NewsConfigurationItem.h"
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QNetworkAccessManager>
-#include <QTableWidget>
 
 #include "MacOS/preferences/configuration/ElementConfigurationViewController.h"
+#include "MacOS/shell/bars/ButtonBarItem.h"
+#include "MacOS/shell/bars/ButtonBarView.h"
 
+#include <QComboBox>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QList>
+#include <QNetworkAccessManager>
 #include <QPointer>
-
+#include <QTableWidget>
 
 // The state of a feed check as its status image: a spinning wheel of ten phases while it runs,
 // a sign for a found feed and one for a failed check, nothing without an address.

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "MacOS/shell/bars/ButtonBarItem.h"
-#include "MacOS/shell/bars/ButtonBarView.h"
-#include <QTableWidget>
-
+#include "EditingTableWidget.h"
 #include "SimpleConfigurationViews.h"
 
 #include "MacOS/collectors/addressbook/PersonsBlacklistItem.h"
+#include "MacOS/shell/bars/ButtonBarItem.h"
+#include "MacOS/shell/bars/ButtonBarView.h"
 
-#include "EditingTableWidget.h"
+#include <QTableWidget>
 
 // Whether the people of mails and chats join the persons element, and the names never to add.
 // The list of names goes back to the settings when the view closes, however it closes.

@@ -58,10 +58,7 @@ void BoundConfigurationViewController::dispose()
     if (m_disposed)
         return;
     m_disposed = true;
-    for (const QPointer<ConfigurationBinding>& binding : std::as_const(m_bindings)) {
-        if (binding)
-            binding->unbind();
-    }
+    ConfigurationBinding::unbindAll(m_bindings);
     ElementConfigurationViewController::dispose();
 }
 

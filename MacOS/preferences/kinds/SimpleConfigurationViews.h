@@ -1,18 +1,16 @@
 #pragma once
 
 #include "MacOS/preferences/bindings/ConfigurationBinding.h"
+#include "MacOS/preferences/configuration/ElementConfigurationViewController.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRadioButton>
-#include <QSpinBox>
-
-#include "MacOS/preferences/configuration/ElementConfigurationViewController.h"
-
 #include <QList>
 #include <QPointer>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QStringList>
-
 
 // The base of the settings views whose controls are bound to keys of the kind's node: the
 // bindings end with the view.

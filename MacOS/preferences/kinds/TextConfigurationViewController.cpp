@@ -226,10 +226,7 @@ void TextConfigurationViewController::dispose()
         return;
     m_disposed = true;
     if (m_awaked) {
-        for (const QPointer<ConfigurationBinding>& binding : std::as_const(m_bindings)) {
-            if (binding)
-                binding->unbind();
-        }
+        ConfigurationBinding::unbindAll(m_bindings);
         if (m_enabledBinding)
             m_enabledBinding->unbind();
     }

@@ -1,19 +1,19 @@
 #pragma once
 
-#include "MacOS/preferences/bindings/ConfigurationBinding.h"
-#include "MacOS/shell/sheets/ProgressSheetController.h"
 #include "TextEntriesFontApplier.h"
+
+#include "MacOS/preferences/bindings/ConfigurationBinding.h"
+#include "MacOS/preferences/bindings/ValueTransformer.h"
+#include "MacOS/preferences/configuration/ElementConfigurationViewController.h"
+#include "MacOS/shell/sheets/ProgressSheetController.h"
+
 #include <QCheckBox>
 #include <QFontDialog>
 #include <QLabel>
-#include <QPushButton>
-#include <QTimeEdit>
-
-#include "MacOS/preferences/bindings/ValueTransformer.h"
-#include "MacOS/preferences/configuration/ElementConfigurationViewController.h"
-
 #include <QList>
 #include <QPointer>
+#include <QPushButton>
+#include <QTimeEdit>
 
 class TextConfigurationNode;
 

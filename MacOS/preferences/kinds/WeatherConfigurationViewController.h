@@ -1,22 +1,20 @@
 #pragma once
 
+#include "MacOS/collectors/weather/WeatherCitySearch.h"
+#include "MacOS/preferences/configuration/ElementConfigurationViewController.h"
 #include "MacOS/shell/controls/AutoHeightTextField.h"
+
+#include <QByteArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
-
-#include "MacOS/collectors/weather/WeatherCitySearch.h"
-#include "MacOS/preferences/configuration/ElementConfigurationViewController.h"
-
-#include <QByteArray>
-#include <QList>
-#include <QPointer>
 #include <QUrl>
-
 
 // The place of the weather element: the chosen place and, on request, a search of the weather
 // service's places by name, whose double-clicked result is stored at once. Without a place the
