@@ -192,6 +192,8 @@ private Q_SLOTS:
         AlertSheet* alert = nullptr;
         QTRY_VERIFY((alert = preferencetest::attachedSheetController<AlertSheet>(m_window.get())) != nullptr);
         QCOMPARE(alert->buttonCount(), 2);
+        QCOMPARE(alert->title(), sheet->configurationViewController()->title());
+        QVERIFY(!alert->title().isEmpty());
         // Cancel keeps the sheet.
         alert->buttonClicked(1);
         QTRY_VERIFY(!preferencetest::attachedSheetController<AlertSheet>(m_window.get()));

@@ -31,6 +31,8 @@ WeatherConfigurationViewController::WeatherConfigurationViewController(QObject* 
     : ElementConfigurationViewController(parent)
 {
     setNibName(QStringLiteral("WeatherConfigurationView"));
+    // The title of its alerts.
+    setTitle(kindview::text(this, "Title"));
 }
 
 WeatherConfigurationViewController::~WeatherConfigurationViewController()
