@@ -12,12 +12,14 @@
 #include "MacOS/preferences/filters/ElementFilterPredicateTransformers.h"
 #include "MacOS/preferences/kinds/ApplicationConfigurationViewController.h"
 #include "MacOS/preferences/kinds/CameraConfigurationViewController.h"
+#include "MacOS/preferences/kinds/ElementConfigurationViewClasses.h"
 #include "MacOS/preferences/kinds/PersonsConfigurationViewController.h"
 #include "MacOS/preferences/kinds/SimpleConfigurationViews.h"
 #include "MacOS/shell/bars/ButtonBarItem.h"
 #include "MacOS/shell/dispose/DisposeCenter.h"
 #include "platform/appkit/Beep.h"
 #include "platform/appkit/Window.h"
+#include "platform/foundation/ClassRegistry.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,6 +68,8 @@ class KindConfigurationsTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        // Before the registry of kinds reads which classes the program has.
+        registerElementConfigurationViewClasses(foundation::ClassRegistry::shared());
         appkit::setBeepHandler([this] { ++m_beeps; });
         m_cameras = std::make_shared<cameratest::FakeCameraSystem>();
         appkit::CameraSystem::replaceShared(m_cameras);
@@ -82,6 +86,40 @@ private Q_SLOTS:
         appkit::CameraSystem::replaceShared(nullptr);
         sys::ApplicationWorkspace::replaceShared(nullptr);
         appkit::setBeepHandler({});
+    }
+
+    void everyKindWithSettingsHasItsView_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("viewClass");
+        QTest::newRow("news") << "News" << "NewsConfigurationViewController";
+        QTest::newRow("weather") << "Weather" << "WeatherConfigurationViewController";
+        QTest::newRow("text") << "Text" << "TextConfigurationViewController";
+        QTest::newRow("applications") << "ApplicationsUsage" << "ApplicationConfigurationViewController";
+        QTest::newRow("mail") << "Mail" << "MailElementConfigurationController";
+        QTest::newRow("persons") << "Persons" << "PersonsConfigurationViewController";
+        QTest::newRow("websites") << "Websites" << "WebsiteConfigurationViewController";
+        QTest::newRow("camera") << "CameraImage" << "CameraConfigurationViewController";
+        QTest::newRow("music") << "Music" << "MusicElementConfigurationViewController";
+    }
+    void everyKindWithSettingsHasItsView()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, viewClass);
+        // No feed check leaves the machine.
+        nodeOf(QStringLiteral("News"))->setValue(QVariantList(), QStringLiteral("URLs"));
+        const QMetaObject* found = ElementInfo::elementInfoForElementId(kind)->configurationViewControllerClass();
+        QVERIFY(found);
+        QCOMPARE(QString::fromLatin1(found->className()), viewClass);
+        // A widget of its own, which any window can host.
+        std::unique_ptr<QObject> instance(found->newInstance());
+        auto* view = qobject_cast<ElementConfigurationViewController*>(instance.get());
+        QVERIFY(view);
+        QVERIFY(view->initWithConfiguration(nodeOf(kind), nullptr));
+        QWidget* widget = view->view();
+        QVERIFY(widget && !widget->parent());
+        QVERIFY(widget->width() > 0 && widget->height() > 0);
+        DisposeCenter::sharedCenter().dispose(view);
     }
 
     void websitesShowHostNamesUnlessTurnedOff()
