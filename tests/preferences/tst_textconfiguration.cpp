@@ -228,7 +228,7 @@ private Q_SLOTS:
         DisposeCenter::sharedCenter().dispose(view.get());
     }
 
-    void theTurnsStayShortOnALargeDiary()
+    void aLargeDiaryIsDoneInTurns()
     {
         Diary* diary = m_fixture->diary();
         for (int day = 0; day < 400; ++day)
@@ -238,7 +238,11 @@ private Q_SLOTS:
         QSignalSpy progress(&applier, &TextEntriesFontApplier::progress);
         QSignalSpy finished(&applier, &TextEntriesFontApplier::finished);
         QVERIFY(applier.start());
+        // Nothing happens in the call itself: the work waits for the event loop.
+        QCOMPARE(applier.done(), 0);
         QVERIFY(finished.wait(60000));
+        // More than one turn, each reporting where it stands.
+        QVERIFY(progress.size() > 1);
         QCOMPARE(finished.first().first().toString(), QString());
         QCOMPARE(applier.done(), applier.total());
         QVERIFY(applier.total() >= 400);
