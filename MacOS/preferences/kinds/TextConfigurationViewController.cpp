@@ -189,7 +189,7 @@ void TextConfigurationViewController::applyFont()
     }
     m_applier = applier;
     m_applyButton->setEnabled(false);
-    m_progressSheet = ProgressSheetController::startedProgressSheet(kindview::text(this, "ApplyingFontToAllTextEntries"), view()->window());
+    m_progressSheet.reset(ProgressSheetController::startedProgressSheet(kindview::text(this, "ApplyingFontToAllTextEntries"), view()->window()));
     connect(applier, &TextEntriesFontApplier::progress, this, [this](float fraction) {
         if (m_progressSheet)
             m_progressSheet->setProgressValue(fraction);

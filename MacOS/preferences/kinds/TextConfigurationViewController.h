@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTimeEdit>
 
+#include <memory>
+
 class TextConfigurationNode;
 
 // Seconds after midnight as a time of today and back; nothing for anything else.
@@ -54,7 +56,7 @@ public:
     QCheckBox* remindButton() const { return m_remindButton; }
     QTimeEdit* startingTimeDatePicker() const { return m_startingTimeDatePicker; }
     QFontDialog* fontPanel() const { return m_fontPanel; }
-    ProgressSheetController* progressSheet() const { return m_progressSheet; }
+    ProgressSheetController* progressSheet() const { return m_progressSheet.get(); }
 
 Q_SIGNALS:
     void fontApplied();
@@ -80,7 +82,7 @@ private:
     QPointer<QCheckBox> m_remindButton;
     QPointer<QTimeEdit> m_startingTimeDatePicker;
     QPointer<QFontDialog> m_fontPanel;
-    QPointer<ProgressSheetController> m_progressSheet;
+    std::unique_ptr<ProgressSheetController> m_progressSheet;
     QPointer<TextEntriesFontApplier> m_applier;
     QList<QPointer<ConfigurationBinding>> m_bindings;
     QPointer<EnabledBinding> m_enabledBinding;
