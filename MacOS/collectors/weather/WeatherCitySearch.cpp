@@ -1,9 +1,8 @@
 #include "WeatherCitySearch.h"
 
-#include "WeatherServiceAddress.h"
+#include "WeatherService.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <algorithm>
@@ -28,13 +27,13 @@ QString textOf(const QJsonObject& object, const QString& key)
 
 QUrl serviceAddress()
 {
-    return WeatherServiceAddress::configured(serviceAddressKey, defaultServiceAddress);
+    return WeatherService::configured(serviceAddressKey, defaultServiceAddress);
 }
 
 QUrl requestURL(const QUrl& service, const QString& text)
 {
     const QString name = text.simplified();
-    QUrl url = WeatherServiceAddress::withPath(service, QStringLiteral("/v1/search"));
+    QUrl url = WeatherService::withPath(service, QStringLiteral("/v1/search"));
     if (name.isEmpty() || !url.isValid())
         return {};
     // Every byte but the unreserved ones escaped, so that "&", "#" or "+" stay part of the name.
@@ -52,15 +51,10 @@ QString locationFor(double latitude, double longitude)
 
 std::optional<QList<Place>> parseReply(const QByteArray& reply, QString* error)
 {
-    if (reply.size() > maximumReplySize)
-        return refuse(error, QStringLiteral("the reply is larger than %1 bytes").arg(maximumReplySize));
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(reply, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        return refuse(error, QStringLiteral("the reply is no JSON document: %1").arg(parseError.errorString()));
-    if (!document.isObject())
-        return refuse(error, QStringLiteral("the reply is no object"));
-    const QJsonObject object = document.object();
+    const std::optional<QJsonObject> replied = WeatherService::replyObject(reply, maximumReplySize, error);
+    if (!replied)
+        return std::nullopt;
+    const QJsonObject& object = *replied;
     if (object.value(QStringLiteral("error")).toBool())
         return refuse(error, QStringLiteral("the service refused: %1").arg(textOf(object, QStringLiteral("reason"))));
     const QJsonValue results = object.value(QStringLiteral("results"));

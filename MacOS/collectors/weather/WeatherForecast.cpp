@@ -1,9 +1,8 @@
 #include "WeatherForecast.h"
 
-#include "WeatherServiceAddress.h"
+#include "WeatherService.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrlQuery>
 
@@ -52,12 +51,12 @@ int typeForCode(double code)
 
 QUrl serviceAddress()
 {
-    return WeatherServiceAddress::configured(serviceAddressKey, defaultServiceAddress);
+    return WeatherService::configured(serviceAddressKey, defaultServiceAddress);
 }
 
 QUrl requestURL(const QUrl& service, const QString& location)
 {
-    QUrl url = WeatherServiceAddress::withPath(service, QStringLiteral("/v1/forecast"));
+    QUrl url = WeatherService::withPath(service, QStringLiteral("/v1/forecast"));
     if (!url.isValid())
         return {};
     const QStringList parts = location.split(QLatin1Char(','));
@@ -82,13 +81,10 @@ QUrl requestURL(const QUrl& service, const QString& location)
 
 std::optional<DayForecast> parseReply(const QByteArray& reply, QString* error)
 {
-    if (reply.size() > maximumReplySize)
-        return refuse(error, QStringLiteral("the reply is larger than %1 bytes").arg(maximumReplySize));
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(reply, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        return refuse(error, QStringLiteral("the reply is no JSON document: %1").arg(parseError.errorString()));
-    const QJsonObject daily = document.object().value(QStringLiteral("daily")).toObject();
+    const std::optional<QJsonObject> replied = WeatherService::replyObject(reply, maximumReplySize, error);
+    if (!replied)
+        return std::nullopt;
+    const QJsonObject daily = replied->value(QStringLiteral("daily")).toObject();
     if (daily.isEmpty())
         return refuse(error, QStringLiteral("the reply has no daily forecast"));
     DayForecast forecast;
