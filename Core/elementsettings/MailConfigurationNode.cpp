@@ -34,18 +34,24 @@ void MailConfigurationNode::setCustomAddresses(const QStringList& addresses)
     setValue(QVariant(QVariantList(addresses.cbegin(), addresses.cend())), customAddressesKey);
 }
 
+QStringList MailConfigurationNode::addressesInText(const QString& text)
+{
+    QStringList addresses;
+    static const QRegularExpression separators(QStringLiteral("[ ,;]"));
+    for (const QString& piece : text.split(separators, Qt::SkipEmptyParts)) {
+        const QString address = piece.trimmed();
+        if (address.contains(QLatin1Char('@')))
+            addresses.append(address);
+    }
+    return addresses;
+}
+
 void MailConfigurationNode::awake()
 {
     const QString older = value(olderAddressKey).toString();
     if (older.isEmpty())
         return;
-    QStringList kept;
-    static const QRegularExpression separators(QStringLiteral("[ ,;]"));
-    for (const QString& piece : older.split(separators, Qt::SkipEmptyParts)) {
-        const QString address = piece.trimmed();
-        if (!address.isEmpty() && address.contains(QLatin1Char('@')))
-            kept.append(address);
-    }
+    const QStringList kept = addressesInText(older);
     setValue(QVariant(), olderAddressKey);
     setCustomAddresses(kept);
     setUseCustomAddresses(!kept.isEmpty());

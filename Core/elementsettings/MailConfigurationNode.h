@@ -25,4 +25,7 @@ public:
     // Moves the older text of addresses into the list: the pieces between blanks, commas and
     // semicolons that contain "@", in their order.
     void awake();
+
+    // The pieces between blanks, commas and semicolons that contain "@", in their order.
+    static QStringList addressesInText(const QString& text);
 };

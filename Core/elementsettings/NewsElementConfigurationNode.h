@@ -15,8 +15,9 @@ public:
     // Standard defaults that name the default feed.
     static inline const QString defaultFeedAddressKey = QStringLiteral("DefaultNewsFeedURL");
     static inline const QString defaultFeedActualAddressKey = QStringLiteral("DefaultNewsFeedActualURL");
-    static inline const QString builtInFeedAddress = QStringLiteral("https://www.lorvendale.org/news/");
-    static inline const QString builtInFeedActualAddress = QStringLiteral("https://www.lorvendale.org/news/feed.rss");
+    // The distribution's own news: a feed that stays, from a host its users trust already.
+    static inline const QString builtInFeedAddress = QStringLiteral("www.debian.org");
+    static inline const QString builtInFeedActualAddress = QStringLiteral("https://www.debian.org/News/news");
 
     Q_INVOKABLE explicit NewsElementConfigurationNode(const QString& userDefaultsKey, QObject* parent = nullptr);
 

@@ -23,6 +23,7 @@
 #include "MacOS/exchange/sheets/ImportManager.h"
 #include "MacOS/preferences/configuration/ElementInfoConfigurationSheetController.h"
 #include "MacOS/preferences/welcome/WelcomeWindowController.h"
+#include "MacOS/preferences/kinds/ElementConfigurationViewClasses.h"
 #include "MacOS/preferences/window/PreferenceWindowController.h"
 #include "MacOS/search/engine/SearchEngine.h"
 #include "MacOS/search/navigation/EnterDateSheetController.h"
@@ -75,6 +76,7 @@ void registerProgramClasses()
     registry.registerClass<PreferenceWindowController>();
     registry.registerClass<ElementInfoConfigurationSheetController>();
     registry.registerClass<WelcomeWindowController>();
+    registerElementConfigurationViewClasses(registry);
     registry.registerClass<DaemonDataCollectorManager>();
     registry.registerClass<MailCollector>();
     registry.registerClass<ScreenCaptureCollector>();

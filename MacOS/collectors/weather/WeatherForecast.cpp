@@ -1,11 +1,8 @@
 #include "WeatherForecast.h"
 
-#include "platform/foundation/UserDefaults.h"
-#include "platform/foundation/WebAddress.h"
-#include "platform/sources/SourceSettings.h"
+#include "WeatherService.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrlQuery>
 
@@ -54,15 +51,13 @@ int typeForCode(double code)
 
 QUrl serviceAddress()
 {
-    foundation::UserDefaults& settings = sources::SourceSettings::defaults();
-    settings.synchronize();
-    const QUrl configured(settings.string(serviceAddressKey).trimmed(), QUrl::StrictMode);
-    return foundation::isWebAddress(configured) ? configured : QUrl(defaultServiceAddress);
+    return WeatherService::configured(serviceAddressKey, defaultServiceAddress);
 }
 
 QUrl requestURL(const QUrl& service, const QString& location)
 {
-    if (!foundation::isWebAddress(service))
+    QUrl url = WeatherService::withPath(service, QStringLiteral("/v1/forecast"));
+    if (!url.isValid())
         return {};
     const QStringList parts = location.split(QLatin1Char(','));
     if (parts.size() != 2)
@@ -73,11 +68,6 @@ QUrl requestURL(const QUrl& service, const QString& location)
     const double longitude = parts.at(1).trimmed().toDouble(&longitudeRead);
     if (!latitudeRead || !longitudeRead || std::abs(latitude) > 90.0 || std::abs(longitude) > 180.0)
         return {};
-    QUrl url = service;
-    QString path = url.path();
-    if (path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    url.setPath(path + QStringLiteral("/v1/forecast"));
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("latitude"), QString::number(latitude, 'f', 4));
     query.addQueryItem(QStringLiteral("longitude"), QString::number(longitude, 'f', 4));
@@ -91,13 +81,10 @@ QUrl requestURL(const QUrl& service, const QString& location)
 
 std::optional<DayForecast> parseReply(const QByteArray& reply, QString* error)
 {
-    if (reply.size() > maximumReplySize)
-        return refuse(error, QStringLiteral("the reply is larger than %1 bytes").arg(maximumReplySize));
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(reply, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        return refuse(error, QStringLiteral("the reply is no JSON document: %1").arg(parseError.errorString()));
-    const QJsonObject daily = document.object().value(QStringLiteral("daily")).toObject();
+    const std::optional<QJsonObject> replied = WeatherService::replyObject(reply, maximumReplySize, error);
+    if (!replied)
+        return std::nullopt;
+    const QJsonObject daily = replied->value(QStringLiteral("daily")).toObject();
     if (daily.isEmpty())
         return refuse(error, QStringLiteral("the reply has no daily forecast"));
     DayForecast forecast;

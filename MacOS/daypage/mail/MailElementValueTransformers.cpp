@@ -1,6 +1,6 @@
 #include "MailElementValueTransformers.h"
 
-#include <QRegularExpression>
+#include "Core/elementsettings/MailConfigurationNode.h"
 #include <QStringList>
 
 namespace {
@@ -39,12 +39,5 @@ QVariant MailAddressesArrayToStringValueTransformer::reverseTransformedValue(con
         error(QStringLiteral("reverseTransformedValue: invalid type: %@"), value);
         return QStringList();
     }
-    static const QRegularExpression separators(QStringLiteral("[ ,;]"));
-    QStringList addresses;
-    for (const QString& part : value.toString().split(separators, Qt::SkipEmptyParts)) {
-        const QString address = part.trimmed();
-        if (address.contains(QLatin1Char('@')))
-            addresses.append(address);
-    }
-    return addresses;
+    return MailConfigurationNode::addressesInText(value.toString());
 }

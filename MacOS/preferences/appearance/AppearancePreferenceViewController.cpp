@@ -262,10 +262,7 @@ void AppearancePreferenceViewController::dispose()
         return;
     m_disposed = true;
     if (m_awaked) {
-        for (const QPointer<ConfigurationBinding>& binding : std::as_const(m_bindings)) {
-            if (binding)
-                binding->unbind();
-        }
+        ConfigurationBinding::unbindAll(m_bindings);
         disconnect(m_texturesObservation);
         if (m_imageBrowser) {
             m_imageBrowser->setDataSource(nullptr);

@@ -74,6 +74,14 @@ void ConfigurationBinding::write(const QVariant& controlValue)
     refresh();
 }
 
+void ConfigurationBinding::unbindAll(const QList<QPointer<ConfigurationBinding>>& bindings)
+{
+    for (const QPointer<ConfigurationBinding>& binding : bindings) {
+        if (binding)
+            binding->unbind();
+    }
+}
+
 void ConfigurationBinding::refresh()
 {
     if (!m_bound || !m_control || !m_show || m_showing)

@@ -58,6 +58,8 @@ public:
 
     void unbind();
     void dispose() override { unbind(); }
+    // Ends every binding of the list that is still there.
+    static void unbindAll(const QList<QPointer<ConfigurationBinding>>& bindings);
 
 private:
     QPointer<QWidget> m_control;

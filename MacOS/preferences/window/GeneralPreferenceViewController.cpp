@@ -5,11 +5,11 @@
 #include "Core/configuration/ConfigurationNode.h"
 #include "Core/logging/LocalizationAdditions.h"
 #include "MacOS/preferences/bindings/ConfigurationBinding.h"
+#include "MacOS/preferences/kinds/KindViewBuilding.h"
 #include "MacOS/shell/agent/AgentUsage.h"
 #include "MacOS/shell/controls/AutoHeightTextField.h"
 #include "MacOS/shell/dispose/DisposeCenter.h"
 #include "MacOS/shell/layout/LayoutManager.h"
-#include "platform/appkit/Autoresizing.h"
 #include "platform/appkit/FrameWatcher.h"
 
 #include <QCheckBox>
@@ -21,7 +21,6 @@ constexpr int paneWidth = 560;
 constexpr int margin = 20;
 constexpr int indent = 20;
 constexpr int controlHeight = 22;
-constexpr int textHeight = 17;
 
 // The gaps of the pane's column: each control stands that far below the view above it.
 constexpr int belowExplanation = 8;
@@ -29,13 +28,7 @@ constexpr int belowControl = 10;
 
 AutoHeightTextField* explanation(QWidget* parent, int left, int top, const QString& text)
 {
-    auto* field = new AutoHeightTextField(parent, QRect(left, top, paneWidth - left - margin, textHeight));
-    appkit::setAutoresizingMask(field, appkit::Autoresizing::FlexibleBottomMargin);
-    QFont small = field->font();
-    small.setPointSizeF(small.pointSizeF() * 0.9);
-    field->setFont(small);
-    field->setStringValue(text);
-    return field;
+    return kindview::explanation(parent, left, top, paneWidth - left - margin, text);
 }
 
 } // namespace
@@ -144,10 +137,7 @@ void GeneralPreferenceViewController::dispose()
         return;
     m_disposed = true;
     if (m_awaked) {
-        for (const QPointer<ConfigurationBinding>& binding : std::as_const(m_bindings)) {
-            if (binding)
-                binding->unbind();
-        }
+        ConfigurationBinding::unbindAll(m_bindings);
         for (const QPointer<EnabledBinding>& binding : std::as_const(m_enabledBindings)) {
             if (binding)
                 binding->unbind();
