@@ -224,6 +224,8 @@ Connection::~Connection()
 {
     for (sqlite3_stmt* statement : std::as_const(m_statements))
         sqlite3_finalize(statement);
+    for (const RecentStatement& recent : std::as_const(m_recentStatements))
+        sqlite3_finalize(recent.statement);
     if (m_db)
         sqlite3_close_v2(m_db);
 }
@@ -256,6 +258,41 @@ Statement Connection::prepareOnce(const QString& sql, foundation::Error* error)
         return {};
     }
     return Statement(this, statement, true);
+}
+
+Statement Connection::prepareRecent(const QString& sql, foundation::Error* error)
+{
+    // Enough for the shapes of fetch one piece of work repeats; few enough that looking for the
+    // oldest costs nothing beside compiling a statement.
+    constexpr qsizetype kept = 64;
+    const auto found = m_recentStatements.find(sql);
+    if (found != m_recentStatements.end()) {
+        if (sqlite3_stmt_busy(found->statement))
+            return prepareOnce(sql, error);
+        found->lastUse = ++m_statementUses;
+        return Statement(this, found->statement, false);
+    }
+    if (m_recentStatements.size() >= kept) {
+        auto oldest = m_recentStatements.end();
+        for (auto entry = m_recentStatements.begin(); entry != m_recentStatements.end(); ++entry) {
+            if (!sqlite3_stmt_busy(entry->statement) && (oldest == m_recentStatements.end() || entry->lastUse < oldest->lastUse))
+                oldest = entry;
+        }
+        if (oldest == m_recentStatements.end())
+            return prepareOnce(sql, error);
+        sqlite3_finalize(oldest->statement);
+        m_recentStatements.erase(oldest);
+    }
+    sqlite3_stmt* statement = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
+        if (error)
+            *error = lastError(QStringLiteral("unable to prepare \"%1\"").arg(sql));
+        sqlite3_finalize(statement);
+        return {};
+    }
+    m_recentStatements.insert(sql, {statement, ++m_statementUses});
+    return Statement(this, statement, false);
 }
 
 bool Connection::exec(const QString& sql, foundation::Error* error)

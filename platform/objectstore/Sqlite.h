@@ -79,6 +79,11 @@ public:
     Statement prepare(const QString& sql, foundation::Error* error);
     // A statement for one use, finalized when the handle goes (for texts that vary).
     Statement prepareOnce(const QString& sql, foundation::Error* error);
+    // For texts that mostly repeat but may vary without bound (fetches): the statements of the
+    // most recently used texts are kept, so that a fetch of the same shape is not compiled
+    // again. While the kept one is running (an outer read of the same text) this use gets one
+    // of its own.
+    Statement prepareRecent(const QString& sql, foundation::Error* error);
     bool exec(const QString& sql, foundation::Error* error);
     // Runs a statement that returns nothing, with bound values.
     bool run(const QString& sql, const QVariantList& values, foundation::Error* error);
@@ -94,6 +99,12 @@ private:
     sqlite3* m_db = nullptr;
     QString m_path;
     QHash<QString, sqlite3_stmt*> m_statements;
+    struct RecentStatement {
+        sqlite3_stmt* statement = nullptr;
+        quint64 lastUse = 0;
+    };
+    QHash<QString, RecentStatement> m_recentStatements;
+    quint64 m_statementUses = 0;
 };
 
 // BEGIN IMMEDIATE ... COMMIT; rolls back unless committed.
