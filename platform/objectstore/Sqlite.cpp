@@ -230,18 +230,30 @@ Connection::~Connection()
         sqlite3_close_v2(m_db);
 }
 
+namespace {
+
+// Null, with the error, when the text cannot be compiled.
+sqlite3_stmt* compile(const Connection& connection, const QString& sql, unsigned int flags, foundation::Error* error)
+{
+    sqlite3_stmt* statement = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v3(connection.handle(), utf8.constData(), int(utf8.size()), flags, &statement, nullptr) == SQLITE_OK)
+        return statement;
+    if (error)
+        *error = connection.lastError(QStringLiteral("unable to prepare \"%1\"").arg(sql));
+    sqlite3_finalize(statement);
+    return nullptr;
+}
+
+} // namespace
+
 Statement Connection::prepare(const QString& sql, foundation::Error* error)
 {
     sqlite3_stmt* statement = m_statements.value(sql);
     if (!statement) {
-        const QByteArray utf8 = sql.toUtf8();
-        const int result = sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
-        if (result != SQLITE_OK) {
-            if (error)
-                *error = lastError(QStringLiteral("unable to prepare \"%1\"").arg(sql));
-            sqlite3_finalize(statement);
+        statement = compile(*this, sql, SQLITE_PREPARE_PERSISTENT, error);
+        if (!statement)
             return {};
-        }
         m_statements.insert(sql, statement);
     }
     return Statement(this, statement, false);
@@ -249,15 +261,8 @@ Statement Connection::prepare(const QString& sql, foundation::Error* error)
 
 Statement Connection::prepareOnce(const QString& sql, foundation::Error* error)
 {
-    sqlite3_stmt* statement = nullptr;
-    const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &statement, nullptr) != SQLITE_OK) {
-        if (error)
-            *error = lastError(QStringLiteral("unable to prepare \"%1\"").arg(sql));
-        sqlite3_finalize(statement);
-        return {};
-    }
-    return Statement(this, statement, true);
+    sqlite3_stmt* statement = compile(*this, sql, 0, error);
+    return statement ? Statement(this, statement, true) : Statement();
 }
 
 Statement Connection::prepareRecent(const QString& sql, foundation::Error* error)
@@ -283,14 +288,9 @@ Statement Connection::prepareRecent(const QString& sql, foundation::Error* error
         sqlite3_finalize(oldest->statement);
         m_recentStatements.erase(oldest);
     }
-    sqlite3_stmt* statement = nullptr;
-    const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
-        if (error)
-            *error = lastError(QStringLiteral("unable to prepare \"%1\"").arg(sql));
-        sqlite3_finalize(statement);
+    sqlite3_stmt* statement = compile(*this, sql, SQLITE_PREPARE_PERSISTENT, error);
+    if (!statement)
         return {};
-    }
     m_recentStatements.insert(sql, {statement, ++m_statementUses});
     return Statement(this, statement, false);
 }
