@@ -64,10 +64,13 @@ Statement::~Statement()
 
 void Statement::release()
 {
-    if (m_owned && m_statement)
+    if (m_owned && m_statement) {
         sqlite3_finalize(m_statement);
-    else
+    } else if (m_statement) {
         reset();
+        if (m_connection)
+            m_connection->statementReleased(m_statement);
+    }
     m_statement = nullptr;
 }
 
@@ -272,15 +275,17 @@ Statement Connection::prepareRecent(const QString& sql, foundation::Error* error
     constexpr qsizetype kept = 64;
     const auto found = m_recentStatements.find(sql);
     if (found != m_recentStatements.end()) {
-        if (sqlite3_stmt_busy(found->statement))
+        if (m_recentInUse.contains(found->statement))
             return prepareOnce(sql, error);
         found->lastUse = ++m_statementUses;
+        m_recentInUse.insert(found->statement);
         return Statement(this, found->statement, false);
     }
     if (m_recentStatements.size() >= kept) {
+        // Only one that nobody holds goes.
         auto oldest = m_recentStatements.end();
         for (auto entry = m_recentStatements.begin(); entry != m_recentStatements.end(); ++entry) {
-            if (!sqlite3_stmt_busy(entry->statement) && (oldest == m_recentStatements.end() || entry->lastUse < oldest->lastUse))
+            if (!m_recentInUse.contains(entry->statement) && (oldest == m_recentStatements.end() || entry->lastUse < oldest->lastUse))
                 oldest = entry;
         }
         if (oldest == m_recentStatements.end())
@@ -292,7 +297,13 @@ Statement Connection::prepareRecent(const QString& sql, foundation::Error* error
     if (!statement)
         return {};
     m_recentStatements.insert(sql, {statement, ++m_statementUses});
+    m_recentInUse.insert(statement);
     return Statement(this, statement, false);
+}
+
+void Connection::statementReleased(sqlite3_stmt* statement)
+{
+    m_recentInUse.remove(statement);
 }
 
 bool Connection::exec(const QString& sql, foundation::Error* error)

@@ -1,6 +1,6 @@
 // The statements a connection keeps for texts that repeat: a repeated text is compiled once, a
 // read of the same text inside a running one gets a statement of its own, and however many
-// texts come, the connection keeps only a few and never drops one that is still running.
+// texts come, the connection keeps only a few and never drops one that a handle still holds.
 #include "platform/objectstore/Sqlite.h"
 
 #include "support/TestEnvironment.h"
@@ -86,21 +86,21 @@ private Q_SLOTS:
         QCOMPARE(innerValues, (QList<QList<qint64>>{{}, {1}, {1, 2}}));
     }
 
-    // Many different texts: only a few stay compiled, and one running meanwhile keeps reading
-    // its rows to the end.
+    // Many different texts: only a few stay compiled, and one held meanwhile keeps reading
+    // its rows to the end and past it.
     void manyTextsKeepFewAndNeverDropRunningOne()
     {
         const int before = preparedStatements(*m_connection);
+        // Read to its end at the 400th text and held, done, through the hundred after it.
         Statement running = numbersBelow(6);
-        QCOMPARE(running.step(), SQLITE_ROW);
-        QList<qint64> runningValues{running.int64(0)};
+        QList<qint64> runningValues;
+        bool more = true;
         for (int text = 0; text < 500; ++text) {
-            QCOMPARE(column(numbersBelow(3, QStringLiteral(" AND n <> %1").arg(1000 + text))), (QList<qint64>{1, 2}));
-            if (text % 100 == 0 && running.step() == SQLITE_ROW)
+            if (text % 80 == 0 && more && (more = running.step() == SQLITE_ROW))
                 runningValues.append(running.int64(0));
+            QCOMPARE(column(numbersBelow(3, QStringLiteral(" AND n <> %1").arg(1000 + text))), (QList<qint64>{1, 2}));
         }
-        while (running.step() == SQLITE_ROW)
-            runningValues.append(running.int64(0));
+        QVERIFY(!more);
         QCOMPARE(runningValues, (QList<qint64>{1, 2, 3, 4, 5}));
         QVERIFY2(preparedStatements(*m_connection) - before <= 64, qPrintable(QString::number(preparedStatements(*m_connection) - before)));
         // The running one was kept: reading its text again compiles nothing new.
