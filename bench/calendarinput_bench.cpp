@@ -159,6 +159,8 @@ void BM_CalendarInput(benchmark::State& state)
         state.SetIterationTime(seconds);
         state.counters["longest_turn_ms"] = turns.longestMs();
         state.counters["turns"] = double(turns.turns());
+        for (const auto& [bucket, count] : turns.histogram())
+            state.counters[bucket] = count;
         state.counters["turns_over_50ms"] = longTurns;
         state.counters["peak_memory_MB"] = peakMemoryMegabytes();
 

@@ -153,6 +153,8 @@ void BM_FeedOf40000Entries(benchmark::State& state)
         state.SetIterationTime(seconds);
         state.counters["longest_turn_ms"] = turns.longestMs();
         state.counters["turns"] = double(turns.turns());
+        for (const auto& [bucket, count] : turns.histogram())
+            state.counters[bucket] = count;
         state.counters["peak_memory_growth_mb"] = double(benchdiary::ProcessMemory::peakResidentKilobytes() - residentBefore) / 1024.0;
 
         // The same feed again, as every half hour: nothing is new.

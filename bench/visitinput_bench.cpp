@@ -193,6 +193,8 @@ void BM_StoreNewVisits(benchmark::State& state)
     state.counters["longest turn ms"] = turns.longestMs();
     state.counters["turns"] = double(turns.turns());
     state.counters["turns over 50 ms"] = double(turns.longTurns());
+    for (const auto& [bucket, count] : turns.histogram())
+        state.counters[bucket] = count;
     // What the work added to the memory of the loaded diary, at most.
     state.counters["added MB"] = residentMegabytes().second - residentBefore;
 }

@@ -159,8 +159,9 @@ private:
     std::optional<QList<ManagedObject*>> fetch(const FetchRequest& request, foundation::Error* error);
     // Runs one query with the values bound and hands each row to the handler until it answers
     // false. False, with the error, when the query cannot be prepared or run. A query whose
-    // text never varies keeps its prepared statement.
-    enum class Statements { OneUse, Kept };
+    // text never varies keeps its prepared statement; one whose text mostly repeats keeps it
+    // while it is among the recently used.
+    enum class Statements { OneUse, Kept, Recent };
     bool readRows(const QString& sql, const QVariantList& bindings, const std::function<bool(const sqlite::Statement& row)>& handler,
                   foundation::Error* error, Statements statements = Statements::OneUse);
     bool readObjects(const QString& sql, const QVariantList& bindings, QList<ManagedObject*>& objects, foundation::Error* error);

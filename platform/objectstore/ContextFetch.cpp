@@ -70,8 +70,10 @@ bool Context::readRows(const QString& sql, const QVariantList& bindings, const s
 {
     return m_coordinator->withStore(
         [&](SqliteStore& store) {
-            sqlite::Statement statement =
-                statements == Statements::Kept ? store.connection().prepare(sql, error) : store.connection().prepareOnce(sql, error);
+            sqlite::Connection& connection = store.connection();
+            sqlite::Statement statement = statements == Statements::Kept ? connection.prepare(sql, error)
+                : statements == Statements::Recent                       ? connection.prepareRecent(sql, error)
+                                                                         : connection.prepareOnce(sql, error);
             if (!statement.isValid())
                 return false;
             statement.bindAll(bindings);
@@ -100,7 +102,7 @@ bool Context::readObjects(const QString& sql, const QVariantList& bindings, QLis
                 objects.append(object);
             return true;
         },
-        error);
+        error, Statements::Recent);
     // Hooks run once the whole result is known: they may fetch themselves.
     for (ManagedObject* object : std::as_const(awoken))
         object->awakeFromFetch();

@@ -64,10 +64,13 @@ Statement::~Statement()
 
 void Statement::release()
 {
-    if (m_owned && m_statement)
+    if (m_owned && m_statement) {
         sqlite3_finalize(m_statement);
-    else
+    } else if (m_statement) {
         reset();
+        if (m_connection)
+            m_connection->statementReleased(m_statement);
+    }
     m_statement = nullptr;
 }
 
@@ -224,22 +227,36 @@ Connection::~Connection()
 {
     for (sqlite3_stmt* statement : std::as_const(m_statements))
         sqlite3_finalize(statement);
+    for (const RecentStatement& recent : std::as_const(m_recentStatements))
+        sqlite3_finalize(recent.statement);
     if (m_db)
         sqlite3_close_v2(m_db);
 }
+
+namespace {
+
+// Null, with the error, when the text cannot be compiled.
+sqlite3_stmt* compile(const Connection& connection, const QString& sql, unsigned int flags, foundation::Error* error)
+{
+    sqlite3_stmt* statement = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v3(connection.handle(), utf8.constData(), int(utf8.size()), flags, &statement, nullptr) == SQLITE_OK)
+        return statement;
+    if (error)
+        *error = connection.lastError(QStringLiteral("unable to prepare \"%1\"").arg(sql));
+    sqlite3_finalize(statement);
+    return nullptr;
+}
+
+} // namespace
 
 Statement Connection::prepare(const QString& sql, foundation::Error* error)
 {
     sqlite3_stmt* statement = m_statements.value(sql);
     if (!statement) {
-        const QByteArray utf8 = sql.toUtf8();
-        const int result = sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
-        if (result != SQLITE_OK) {
-            if (error)
-                *error = lastError(QStringLiteral("unable to prepare \"%1\"").arg(sql));
-            sqlite3_finalize(statement);
+        statement = compile(*this, sql, SQLITE_PREPARE_PERSISTENT, error);
+        if (!statement)
             return {};
-        }
         m_statements.insert(sql, statement);
     }
     return Statement(this, statement, false);
@@ -247,15 +264,46 @@ Statement Connection::prepare(const QString& sql, foundation::Error* error)
 
 Statement Connection::prepareOnce(const QString& sql, foundation::Error* error)
 {
-    sqlite3_stmt* statement = nullptr;
-    const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &statement, nullptr) != SQLITE_OK) {
-        if (error)
-            *error = lastError(QStringLiteral("unable to prepare \"%1\"").arg(sql));
-        sqlite3_finalize(statement);
-        return {};
+    sqlite3_stmt* statement = compile(*this, sql, 0, error);
+    return statement ? Statement(this, statement, true) : Statement();
+}
+
+Statement Connection::prepareRecent(const QString& sql, foundation::Error* error)
+{
+    // Enough for the shapes of fetch one piece of work repeats; few enough that looking for the
+    // oldest costs nothing beside compiling a statement.
+    constexpr qsizetype kept = 64;
+    const auto found = m_recentStatements.find(sql);
+    if (found != m_recentStatements.end()) {
+        if (m_recentInUse.contains(found->statement))
+            return prepareOnce(sql, error);
+        found->lastUse = ++m_statementUses;
+        m_recentInUse.insert(found->statement);
+        return Statement(this, found->statement, false);
     }
-    return Statement(this, statement, true);
+    if (m_recentStatements.size() >= kept) {
+        // Only one that nobody holds goes.
+        auto oldest = m_recentStatements.end();
+        for (auto entry = m_recentStatements.begin(); entry != m_recentStatements.end(); ++entry) {
+            if (!m_recentInUse.contains(entry->statement) && (oldest == m_recentStatements.end() || entry->lastUse < oldest->lastUse))
+                oldest = entry;
+        }
+        if (oldest == m_recentStatements.end())
+            return prepareOnce(sql, error);
+        sqlite3_finalize(oldest->statement);
+        m_recentStatements.erase(oldest);
+    }
+    sqlite3_stmt* statement = compile(*this, sql, SQLITE_PREPARE_PERSISTENT, error);
+    if (!statement)
+        return {};
+    m_recentStatements.insert(sql, {statement, ++m_statementUses});
+    m_recentInUse.insert(statement);
+    return Statement(this, statement, false);
+}
+
+void Connection::statementReleased(sqlite3_stmt* statement)
+{
+    m_recentInUse.remove(statement);
 }
 
 bool Connection::exec(const QString& sql, foundation::Error* error)

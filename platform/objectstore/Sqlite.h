@@ -5,6 +5,7 @@
 #include "platform/foundation/Error.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -79,6 +80,11 @@ public:
     Statement prepare(const QString& sql, foundation::Error* error);
     // A statement for one use, finalized when the handle goes (for texts that vary).
     Statement prepareOnce(const QString& sql, foundation::Error* error);
+    // For texts that mostly repeat but may vary without bound (fetches): the statements of the
+    // most recently used texts are kept, so that a fetch of the same shape is not compiled
+    // again. While the kept one is held (an outer read of the same text) this use gets one of
+    // its own; one that is held is never dropped.
+    Statement prepareRecent(const QString& sql, foundation::Error* error);
     bool exec(const QString& sql, foundation::Error* error);
     // Runs a statement that returns nothing, with bound values.
     bool run(const QString& sql, const QVariantList& values, foundation::Error* error);
@@ -90,10 +96,21 @@ public:
     foundation::Error errorForCode(int code, const QString& context) const;
 
 private:
+    friend class Statement;
     Connection() = default;
+    // A handle let go of a kept statement.
+    void statementReleased(sqlite3_stmt* statement);
     sqlite3* m_db = nullptr;
     QString m_path;
     QHash<QString, sqlite3_stmt*> m_statements;
+    struct RecentStatement {
+        sqlite3_stmt* statement = nullptr;
+        quint64 lastUse = 0;
+    };
+    QHash<QString, RecentStatement> m_recentStatements;
+    // Those of them a statement handle holds now.
+    QSet<sqlite3_stmt*> m_recentInUse;
+    quint64 m_statementUses = 0;
 };
 
 // BEGIN IMMEDIATE ... COMMIT; rolls back unless committed.
