@@ -66,8 +66,10 @@ void Gradient::fillPixels(RasterPicture& picture, const QRectF& rect, double ang
     const QRectF edges = picture.toPixels().mapRect(rect.normalized());
     // The location runs linearly over the pixels' centres: so much at the first, so much more per
     // pixel to the right and per pixel down.
-    const auto [start, end] = axis(rect, angle);
-    const QPointF along = end - start;
+    // Plain names: the lambda below may not capture a structured binding in every compiler.
+    const auto ends = axis(rect, angle);
+    const QPointF start = ends.first;
+    const QPointF along = ends.second - start;
     const double length = QPointF::dotProduct(along, along);
     const auto locationAt = [&](double x, double y) {
         return length > 0 ? QPointF::dotProduct(picture.toPainter().map(QPointF(x, y)) - start, along) / length : 0.0;

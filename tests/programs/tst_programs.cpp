@@ -4,6 +4,7 @@
 #include "Core/configuration/ConfigurationNode.h"
 #include "Core/store/ApplicationSupportDirectory.h"
 #include "MacOS/shell/agent/AgentUsage.h"
+#include "MacOS/shell/application/DiaryAppDelegate.h"
 #include "MacOS/shell/application/OldStorageConversion.h"
 #include "MacOS/shell/database/DiaryDatabaseController.h"
 #include "platform/objectstore/Sqlite.h"
@@ -36,6 +37,7 @@ class ProgramsTest : public QObject {
 private:
     QTemporaryDir m_folder;
     ConfigurationNode m_general{AgentUsage::nodeKey};
+    ConfigurationNode m_application{DiaryAppDelegate::applicationConfigurationKey};
 
     static QString programPath(const QString& name) { return QStringLiteral(LORVENDALE_MARKED_PROGRAMS "/") + name; }
     static QString mainPath() { return programPath(QStringLiteral("Lorvendale")); }
@@ -110,8 +112,11 @@ private:
     {
         ::kill(pid_t(program.processId()), SIGTERM);
         QVERIFY(program.waitForFinished(60000));
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), status);
+        // What the program wrote tells why it ended otherwise (a sanitizer's report among it).
+        QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == status,
+                 qPrintable(QStringLiteral("status %1, %2: %3")
+                                .arg(program.exitCode())
+                                .arg(program.exitStatus() == QProcess::NormalExit ? "own exit" : "killed", QString::fromUtf8(program.readAll()))));
     }
 
     // The same for a program that another one started.
@@ -239,6 +244,9 @@ private Q_SLOTS:
         QFile::remove(QDir(ApplicationSupportDirectory::path()).filePath(OldStorageConversion::oldStorageFileName));
         QDir(sys::StandardLocations::autostartDirectory()).removeRecursively();
         m_general.setValue(QVariant(), AgentUsage::key);
+        // These runs are about who holds the store; the welcome window would only add its pictures'
+        // image plug-ins, whose thread storage makes the sanitizers' exit leak check crash.
+        m_application.setValue(false, DiaryAppDelegate::showWelcomeScreenKey);
     }
 
     void cleanup()
