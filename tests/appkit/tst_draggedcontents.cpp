@@ -61,6 +61,14 @@ private Q_SLOTS:
         QFETCH(QByteArray, data);
         QFETCH(bool, plausible);
         QCOMPARE(appkit::ImageDataCheck::declaresNoMoreThanItHolds(data), plausible);
+
+        // A file is looked at the same way, from where it stands, and left there.
+        QByteArray file = QByteArrayLiteral("lead") + data;
+        QBuffer device(&file);
+        QVERIFY(device.open(QIODevice::ReadOnly));
+        QVERIFY(device.seek(4));
+        QCOMPARE(appkit::ImageDataCheck::declaresNoMoreThanItHolds(device), plausible);
+        QCOMPARE(device.pos(), 4);
     }
 
     void imageDataIsReadWithinItsLimits()

@@ -1,7 +1,10 @@
 #include "FlowImageLoader.h"
 #include "FlowDiagramLayerImageLayer.h"
 
+#include "platform/appkit/ImageDataCheck.h"
+
 #include <QCoreApplication>
+#include <QFile>
 #include <QImageReader>
 #include <QPointer>
 #include <QPainter>
@@ -49,7 +52,10 @@ FlowImagePicture FlowImageLoader::compose(const QString& path, const QSizeF& lay
     FlowImagePicture result;
     if (path.isEmpty() || layerSize.isEmpty() || scale <= 0)
         return result;
-    QImageReader reader(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !appkit::ImageDataCheck::declaresNoMoreThanItHolds(file))
+        return result;
+    QImageReader reader(&file);
     reader.setAutoTransform(true);
     QSize source = reader.size();
     if (!source.isValid() || qint64(source.width()) * source.height() > largestSourcePixels)
