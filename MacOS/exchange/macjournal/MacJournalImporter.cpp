@@ -5,6 +5,7 @@
 #include "MacJournalPackage.h"
 #include "MacJournalSelectorSheetController.h"
 
+#include "MacOS/exchange/sheets/FolderPanel.h"
 #include "Core/elementsettings/TextConfigurationNode.h"
 #include "Core/logging/LocalizationAdditions.h"
 #include "Core/model/Diary.h"
@@ -78,10 +79,7 @@ void MacJournalImporter::import(QWidget* window)
 
     // A document is a folder; the panel chooses folders and opens where MacJournal keeps its own.
     m_panel = new QFileDialog(window);
-    m_panel->setAttribute(Qt::WA_DeleteOnClose);
-    m_panel->setWindowModality(Qt::WindowModal);
-    m_panel->setOptions(QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly | QFileDialog::DontUseNativeDialog);
-    m_panel->setFileMode(QFileDialog::Directory);
+    FolderPanel::chooseOneFolder(*m_panel);
     m_panel->setWindowTitle(text("SelectFilePanelMessage"));
     m_panel->setNameFilter(text("MacJournalDocuments") + QStringLiteral(" (*.") + MacJournalPackage::extension + QLatin1Char(')'));
     // Without the usual document, at home rather than wherever the program was started from.
@@ -92,13 +90,7 @@ void MacJournalImporter::import(QWidget* window)
     } else {
         m_panel->setDirectory(QDir::homePath());
     }
-    QPointer<MacJournalImporter> self = this;
-    QPointer<QFileDialog> panel = m_panel;
-    connect(m_panel, &QFileDialog::finished, this, [self, panel](int result) {
-        if (self && panel)
-            self->openPanelDidEnd(result == QDialog::Accepted ? 1 : 0, panel->selectedFiles().value(0));
-    });
-    m_panel->open();
+    FolderPanel::open(m_panel, this, [this](bool chosen, const QString& path) { openPanelDidEnd(chosen ? 1 : 0, path); });
 }
 
 void MacJournalImporter::openPanelDidEnd(int returnCode, const QString& documentPath)

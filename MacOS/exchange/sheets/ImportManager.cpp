@@ -1,5 +1,6 @@
 #include "ImportManager.h"
 
+#include "FolderPanel.h"
 #include "ImportSheetController.h"
 #include "PackageFileDialog.h"
 
@@ -49,20 +50,11 @@ void ImportManager::import(QWidget* window)
     m_stage = Stage::ChoosingArchive;
     // An archive is a folder: the panel chooses folders, one at a time.
     m_importOpenPanel = new PackageFileDialog(window, ArchivePackage::extension);
-    m_importOpenPanel->setAttribute(Qt::WA_DeleteOnClose);
-    m_importOpenPanel->setWindowModality(Qt::WindowModal);
-    m_importOpenPanel->setOptions(QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly | QFileDialog::DontUseNativeDialog);
-    m_importOpenPanel->setFileMode(QFileDialog::Directory);
+    FolderPanel::chooseOneFolder(*m_importOpenPanel);
     m_importOpenPanel->setWindowTitle(text("SelectFileToImport"));
     m_importOpenPanel->setNameFilter(QStringLiteral("*.") + ArchivePackage::extension);
     m_importOpenPanel->setDirectory(QDir::homePath());
-    QPointer<ImportManager> self = this;
-    QPointer<QFileDialog> panel = m_importOpenPanel;
-    connect(m_importOpenPanel, &QFileDialog::finished, this, [self, panel](int result) {
-        if (self && panel)
-            self->openPanelDidEnd(result == QDialog::Accepted ? 1 : 0, panel->selectedFiles().value(0));
-    });
-    m_importOpenPanel->open();
+    FolderPanel::open(m_importOpenPanel, this, [this](bool chosen, const QString& path) { openPanelDidEnd(chosen ? 1 : 0, path); });
 }
 
 void ImportManager::openPanelDidEnd(int returnCode, const QString& path)
